@@ -1,0 +1,238 @@
+#include "engine/storage/progress_store.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <optional>
+
+#include "engine/storage/durable_files.h"
+
+namespace wakeline {
+
+namespace {
+
+// One of the two files a store keeps, as found on disk.
+struct SavedCopy {
+    enum class State { missing, good, damaged };
+    State state = State::missing;
+    ProgressValues values;
+    std::string damage;  // place and cause, e.g. "line 3: value \"1x\" ... is not a whole number"
+};
+
+SavedCopy readSavedCopy(const std::filesystem::path& file) {
+    FileReadResult read = readWholeFile(file);
+    if (!read.isPresent) {
+        return {};
+    }
+    if (read.error) {
+        return {SavedCopy::State::damaged, {}, "cannot read it: " + read.error.message()};
+    }
+    ProgressParseResult parsed = parseProgress(read.bytes);
+    if (parsed.error) {
+        return {SavedCopy::State::damaged,
+                {},
+                "line " + std::to_string(parsed.error->line) + ": " + parsed.error->cause};
+    }
+    return {SavedCopy::State::good, std::move(parsed.values), {}};
+}
+
+// Sortable and free of characters that file systems refuse: 20250607T141502Z.
+std::string utcTimestamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& file, std::string_view suffix) {
+    return std::filesystem::path(file).concat(suffix);
+}
+
+std::string failedStep(std::string_view step, const std::filesystem::path& file,
+                       std::error_code error) {
+    return std::string(step) + " " + file.string() + ": " + error.message();
+}
+
+}  // namespace
+
+ProgressStore::ProgressStore(std::filesystem::path file)
+    : file_(std::move(file)),
+      previousFile_(withSuffix(file_, ".previous")),
+      newFile_(withSuffix(file_, ".new")) {
+    load();
+}
+
+std::filesystem::path ProgressStore::defaultPath() {
+    const std::filesystem::path relativePath = std::filesystem::path("wakeline") / "progress.txt";
+    // The XDG base-directory rules say a relative XDG_DATA_HOME is invalid and must be ignored.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && std::filesystem::path(dataHome).is_absolute()) {
+        return std::filesystem::path(dataHome) / relativePath;
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".local" / "share" / relativePath;
+    }
+    std::cerr << "wakeline: neither XDG_DATA_HOME nor HOME is set: progress is saved in "
+              << relativePath.string() << " below the working folder\n";
+    return relativePath;
+}
+
+int ProgressStore::getInt(std::string_view key) const {
+    auto entry = values_.find(key);
+    return entry == values_.end() ? 0 : entry->second;
+}
+
+bool ProgressStore::hasKey(std::string_view key) const {
+    return values_.contains(key);
+}
+
+void ProgressStore::setInt(std::string_view key, int value) {
+    if (!isValidProgressKey(key)) {
+        report(file_.string() + ": key " + quotedForMessage(key) +
+               " rejected: keys are non-empty text without '=', line breaks or control "
+               "characters; the value is not stored");
+        return;
+    }
+    auto entry = values_.find(key);
+    if (entry == values_.end()) {
+        entry = values_.emplace(std::string(key), value).first;
+    } else if (entry->second == value && !hasUnsavedChanges_) {
+        return;  // the file already holds exactly this
+    }
+    entry->second = value;
+    hasUnsavedChanges_ = !save();
+}
+
+void ProgressStore::load() {
+    SavedCopy main = readSavedCopy(file_);
+    SavedCopy previous = readSavedCopy(previousFile_);
+    const std::string previousName = previousFile_.filename().string();
+
+    // A damaged previous copy is kept aside whatever happens next: the next save would otherwise
+    // rename the main file over it.
+    std::optional<std::string> previousKeptAside;
+    if (previous.state == SavedCopy::State::damaged) {
+        previousKeptAside = keepAside(previousFile_);
+    }
+
+    switch (main.state) {
+        case SavedCopy::State::good:
+            values_ = std::move(main.values);
+            if (previousKeptAside) {
+                report(previousFile_.string() + ": " + previous.damage + "; " + *previousKeptAside +
+                       "; the main file is good and in use");
+            }
+            return;
+        case SavedCopy::State::missing:
+            // Either nothing was ever saved, or a save stopped between its two renames and the
+            // previous copy holds the last saved state. Neither loses anything.
+            if (previous.state == SavedCopy::State::good) {
+                values_ = std::move(previous.values);
+            } else if (previousKeptAside) {
+                report(previousFile_.string() + ": " + previous.damage + "; " + *previousKeptAside +
+                       "; there is no main file: starting with EMPTY progress");
+            }
+            return;
+        case SavedCopy::State::damaged:
+            break;
+    }
+
+    std::string message = file_.string() + ": " + main.damage + "; " + keepAside(file_);
+    switch (previous.state) {
+        case SavedCopy::State::good:
+            values_ = std::move(previous.values);
+            message += "; loaded the previous copy " + previousName +
+                       " instead (the progress before the last save)";
+            break;
+        case SavedCopy::State::missing:
+            message += "; there is no previous copy: starting with EMPTY progress";
+            break;
+        case SavedCopy::State::damaged:
+            report(previousFile_.string() + ": " + previous.damage + "; " + *previousKeptAside);
+            message += "; the previous copy " + previousName +
+                       " is damaged too: starting with EMPTY progress (both damaged copies are "
+                       "kept)";
+            break;
+    }
+    report(std::move(message));
+}
+
+std::string ProgressStore::keepAside(const std::filesystem::path& file) {
+    std::filesystem::path aside = withSuffix(file, ".damaged-" + utcTimestamp());
+    std::error_code error;
+    // Two damages within one second must not overwrite each other.
+    for (int attempt = 2; std::filesystem::exists(aside, error); ++attempt) {
+        aside = withSuffix(file, ".damaged-" + utcTimestamp() + "-" + std::to_string(attempt));
+    }
+    if (!error) {
+        std::filesystem::rename(file, aside, error);
+    }
+    if (error) {
+        if (std::find(damagedFilesInPlace_.begin(), damagedFilesInPlace_.end(), file) ==
+            damagedFilesInPlace_.end()) {
+            damagedFilesInPlace_.push_back(file);
+        }
+        return "could not keep it aside (" + error.message() +
+               "): it stays in place and nothing is saved until it can be";
+    }
+    // Best effort: if this rename is lost in a power cut, the next start finds the damage again.
+    syncFolder(file.parent_path());
+    return "kept aside as " + aside.filename().string();
+}
+
+bool ProgressStore::save() {
+    for (auto damaged = damagedFilesInPlace_.begin(); damaged != damagedFilesInPlace_.end();) {
+        std::string outcome = keepAside(*damaged);
+        if (std::filesystem::exists(*damaged)) {
+            report(file_.string() + ": not saved: the damaged " + damaged->filename().string() +
+                   " must be kept aside first; " + outcome);
+            return false;
+        }
+        report(damaged->string() + ": " + outcome);
+        damaged = damagedFilesInPlace_.erase(damaged);
+    }
+
+    auto fail = [this](const std::string& step) {
+        std::error_code ignored;
+        std::filesystem::remove(newFile_, ignored);
+        report(file_.string() + ": could not save: " + step +
+               "; the values stay in memory and the next write tries again");
+        return false;
+    };
+    const std::filesystem::path folder = file_.parent_path();
+    if (std::error_code error = createFoldersSynced(folder)) {
+        return fail(failedStep("creating folder", folder, error));
+    }
+    if (std::error_code error = writeFileSynced(newFile_, formatProgress(values_))) {
+        return fail(failedStep("writing", newFile_, error));
+    }
+    std::error_code error;
+    std::filesystem::rename(file_, previousFile_, error);
+    // Before the first save there is no file to become the previous copy.
+    if (error && error != std::errc::no_such_file_or_directory) {
+        return fail(failedStep("renaming to " + previousFile_.filename().string(), file_, error));
+    }
+    std::filesystem::rename(newFile_, file_, error);
+    if (error) {
+        return fail(failedStep("renaming to " + file_.filename().string(), newFile_, error));
+    }
+    if (std::error_code syncError = syncFolder(folder)) {
+        return fail(failedStep("syncing folder", folder, syncError));
+    }
+    return true;
+}
+
+void ProgressStore::report(std::string message) {
+    if (std::find(problems_.begin(), problems_.end(), message) != problems_.end()) {
+        return;
+    }
+    std::cerr << "wakeline: " << message << '\n';
+    problems_.push_back(std::move(message));
+}
+
+}  // namespace wakeline
