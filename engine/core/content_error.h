@@ -11,7 +11,7 @@ namespace wakeline {
 // "content/scenes/game.json: /objects/12/components/0/fields/MaxSpeed: expected a number, found
 // \"fast\"".
 class ContentError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

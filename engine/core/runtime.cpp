@@ -1,0 +1,310 @@
+#include "engine/core/runtime.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+
+namespace wakeline {
+
+Runtime::Runtime(std::uint64_t seed) : random_(seed), scenes_(*this) {
+    assert(current_ == nullptr && "only one runtime may exist at a time");
+    current_ = this;
+}
+
+Runtime::~Runtime() {
+    // Scenes go first, while the systems their components talk to still exist.
+    scenes_.unloadAll();
+    current_ = nullptr;
+}
+
+Runtime& Runtime::current() {
+    assert(current_ != nullptr && "no runtime exists");
+    return *current_;
+}
+
+bool Runtime::exists() {
+    return current_ != nullptr;
+}
+
+void Runtime::setTimeScale(float scale) {
+    time_.timeScale = std::max(0.0f, scale);
+}
+
+void Runtime::setTargetFrameRate(int framesPerSecond) {
+    time_.targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 60;
+}
+
+void Runtime::setMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void Runtime::runFrame(float unscaledDeltaSeconds) {
+    ++time_.frameCount;
+    updateCalls_ = 0;
+
+    for (auto& system : systems_) {
+        system->beginFrame();
+    }
+    for (auto& system : systems_) {
+        system->routeInput();
+    }
+
+    time_.unscaledDeltaTime = std::max(0.0f, unscaledDeltaSeconds);
+    time_.deltaTime = std::min(time_.unscaledDeltaTime, Time::maximumDeltaTime) * time_.timeScale;
+    time_.unscaledTime += time_.unscaledDeltaTime;
+    time_.time += time_.deltaTime;
+
+    runPhysicsSteps();
+    runStarts();
+
+    const std::size_t count = behaviours_.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        Behaviour* behaviour = behaviours_[index];
+        if (behaviour != nullptr && behaviour->started_ && behaviour->enabled_ &&
+            behaviour->gameObject().activeInHierarchy()) {
+            behaviour->update();
+            ++updateCalls_;
+        }
+    }
+
+    for (Handle<GameObject>& object : scheduler_.runDue(time_)) {
+        if (object) {
+            destroy(*object);
+        }
+    }
+    for (auto& system : systems_) {
+        system->afterUpdate(time_.deltaTime, time_.unscaledDeltaTime);
+    }
+
+    for (std::size_t index = 0; index < behaviours_.size(); ++index) {
+        Behaviour* behaviour = behaviours_[index];
+        if (behaviour != nullptr && behaviour->started_ && behaviour->enabled_ &&
+            behaviour->gameObject().activeInHierarchy()) {
+            behaviour->lateUpdate();
+        }
+    }
+
+    // Subscribers may unsubscribe themselves (or others) while this runs.
+    const auto subscribers = beforeRender_;
+    for (const auto& [subscription, callback] : subscribers) {
+        const bool stillSubscribed =
+            std::any_of(beforeRender_.begin(), beforeRender_.end(),
+                        [&](const auto& entry) { return entry.first == subscription; });
+        if (stillSubscribed) {
+            callback();
+        }
+    }
+    for (auto& system : systems_) {
+        system->render();
+    }
+
+    removeDestroyed();
+    scenes_.endOfFrame();
+}
+
+void Runtime::runPhysicsSteps() {
+    if (time_.deltaTime <= 0) {
+        return;
+    }
+    physicsAccumulator_ += time_.deltaTime;
+    while (physicsAccumulator_ + Scheduler::toleranceSeconds >= Time::fixedDeltaTime) {
+        physicsAccumulator_ -= Time::fixedDeltaTime;
+        time_.fixedTime += Time::fixedDeltaTime;
+        time_.inPhysicsStep = true;
+        const float frameDelta = time_.deltaTime;
+        time_.deltaTime = Time::fixedDeltaTime;
+        for (std::size_t index = 0; index < behaviours_.size(); ++index) {
+            Behaviour* behaviour = behaviours_[index];
+            if (behaviour != nullptr && behaviour->started_ && behaviour->enabled_ &&
+                behaviour->gameObject().activeInHierarchy()) {
+                behaviour->physicsStep();
+            }
+        }
+        for (auto& system : systems_) {
+            system->physicsStep(Time::fixedDeltaTime);
+        }
+        time_.deltaTime = frameDelta;
+        time_.inPhysicsStep = false;
+    }
+}
+
+void Runtime::runStarts() {
+    // Behaviours enabled by another's start join this same pass.
+    for (std::size_t index = 0; index < pendingStart_.size(); ++index) {
+        Behaviour* behaviour = pendingStart_[index].get();
+        if (behaviour != nullptr && !behaviour->started_ && behaviour->isActiveAndEnabled()) {
+            behaviour->started_ = true;
+            behaviour->start();
+        }
+    }
+    pendingStart_.clear();
+}
+
+void Runtime::componentActivated(Component& component) {
+    if (!component.awoken_) {
+        component.awoken_ = true;
+        if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+            behaviours_.push_back(behaviour);
+        }
+        component.awake();
+        if (!component.gameObject().activeInHierarchy()) {
+            return;  // awake deactivated its own object
+        }
+    }
+    if (component.isSelfEnabled() && !component.enableSent_) {
+        component.enableSent_ = true;
+        component.onEnable();
+        if (auto* behaviour = dynamic_cast<Behaviour*>(&component);
+            behaviour && !behaviour->started_) {
+            pendingStart_.emplace_back(behaviour);
+        }
+    }
+}
+
+void Runtime::componentDeactivated(Component& component) {
+    if (component.enableSent_) {
+        component.enableSent_ = false;
+        component.onDisable();
+    }
+}
+
+void Runtime::behaviourEnabledChanged(Behaviour& behaviour, bool enabled) {
+    if (!behaviour.gameObject().activeInHierarchy() || !behaviour.awoken_) {
+        return;
+    }
+    if (enabled) {
+        componentActivated(behaviour);
+    } else {
+        componentDeactivated(behaviour);
+    }
+}
+
+void Runtime::objectDeactivated(GameObject& object) {
+    scheduler_.stopRoutinesOf(object);
+}
+
+void Runtime::destroy(GameObject& object, float delaySeconds) {
+    if (object.isBeingDestroyed()) {
+        return;
+    }
+    if (delaySeconds > 0) {
+        scheduler_.destroyLater(object, delaySeconds, time_);
+        return;
+    }
+    pendingDestroy_.emplace_back(&object);
+}
+
+void Runtime::destroyImmediate(GameObject& object) {
+    if (!object.isBeingDestroyed()) {
+        destroyNow(object);
+        object.scene().removeDestroyed();
+        std::erase(behaviours_, nullptr);
+    }
+}
+
+void Runtime::destroyNow(GameObject& object) {
+    // Children first see their disable hooks through the deactivation of the subtree.
+    object.refreshActiveInHierarchy(false);
+    std::vector<GameObject*> subtree;
+    std::vector<Transform*> stack{&object.transform()};
+    while (!stack.empty()) {
+        Transform* at = stack.back();
+        stack.pop_back();
+        subtree.push_back(&at->gameObject());
+        for (Transform* child : at->children()) {
+            stack.push_back(child);
+        }
+    }
+    for (GameObject* doomed : subtree) {
+        doomed->activeInHierarchy_ = false;
+        doomed->beingDestroyed_ = true;
+        scheduler_.stopRoutinesOf(*doomed);
+        for (auto& component : doomed->components_) {
+            if (component->awoken_) {
+                component->onDestroy();
+            }
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+                std::replace(behaviours_.begin(), behaviours_.end(), behaviour,
+                             static_cast<Behaviour*>(nullptr));
+                behavioursDirty_ = true;
+            }
+        }
+    }
+}
+
+void Runtime::removeDestroyed() {
+    // Destroy hooks may destroy further objects; keep going until none is pending.
+    while (!pendingDestroy_.empty()) {
+        std::vector<Handle<GameObject>> batch;
+        batch.swap(pendingDestroy_);
+        std::vector<Scene*> touched;
+        for (Handle<GameObject>& handle : batch) {
+            if (GameObject* object = handle.get(); object && !object->isBeingDestroyed()) {
+                destroyNow(*object);
+                touched.push_back(&object->scene());
+            }
+        }
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+        for (Scene* scene : touched) {
+            scene->removeDestroyed();
+        }
+    }
+    if (behavioursDirty_) {
+        std::erase(behaviours_, nullptr);
+        behavioursDirty_ = false;
+    }
+}
+
+void Runtime::dontDestroyOnLoad(GameObject& object) {
+    GameObject& root = object.transform().root().gameObject();
+    Scene& from = root.scene();
+    Scene& to = scenes_.persistentScene();
+    if (&from == &to) {
+        return;
+    }
+    std::vector<Transform*> stack{&root.transform()};
+    while (!stack.empty()) {
+        Transform* at = stack.back();
+        stack.pop_back();
+        for (Transform* child : at->children()) {
+            stack.push_back(child);
+        }
+        if (auto owned = from.releaseObject(at->gameObject())) {
+            to.adoptObject(std::move(owned));
+        }
+    }
+}
+
+GameObject* Runtime::findObjectByName(std::string_view name) const {
+    for (Scene* scene : loadedScenes()) {
+        for (const auto& object : scene->objects()) {
+            if (object->activeInHierarchy() && object->name() == name) {
+                return object.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Scene*> Runtime::loadedScenes() const {
+    std::vector<Scene*> result;
+    if (Scene* active = scenes_.activeScene()) {
+        result.push_back(active);
+    }
+    result.push_back(&scenes_.persistentScene());
+    return result;
+}
+
+int Runtime::subscribeBeforeRender(std::function<void()> callback) {
+    const int subscription = nextSubscription_++;
+    beforeRender_.emplace_back(subscription, std::move(callback));
+    return subscription;
+}
+
+void Runtime::unsubscribeBeforeRender(int subscription) {
+    std::erase_if(beforeRender_,
+                  [subscription](const auto& entry) { return entry.first == subscription; });
+}
+
+}  // namespace wakeline

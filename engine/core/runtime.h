@@ -1,0 +1,167 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/engine_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/time.h"
+#include "engine/math/random.h"
+
+namespace wakeline {
+
+// The one runtime of the process: owns the frame loop, the clocks, the scenes, the engine
+// systems and the scheduler of timed sequences. Backends feed it frame times and input; they
+// never run game code themselves.
+//
+// One frame (runFrame):
+//  1. systems' beginFrame (input latched), then routeInput (interface events);
+//  2. clocks: unscaled frame time from the backend, scaled = min(unscaled, 1/3 s) x time scale;
+//  3. physics steps of 0.02 s while due (none at time scale 0): behaviours' physicsStep, then the
+//     systems' physicsStep (simulation, contact hooks); the physics clock advances per step;
+//  4. start hooks of behaviours created or enabled since the last frame (once per behaviour);
+//  5. update of every enabled behaviour on an active object, in creation order;
+//  6. due timed sequences and repeating timers, then delayed destructions;
+//     systems' afterUpdate (animation, particles, audio);
+//  7. lateUpdate (cameras that follow);
+//  8. before-render subscribers, then systems' render (drawing and image effects);
+//  9. objects destroyed during the frame are removed; a requested scene load switches.
+class Runtime {
+  public:
+    explicit Runtime(std::uint64_t seed = 1);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime of the process; asserts that one exists.
+    static Runtime& current();
+    static bool exists();
+
+    void runFrame(float unscaledDeltaSeconds);
+
+    const Time& time() const { return time_; }
+    void setTimeScale(float scale);
+    float timeScale() const { return time_.timeScale; }
+    void setTargetFrameRate(int framesPerSecond);
+    int targetFrameRate() const { return time_.targetFrameRate; }
+    // Master volume of all sound, 0..1; the audio system applies it.
+    float masterVolume() const { return masterVolume_; }
+    void setMasterVolume(float volume);
+    // Whether the screen may dim while the game runs (kept for the backends).
+    bool screenSleepAllowed() const { return screenSleepAllowed_; }
+    void setScreenSleepAllowed(bool allowed) { screenSleepAllowed_ = allowed; }
+    // The one generator all game randomness goes through.
+    Random& random() { return random_; }
+
+    SceneManager& scenes() { return scenes_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    template <class S>
+    S& addSystem(std::unique_ptr<S> system) {
+        S& result = *system;
+        systems_.push_back(std::move(system));
+        return result;
+    }
+    template <class S>
+    S* system() const {
+        for (const auto& system : systems_) {
+            if (auto* match = dynamic_cast<S*>(system.get())) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
+
+    // Process-wide services that are not frame systems (component registry, asset database,
+    // saved-progress store). Not owned.
+    template <class T>
+    void setService(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
+    template <class T>
+    T* service() const {
+        auto found = services_.find(std::type_index(typeid(T)));
+        return found == services_.end() ? nullptr : static_cast<T*>(found->second);
+    }
+
+    // Removes the object and its descendants at the end of this frame, or after delaySeconds of
+    // game time. Disable and destroy hooks run first.
+    void destroy(GameObject& object, float delaySeconds = 0);
+    // Removes at once; not from inside that object's own hooks.
+    void destroyImmediate(GameObject& object);
+    // Keeps a root object (the object's root) alive across scene loads.
+    void dontDestroyOnLoad(GameObject& object);
+
+    // The first component of type T on an active object of the loaded scenes.
+    template <class T>
+    T* findObjectOfType() const;
+    // An active object of the loaded scenes by name.
+    GameObject* findObjectByName(std::string_view name) const;
+    // The scenes whose objects are live: the active scene, then the persistent objects.
+    std::vector<Scene*> loadedScenes() const;
+
+    // The per-frame notification just before rendering (frame stage 8).
+    int subscribeBeforeRender(std::function<void()> callback);
+    void unsubscribeBeforeRender(int subscription);
+
+    // Number of per-frame hook calls made by the last frame (for benchmarks).
+    std::size_t updateCallsLastFrame() const { return updateCalls_; }
+
+  private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Scene;
+    friend class SceneManager;
+
+    void componentActivated(Component& component);
+    void componentDeactivated(Component& component);
+    void behaviourEnabledChanged(Behaviour& behaviour, bool enabled);
+    void objectDeactivated(GameObject& object);
+    void destroyNow(GameObject& object);
+    void removeDestroyed();
+    void runPhysicsSteps();
+    void runStarts();
+
+    static inline Runtime* current_ = nullptr;
+    Time time_;
+    float masterVolume_ = 1;
+    bool screenSleepAllowed_ = true;
+    double physicsAccumulator_ = 0;
+    Random random_;
+    Scheduler scheduler_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, void*> services_;
+    std::vector<Behaviour*> behaviours_;  // awake order; entries of removed ones are null
+    std::vector<Handle<Behaviour>> pendingStart_;
+    std::vector<Handle<GameObject>> pendingDestroy_;
+    std::vector<std::pair<int, std::function<void()>>> beforeRender_;
+    int nextSubscription_ = 1;
+    std::size_t updateCalls_ = 0;
+    bool behavioursDirty_ = false;
+    SceneManager scenes_;  // last: its scenes' objects call back into the members above
+};
+
+template <class T>
+T* Runtime::findObjectOfType() const {
+    for (Scene* scene : loadedScenes()) {
+        for (const auto& object : scene->objects()) {
+            if (object->activeInHierarchy()) {
+                if (T* match = object->getComponent<T>()) {
+                    return match;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace wakeline

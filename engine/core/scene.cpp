@@ -1,0 +1,108 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/runtime.h"
+
+namespace wakeline {
+
+Scene::Scene(Runtime& runtime, std::string name, int buildIndex, Kind kind)
+    : runtime_(runtime), name_(std::move(name)), buildIndex_(buildIndex), kind_(kind) {}
+
+Scene::~Scene() {
+    // Children before parents would leave dangling child lists mid-way; detach everything first
+    // so each destructor sees a flat scene.
+    for (auto& object : objects_) {
+        object->transform_->parent_ = nullptr;
+        object->transform_->children_.clear();
+    }
+    roots_.clear();
+    while (!objects_.empty()) {
+        objects_.pop_back();
+    }
+}
+
+GameObject& Scene::createObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *objects_.back();
+    Transform& transform = object.transform();
+    if (parent != nullptr) {
+        transform.parent_ = parent;
+        parent->children_.push_back(&transform);
+    } else {
+        roots_.push_back(&transform);
+    }
+    if (activated_) {
+        object.refreshActiveInHierarchy(parent == nullptr ||
+                                        parent->gameObject().activeInHierarchy());
+    }
+    return object;
+}
+
+void Scene::activate() {
+    activated_ = true;
+    const std::vector<Transform*> roots = roots_;
+    for (Transform* root : roots) {
+        if (root->parent() == nullptr && !root->gameObject().isBeingDestroyed()) {
+            root->gameObject().refreshActiveInHierarchy(true);
+        }
+    }
+}
+
+void Scene::removeDestroyed() {
+    auto firstGone =
+        std::stable_partition(objects_.begin(), objects_.end(),
+                              [](const auto& object) { return !object->isBeingDestroyed(); });
+    if (firstGone == objects_.end()) {
+        return;
+    }
+    for (auto at = firstGone; at != objects_.end(); ++at) {
+        Transform& transform = (*at)->transform();
+        if (transform.parent_ != nullptr && !transform.parent_->gameObject().isBeingDestroyed()) {
+            transform.detachFromParent();
+        } else if (transform.parent_ == nullptr) {
+            roots_.erase(std::remove(roots_.begin(), roots_.end(), &transform), roots_.end());
+        }
+        transform.parent_ = nullptr;
+        transform.children_.clear();
+    }
+    objects_.erase(firstGone, objects_.end());
+}
+
+std::unique_ptr<GameObject> Scene::releaseObject(GameObject& object) {
+    auto found = std::find_if(objects_.begin(), objects_.end(),
+                              [&](const auto& owned) { return owned.get() == &object; });
+    if (found == objects_.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<GameObject> released = std::move(*found);
+    objects_.erase(found);
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object.transform()), roots_.end());
+    return released;
+}
+
+void Scene::adoptObject(std::unique_ptr<GameObject> object) {
+    object->scene_ = this;
+    if (object->transform().parent() == nullptr) {
+        roots_.push_back(&object->transform());
+    }
+    objects_.push_back(std::move(object));
+}
+
+GameObject* Scene::findByPath(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (Transform* root : roots_) {
+        if (root->gameObject().name() == rootName) {
+            if (slash == std::string_view::npos) {
+                return &root->gameObject();
+            }
+            if (Transform* found = root->find(path.substr(slash + 1))) {
+                return &found->gameObject();
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace wakeline

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/matrix4x4.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+
+namespace wakeline {
+
+// Placement of a scene object relative to its parent. Left-handed, y up, z forward; Euler angles
+// in degrees applied z, then x, then y. World values are derived from the parent chain on demand.
+class Transform final : public Component {
+  public:
+    Vector3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vector3 position) { localPosition_ = position; }
+    Quaternion localRotation() const { return localRotation_; }
+    void setLocalRotation(Quaternion rotation) { localRotation_ = rotation.normalized(); }
+    Vector3 localScale() const { return localScale_; }
+    void setLocalScale(Vector3 scale) { localScale_ = scale; }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::fromEuler(degrees); }
+
+    Vector3 position() const;
+    void setPosition(Vector3 position);
+    Quaternion rotation() const;
+    void setRotation(Quaternion rotation);
+    void setPositionAndRotation(Vector3 position, Quaternion rotation);
+    Vector3 lossyScale() const;
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const;
+    Vector3 transformPoint(Vector3 local) const;
+    Vector3 inverseTransformPoint(Vector3 world) const;
+    Vector3 transformDirection(Vector3 local) const;
+
+    // Rotation by Euler angles about the object's own axes.
+    void rotate(Vector3 eulerDegrees);
+    // Moves along the object's own axes.
+    void translateLocal(Vector3 offset);
+
+    Transform* parent() const { return parent_; }
+    // worldPositionStays keeps the world placement (the local values are recomputed); otherwise
+    // the local values are kept. A parent in another scene, or the object itself or one of its
+    // descendants, is a programmer error.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    Transform& root();
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* child(int index) const;
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsLastSibling();
+    // Descendant by a path of child names, "Body/ArmL"; nullptr if none.
+    Transform* find(std::string_view path) const;
+    bool isChildOf(const Transform& ancestor) const;
+
+  private:
+    friend class GameObject;
+    friend class Scene;
+    void detachFromParent();
+
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace wakeline
