@@ -50,7 +50,9 @@ FileReadResult readWholeFile(const std::filesystem::path& file) {
     FileReadResult result;
     FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (!descriptor.isOpen()) {
-        if (errno != ENOENT) {
+        // ENOTDIR: a folder on the path is a file. Nothing was saved there; the first write
+        // reports why it cannot save.
+        if (errno != ENOENT && errno != ENOTDIR) {
             result.isPresent = true;
             result.error = lastSystemError();
         }

@@ -1,5 +1,6 @@
 #include "engine/storage/progress_format.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cstdint>
@@ -62,8 +63,10 @@ std::optional<std::string> checkHeader(std::string_view line) {
     if (line == header) {
         return std::nullopt;
     }
-    if (line.starts_with(headerPrefix)) {
-        return "format version " + quotedForMessage(line.substr(headerPrefix.size())) +
+    std::string_view version = line.substr(std::min(line.size(), headerPrefix.size()));
+    if (line.starts_with(headerPrefix) && !version.empty() &&
+        version.find_first_not_of("0123456789") == std::string_view::npos) {
+        return "format version " + std::string(version) +
                " is not one this build reads (it reads version 1)";
     }
     return "expected the header " + quotedForMessage(header) + ", found " + quotedForMessage(line);
