@@ -1,0 +1,100 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/storage/progress_store.h"
+
+namespace wakeline {
+namespace {
+
+// Removed with everything in it at the end of the benchmark that made it. It lies below the
+// system's temporary folder, so the fsync figures are those of the disk behind that folder.
+class BenchmarkFolder {
+  public:
+    BenchmarkFolder()
+        : path_(std::filesystem::temp_directory_path() /
+                ("wakeline-storage-bench-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    BenchmarkFolder(const BenchmarkFolder&) = delete;
+    BenchmarkFolder& operator=(const BenchmarkFolder&) = delete;
+    ~BenchmarkFolder() { std::filesystem::remove_all(path_); }
+
+    std::filesystem::path file() const { return path_ / "progress.txt"; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// About what a player's store holds late in the game: 30 keys.
+void fillLikeAGame(ProgressStore& store) {
+    store.setInt("TotalCoins", 4210);
+    store.setInt("LevelCount", 5);
+    store.setInt("ReplayCount", 3);
+    store.setInt("GameCounter", 57);
+    store.setInt("SelectedGunIndex", 2);
+    store.setInt("SelectedSkinIndex", 9);
+    for (int index = 0; index < 4; ++index) {
+        store.setInt("CharacterGun" + std::to_string(index), 1);
+    }
+    for (int index = 0; index < 20; ++index) {
+        store.setInt("CharacterSkin" + std::to_string(index), 1);
+    }
+}
+
+// What each collected coin costs the game: one durable write of the whole file.
+void setIntDurable(benchmark::State& state) {
+    BenchmarkFolder folder;
+    ProgressStore store(folder.file());
+    fillLikeAGame(store);
+    int coins = store.getInt("TotalCoins");
+    for (auto _ : state) {
+        store.setInt("TotalCoins", ++coins);
+    }
+    if (store.hasUnsavedChanges()) {
+        state.SkipWithError("a write failed");
+    }
+}
+BENCHMARK(setIntDurable)->Unit(benchmark::kMicrosecond);
+
+void getIntPresentKey(benchmark::State& state) {
+    BenchmarkFolder folder;
+    ProgressStore store(folder.file());
+    fillLikeAGame(store);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.getInt("CharacterSkin17"));
+    }
+}
+BENCHMARK(getIntPresentKey);
+
+void getIntAbsentKey(benchmark::State& state) {
+    BenchmarkFolder folder;
+    ProgressStore store(folder.file());
+    fillLikeAGame(store);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.getInt("CharacterSkin99"));
+    }
+}
+BENCHMARK(getIntAbsentKey);
+
+// The start of the game: read, check and parse both copies.
+void openStore(benchmark::State& state) {
+    BenchmarkFolder folder;
+    {
+        ProgressStore store(folder.file());
+        fillLikeAGame(store);
+    }
+    for (auto _ : state) {
+        ProgressStore store(folder.file());
+        benchmark::DoNotOptimize(store.values().size());
+    }
+}
+BENCHMARK(openStore)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace wakeline
+
+BENCHMARK_MAIN();
