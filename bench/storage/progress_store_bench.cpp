@@ -29,66 +29,54 @@ class BenchmarkFolder {
     std::filesystem::path path_;
 };
 
-// About what a player's store holds late in the game: 30 keys.
-void fillLikeAGame(ProgressStore& store) {
-    store.setInt("TotalCoins", 4210);
-    store.setInt("LevelCount", 5);
-    store.setInt("ReplayCount", 3);
-    store.setInt("GameCounter", 57);
-    store.setInt("SelectedGunIndex", 2);
-    store.setInt("SelectedSkinIndex", 9);
-    for (int index = 0; index < 4; ++index) {
-        store.setInt("CharacterGun" + std::to_string(index), 1);
+// About what a player's store holds late in the game: 30 keys, saved in a fresh folder.
+struct FilledStore {
+    BenchmarkFolder folder;
+    ProgressStore store{folder.file()};
+
+    FilledStore() {
+        store.setInt("TotalCoins", 4210);
+        store.setInt("LevelCount", 5);
+        store.setInt("ReplayCount", 3);
+        store.setInt("GameCounter", 57);
+        store.setInt("SelectedGunIndex", 2);
+        store.setInt("SelectedSkinIndex", 9);
+        for (int index = 0; index < 4; ++index) {
+            store.setInt("CharacterGun" + std::to_string(index), 1);
+        }
+        for (int index = 0; index < 20; ++index) {
+            store.setInt("CharacterSkin" + std::to_string(index), 1);
+        }
     }
-    for (int index = 0; index < 20; ++index) {
-        store.setInt("CharacterSkin" + std::to_string(index), 1);
-    }
-}
+};
 
 // What each collected coin costs the game: one durable write of the whole file.
 void setIntDurable(benchmark::State& state) {
-    BenchmarkFolder folder;
-    ProgressStore store(folder.file());
-    fillLikeAGame(store);
-    int coins = store.getInt("TotalCoins");
+    FilledStore filled;
+    int coins = filled.store.getInt("TotalCoins");
     for (auto _ : state) {
-        store.setInt("TotalCoins", ++coins);
+        filled.store.setInt("TotalCoins", ++coins);
     }
-    if (store.hasUnsavedChanges()) {
+    if (filled.store.hasUnsavedChanges()) {
         state.SkipWithError("a write failed");
     }
 }
 BENCHMARK(setIntDurable)->Unit(benchmark::kMicrosecond);
 
-void getIntPresentKey(benchmark::State& state) {
-    BenchmarkFolder folder;
-    ProgressStore store(folder.file());
-    fillLikeAGame(store);
+void getInt(benchmark::State& state, const char* key) {
+    FilledStore filled;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(store.getInt("CharacterSkin17"));
+        benchmark::DoNotOptimize(filled.store.getInt(key));
     }
 }
-BENCHMARK(getIntPresentKey);
-
-void getIntAbsentKey(benchmark::State& state) {
-    BenchmarkFolder folder;
-    ProgressStore store(folder.file());
-    fillLikeAGame(store);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(store.getInt("CharacterSkin99"));
-    }
-}
-BENCHMARK(getIntAbsentKey);
+BENCHMARK_CAPTURE(getInt, presentKey, "CharacterSkin17");
+BENCHMARK_CAPTURE(getInt, absentKey, "CharacterSkin99");
 
 // The start of the game: read, check and parse both copies.
 void openStore(benchmark::State& state) {
-    BenchmarkFolder folder;
-    {
-        ProgressStore store(folder.file());
-        fillLikeAGame(store);
-    }
+    FilledStore filled;
     for (auto _ : state) {
-        ProgressStore store(folder.file());
+        ProgressStore store(filled.folder.file());
         benchmark::DoNotOptimize(store.values().size());
     }
 }

@@ -57,6 +57,31 @@ std::string failedStep(std::string_view step, const std::filesystem::path& file,
     return std::string(step) + " " + file.string() + ": " + error.message();
 }
 
+struct AsideOutcome {
+    bool isKeptAside = false;
+    std::string description;  // goes on a message about the file
+};
+
+// Renames a damaged file to "<file>.damaged-<UTC time>", never over an existing name.
+AsideOutcome keepAside(const std::filesystem::path& file) {
+    std::filesystem::path aside = withSuffix(file, ".damaged-" + utcTimestamp());
+    std::error_code error;
+    // Two damages within one second must not overwrite each other.
+    for (int attempt = 2; std::filesystem::exists(aside, error); ++attempt) {
+        aside = withSuffix(file, ".damaged-" + utcTimestamp() + "-" + std::to_string(attempt));
+    }
+    if (!error) {
+        std::filesystem::rename(file, aside, error);
+    }
+    if (error) {
+        return {false, "could not keep it aside (" + error.message() +
+                           "): it stays in place and nothing is saved until it can be"};
+    }
+    // Best effort: if this rename is lost in a power cut, the next start finds the damage again.
+    syncFolder(file.parent_path());
+    return {true, "kept aside as " + aside.filename().string()};
+}
+
 }  // namespace
 
 ProgressStore::ProgressStore(std::filesystem::path file)
@@ -117,7 +142,7 @@ void ProgressStore::load() {
     // rename the main file over it.
     std::optional<std::string> previousKeptAside;
     if (previous.state == SavedCopy::State::damaged) {
-        previousKeptAside = keepAside(previousFile_);
+        previousKeptAside = keepAsideOrHold(previousFile_);
     }
 
     switch (main.state) {
@@ -142,7 +167,7 @@ void ProgressStore::load() {
             break;
     }
 
-    std::string message = file_.string() + ": " + main.damage + "; " + keepAside(file_);
+    std::string message = file_.string() + ": " + main.damage + "; " + keepAsideOrHold(file_);
     switch (previous.state) {
         case SavedCopy::State::good:
             values_ = std::move(previous.values);
@@ -162,39 +187,17 @@ void ProgressStore::load() {
     report(std::move(message));
 }
 
-std::string ProgressStore::keepAside(const std::filesystem::path& file) {
-    std::filesystem::path aside = withSuffix(file, ".damaged-" + utcTimestamp());
-    std::error_code error;
-    // Two damages within one second must not overwrite each other.
-    for (int attempt = 2; std::filesystem::exists(aside, error); ++attempt) {
-        aside = withSuffix(file, ".damaged-" + utcTimestamp() + "-" + std::to_string(attempt));
-    }
-    if (!error) {
-        std::filesystem::rename(file, aside, error);
-    }
-    if (error) {
-        if (std::find(damagedFilesInPlace_.begin(), damagedFilesInPlace_.end(), file) ==
-            damagedFilesInPlace_.end()) {
-            damagedFilesInPlace_.push_back(file);
-        }
-        return "could not keep it aside (" + error.message() +
-               "): it stays in place and nothing is saved until it can be";
-    }
-    // Best effort: if this rename is lost in a power cut, the next start finds the damage again.
-    syncFolder(file.parent_path());
-    return "kept aside as " + aside.filename().string();
-}
-
 bool ProgressStore::save() {
-    for (auto damaged = damagedFilesInPlace_.begin(); damaged != damagedFilesInPlace_.end();) {
-        std::string outcome = keepAside(*damaged);
-        if (std::filesystem::exists(*damaged)) {
-            report(file_.string() + ": not saved: the damaged " + damaged->filename().string() +
-                   " must be kept aside first; " + outcome);
+    while (!damagedFilesInPlace_.empty()) {
+        const std::filesystem::path& damaged = damagedFilesInPlace_.back();
+        AsideOutcome outcome = keepAside(damaged);
+        if (!outcome.isKeptAside) {
+            report(file_.string() + ": not saved: the damaged " + damaged.filename().string() +
+                   " must be kept aside first; " + outcome.description);
             return false;
         }
-        report(damaged->string() + ": " + outcome);
-        damaged = damagedFilesInPlace_.erase(damaged);
+        report(damaged.string() + ": " + outcome.description);
+        damagedFilesInPlace_.pop_back();
     }
 
     auto fail = [this](const std::string& step) {
@@ -225,6 +228,14 @@ bool ProgressStore::save() {
         return fail(failedStep("syncing folder", folder, syncError));
     }
     return true;
+}
+
+std::string ProgressStore::keepAsideOrHold(const std::filesystem::path& file) {
+    AsideOutcome outcome = keepAside(file);
+    if (!outcome.isKeptAside) {
+        damagedFilesInPlace_.push_back(file);
+    }
+    return outcome.description;
 }
 
 void ProgressStore::report(std::string message) {

@@ -47,8 +47,9 @@ class ProgressStore {
   private:
     void load();
     bool save();
-    // Returns how the message about `file` goes on: where it was kept, or why it stays in place.
-    std::string keepAside(const std::filesystem::path& file);
+    // Renames a damaged file aside, or remembers it so that saving waits until that works.
+    // Returns how the message about the file goes on: where it was kept, or why it stays.
+    std::string keepAsideOrHold(const std::filesystem::path& file);
     void report(std::string message);
 
     std::filesystem::path file_;
