@@ -10,15 +10,16 @@
 namespace wakeline {
 
 // The game's saved progress: integers under text keys, kept in one text file (see
-// progress_format.h). An absent key reads 0. Every setInt is on the storage device when it returns:
-// the whole file is written to "<file>.new" and synced, the current file becomes "<file>.previous",
-// "<file>.new" is renamed over the file and the folder is synced. At every moment the file or its
-// previous copy is complete and good, so a crash or power cut loses at most the write in progress.
+// progress_format.h). An absent key reads 0. A setInt that changes a value is on the storage
+// device when it returns: the whole file is written to "<file>.new" and synced, the current file
+// becomes "<file>.previous", "<file>.new" is renamed over the file and the folder is synced. At
+// every moment the file or its previous copy is complete and good, so a crash or power cut loses at
+// most the write in progress.
 //
 // Nothing here throws at the game or crashes on bad data. Problems (a damaged file, a failed write,
-// a rejected key) are kept in problems() and printed once to stderr with a "wakeline: " prefix.
-// A damaged file is never deleted or overwritten: it is renamed to
-// "<file>.damaged-<UTC time>" and the previous copy is used if that is good.
+// a rejected key) are kept in problems() and printed once to stderr with a "wakeline: " prefix. A
+// damaged file is never deleted or overwritten: it is renamed to "<file>.damaged-<UTC time>" and
+// the previous copy is used if that is good.
 //
 // Not thread-safe: the game reads and writes from its main thread only.
 class ProgressStore {
