@@ -3,6 +3,8 @@
 namespace wakeline::math {
 
 inline constexpr float pi = 3.14159265358979323846f;
+// For the conversions done in double inside the math sources.
+inline constexpr double piDouble = 3.14159265358979323846;
 
 constexpr float degreesToRadians(float degrees) {
     return degrees * (pi / 180.0f);

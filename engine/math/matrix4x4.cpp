@@ -87,7 +87,7 @@ Matrix4x4 Matrix4x4::perspective(float fieldOfViewDegrees, float aspect, float n
            "perspective needs a field of view between 0 and 180 degrees");
     assert(aspect > 0 && "perspective needs a positive aspect ratio");
     assert(nearPlane > 0 && farPlane > nearPlane && "perspective needs 0 < nearPlane < farPlane");
-    double focal = 1.0 / std::tan(fieldOfViewDegrees * (3.14159265358979323846 / 360.0));
+    double focal = 1.0 / std::tan(fieldOfViewDegrees * (math::piDouble / 360.0));
     double depth = double(farPlane) - nearPlane;
     Matrix4x4 result;
     result.at(0, 0) = static_cast<float>(focal / aspect);

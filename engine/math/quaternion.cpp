@@ -8,9 +8,8 @@ namespace wakeline {
 
 namespace {
 
-constexpr double piDouble = 3.14159265358979323846;
-constexpr double radiansPerDegree = piDouble / 180.0;
-constexpr double degreesPerRadian = 180.0 / piDouble;
+constexpr double radiansPerDegree = math::piDouble / 180.0;
+constexpr double degreesPerRadian = 180.0 / math::piDouble;
 
 Quaternion scaledSum(Quaternion a, float weightA, Quaternion b, float weightB) {
     return {a.x * weightA + b.x * weightB, a.y * weightA + b.y * weightB,

@@ -51,7 +51,7 @@ float Vector3::angle(Vector3 from, Vector3 to) {
     double cx = ay * bz - az * by, cy = az * bx - ax * bz, cz = ax * by - ay * bx;
     double sine = std::sqrt(cx * cx + cy * cy + cz * cz);
     double cosine = ax * bx + ay * by + az * bz;
-    return static_cast<float>(std::atan2(sine, cosine) * (180.0 / 3.14159265358979323846));
+    return static_cast<float>(std::atan2(sine, cosine) * (180.0 / math::piDouble));
 }
 
 }  // namespace wakeline

@@ -36,12 +36,13 @@ TEST(MathFunctions, LerpClampsTAndLerpUnclampedExtrapolates) {
 }
 
 TEST(MathFunctions, LerpIsExactAtBothEndsAndForEqualEnds) {
-    // Values whose difference does not survive rounding, where a + t (b - a) misses b.
+    // Pairs where a + (b - a) rounds to something other than b.
     struct Case {
         float a, b;
     };
-    for (Case c :
-         {Case{0.1f, 0.7f}, Case{1e-8f, 3.3f}, Case{-0.3f, 1e7f}, Case{123.456f, 0.001f}}) {
+    for (Case c : {Case{0.1f, 0.7f}, Case{1e-8f, 3.3f}, Case{-0.3f, 1e7f}, Case{123.456f, 0.001f},
+                   Case{294.49346923828125f, 0.47377100586891174f},
+                   Case{832.2450561523438f, 223.19656372070312f}}) {
         EXPECT_EQ(lerp(c.a, c.b, 0), c.a);
         EXPECT_EQ(lerp(c.a, c.b, 1), c.b);
         EXPECT_EQ(lerpUnclamped(c.a, c.a, 0.37f), c.a);

@@ -94,6 +94,28 @@ TEST(Matrix4x4, InverseRoundTripsPoints) {
                        Vector3{0.5f, 1, 2}, 1e-3f));
 }
 
+Matrix4x4 fromRows(const float (&rows)[4][4]) {
+    Matrix4x4 matrix;
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            matrix.at(row, col) = rows[row][col];
+        }
+    }
+    return matrix;
+}
+
+TEST(Matrix4x4, InverseOfAGeneralMatrixIsExact) {
+    // Determinant 1, no zero element, minor or cofactor, so every term of the inverse counts and
+    // the integer result comes out exactly.
+    Matrix4x4 general = fromRows({{1, 2, -1, -1}, {1, 3, -3, 1}, {2, 5, -3, 2}, {2, 6, -8, -1}});
+    Matrix4x4 expected =
+        fromRows({{-16, -43, 19, 11}, {9, 23, -10, -6}, {3, 7, -3, -2}, {-2, -4, 2, 1}});
+    EXPECT_EQ(general.determinant(), 1);
+    EXPECT_EQ(general.inverse(), expected);
+    EXPECT_EQ(general * general.inverse(), Matrix4x4::identity());
+    EXPECT_EQ(general.transpose().inverse(), expected.transpose());
+}
+
 TEST(Matrix4x4, SingularMatrixHasNoInverse) {
     Matrix4x4 zero;
     for (float& element : zero.m) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -38,6 +39,24 @@ TEST(Random, SeedsGiveTheSameSequenceEverywhere) {
         EXPECT_EQ(random.seed(), c.seed);
     }
     EXPECT_EQ(Random().seed(), 1u);
+}
+
+// The float draws too, bit for bit, from the same independent implementation.
+TEST(Random, FloatDrawsAreTheSameEverywhere) {
+    auto bitsOf = [](float value) { return std::bit_cast<uint32_t>(value); };
+    EXPECT_EQ(bitsOf(Random(1).value01()), 0x3eca1283u);
+    Random afterOneDraw(1);
+    afterOneDraw.nextUint();
+    EXPECT_EQ(bitsOf(afterOneDraw.range(-5.0f, 5.0f)), 0xbfd7e0eeu);
+    Quaternion rotation = Random(1).rotationUniform();
+    EXPECT_EQ(bitsOf(rotation.x), 0xbe57b5f2u);
+    EXPECT_EQ(bitsOf(rotation.y), 0xbeacb3f4u);
+    EXPECT_EQ(bitsOf(rotation.z), 0xbf3f379bu);
+    EXPECT_EQ(bitsOf(rotation.w), 0xbf086883u);
+    Vector3 point = Random(1).insideUnitSphere();
+    EXPECT_EQ(bitsOf(point.x), 0xbe57b5f2u);
+    EXPECT_EQ(bitsOf(point.y), 0xbeacb3f4u);
+    EXPECT_EQ(bitsOf(point.z), 0xbf345a1au);
 }
 
 TEST(Random, SameSeedSameSequenceAndSetSeedStartsOver) {
@@ -113,8 +132,9 @@ TEST(Random, FloatRangeReachesBothEndsExactly) {
     struct Case {
         float min, max;
     };
-    for (Case c : {Case{0, 1}, Case{0.2f, 1}, Case{1.25f, 2}, Case{-5, 5}, Case{0.1f, 0.7f},
-                   Case{-1e30f, 3e30f}, Case{2, -3}}) {
+    for (Case c :
+         {Case{0, 1}, Case{0.2f, 1}, Case{1.25f, 2}, Case{-5, 5}, Case{0.1f, 0.7f},
+          Case{-1e30f, 3e30f}, Case{2, -3}, Case{294.49346923828125f, 0.47377100586891174f}}) {
         EXPECT_EQ(Random(seedGivingZero).range(c.min, c.max), c.min);
         EXPECT_EQ(Random(seedGivingOne).range(c.min, c.max), c.max);
         Random random(3);
