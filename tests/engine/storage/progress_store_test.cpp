@@ -129,6 +129,9 @@ TEST_F(ProgressStoreTest, EachWriteIsOnDiskAndThePreviousCopyHoldsTheStateBefore
         EXPECT_EQ(valuesOnDisk(file()), (ProgressValues{{"TotalCoins", coins}}));
         EXPECT_EQ(valuesOnDisk(previousFile()), (ProgressValues{{"TotalCoins", coins - 1}}));
     }
+    store.setInt("TotalCoins", 4);
+    EXPECT_EQ(valuesOnDisk(previousFile()), (ProgressValues{{"TotalCoins", 3}}))
+        << "an unchanged value is not written again";
     EXPECT_FALSE(std::filesystem::exists(newFile()));
 }
 
