@@ -62,6 +62,7 @@ class Runtime {
     Random& random() { return random_; }
 
     SceneManager& scenes() { return scenes_; }
+    const SceneManager& scenes() const { return scenes_; }
     Scheduler& scheduler() { return scheduler_; }
 
     template <class S>

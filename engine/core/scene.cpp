@@ -22,9 +22,10 @@ Scene::~Scene() {
     }
 }
 
-GameObject& Scene::createObject(std::string name, Transform* parent) {
+GameObject& Scene::createObject(std::string name, Transform* parent, bool active) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *objects_.back();
+    object.activeSelf_ = active;
     Transform& transform = object.transform();
     if (parent != nullptr) {
         transform.parent_ = parent;

@@ -29,9 +29,9 @@ class Scene {
     // Objects of an activated scene are live: they get hooks and are found by look-ups.
     bool isActivated() const { return activated_; }
 
-    // A new active object at the origin, as the last child of parent (or the last root). In an
-    // activated scene its components wake as they are added.
-    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    // A new object at the origin, as the last child of parent (or the last root). In an
+    // activated scene an active object's components wake as they are added.
+    GameObject& createObject(std::string name, Transform* parent = nullptr, bool active = true);
     const std::vector<Transform*>& roots() const { return roots_; }
     // Every object, in creation order.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }

@@ -36,7 +36,8 @@ SceneManager::~SceneManager() {
 
 void SceneManager::unloadAll() {
     pending_.reset();
-    for (Scene* scene : {active_.get(), persistent_.get()}) {
+    // The persistent and template scenes stay (empty), so look-ups keep working afterwards.
+    for (Scene* scene : {active_.get(), persistent_.get(), templates_.get()}) {
         if (scene == nullptr) {
             continue;
         }
@@ -49,8 +50,6 @@ void SceneManager::unloadAll() {
         runtime_.removeDestroyed();
     }
     active_.reset();
-    persistent_.reset();
-    templates_.reset();
 }
 
 int SceneManager::buildIndexOf(std::string_view name) const {
@@ -162,6 +161,11 @@ void SceneManager::endOfFrame() {
         finished->operation->progress_ = 1;
         finished->operation->done_ = true;
     }
+}
+
+Scene& SceneManager::loadEmpty(std::string name) {
+    switchTo(std::make_unique<Scene>(runtime_, std::move(name), -1));
+    return *active_;
 }
 
 void SceneManager::switchTo(std::unique_ptr<Scene> scene) {

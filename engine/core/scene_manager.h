@@ -78,6 +78,9 @@ class SceneManager {
     // recorded when the content is bad; the old scene then stays.
     bool loadNow(int buildIndex);
 
+    // Replaces the active scene by an empty, activated one at once (tests and tools).
+    Scene& loadEmpty(std::string name);
+
     // Tears down every scene, the persistent objects and the templates included.
     void unloadAll();
 

@@ -1,0 +1,80 @@
+#include "engine/content/asset_database.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/content_error.h"
+#include "engine/reflect/field_codec.h"
+
+namespace wakeline {
+
+AssetDatabase::AssetDatabase(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}
+
+std::filesystem::path AssetDatabase::resolve(std::string_view contentPath) const {
+    const std::filesystem::path relative(contentPath);
+    if (contentPath.empty() || relative.is_absolute()) {
+        throw ContentError("\"" + std::string(contentPath) +
+                           "\" is not a path under the content folder");
+    }
+    const std::filesystem::path normal = relative.lexically_normal();
+    if (normal.empty() || *normal.begin() == "..") {
+        throw ContentError("\"" + std::string(contentPath) + "\" leaves the content folder");
+    }
+    return root_ / normal;
+}
+
+std::shared_ptr<void> AssetDatabase::load(std::type_index type, std::string_view contentPath) {
+    const Key key{type, std::filesystem::path(contentPath).lexically_normal().generic_string()};
+    if (auto found = cache_.find(key); found != cache_.end()) {
+        return found->second;
+    }
+    auto loader = loaders_.find(type);
+    if (loader == loaders_.end()) {
+        throw ContentError("no loader for assets of type " + readableTypeName(type) + " (\"" +
+                           key.path + "\")");
+    }
+    const std::filesystem::path file = resolve(key.path);
+    std::shared_ptr<void> asset;
+    try {
+        asset = loader->second(file, *this);
+    } catch (const ContentError& error) {
+        const std::string message = error.what();
+        // Loaders usually name the file already; make sure the content path is there.
+        if (message.find(key.path) == std::string::npos) {
+            throw ContentError(key.path + ": " + message);
+        }
+        throw;
+    }
+    if (!asset) {
+        throw ContentError(key.path + ": the loader produced nothing");
+    }
+    cache_[key] = asset;
+    paths_[asset.get()] = key.path;
+    return asset;
+}
+
+void AssetDatabase::add(std::type_index type, std::string contentPath,
+                        std::shared_ptr<void> asset) {
+    paths_[asset.get()] = contentPath;
+    cache_[Key{type, std::move(contentPath)}] = std::move(asset);
+}
+
+std::string AssetDatabase::pathOf(const void* asset) const {
+    auto found = paths_.find(asset);
+    return found == paths_.end() ? std::string() : found->second;
+}
+
+std::string readFileText(const std::filesystem::path& file, const std::string& nameForMessages) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        throw ContentError(nameForMessages + ": cannot be opened");
+    }
+    std::ostringstream text;
+    text << stream.rdbuf();
+    if (stream.bad()) {
+        throw ContentError(nameForMessages + ": cannot be read");
+    }
+    return text.str();
+}
+
+}  // namespace wakeline

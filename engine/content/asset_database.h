@@ -1,0 +1,74 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+
+namespace wakeline {
+
+// Assets (textures, sprites, materials, sounds, meshes, animation graphs) by their path under the
+// content folder, each loaded once and shared. Modules add a loader per asset type; loaders throw
+// ContentError for bad files.
+class AssetDatabase {
+  public:
+    template <class A>
+    using TypedLoader =
+        std::function<std::shared_ptr<A>(const std::filesystem::path& file, AssetDatabase&)>;
+
+    explicit AssetDatabase(std::filesystem::path contentRoot);
+
+    const std::filesystem::path& root() const { return root_; }
+    // The file of a content path. Absolute paths and paths that climb out of the content folder
+    // are refused (ContentError), so content can only name content.
+    std::filesystem::path resolve(std::string_view contentPath) const;
+
+    template <class A>
+    void addLoader(TypedLoader<A> loader) {
+        loaders_[std::type_index(typeid(A))] = [loader = std::move(loader)](
+                                                   const std::filesystem::path& file,
+                                                   AssetDatabase& assets) -> std::shared_ptr<void> {
+            return loader(file, assets);
+        };
+    }
+    bool hasLoader(std::type_index type) const { return loaders_.count(type) > 0; }
+
+    template <class A>
+    std::shared_ptr<A> load(std::string_view contentPath) {
+        return std::static_pointer_cast<A>(load(std::type_index(typeid(A)), contentPath));
+    }
+    std::shared_ptr<void> load(std::type_index type, std::string_view contentPath);
+
+    // Registers an asset made in code under a name, so content and reports can refer to it.
+    void add(std::type_index type, std::string contentPath, std::shared_ptr<void> asset);
+    // The content path an asset was loaded from, or "" for one made in code.
+    std::string pathOf(const void* asset) const;
+    std::size_t loadedCount() const { return cache_.size(); }
+
+  private:
+    struct Key {
+        std::type_index type;
+        std::string path;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            return key.type.hash_code() ^ std::hash<std::string>()(key.path);
+        }
+    };
+
+    std::filesystem::path root_;
+    std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(
+                                            const std::filesystem::path&, AssetDatabase&)>>
+        loaders_;
+    std::unordered_map<Key, std::shared_ptr<void>, KeyHash> cache_;
+    std::unordered_map<const void*, std::string> paths_;
+};
+
+// Reads a whole file (for loaders); throws ContentError naming the file when it cannot.
+std::string readFileText(const std::filesystem::path& file, const std::string& nameForMessages);
+
+}  // namespace wakeline

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <type_traits>
+
+#include "engine/core/game_object.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+
+namespace wakeline {
+
+class ComponentRegistry;
+class Scene;
+
+// Template copies. The original (a template root, or any scene object used as one) is copied
+// with all its children and components and their reflected field values. References that point
+// into the original are re-pointed into the copy; references outward are kept. The copy goes into
+// the active scene (or the original's own scene when that is a live scene) and wakes at once if
+// it is active there.
+
+// Copy under parent (nullptr: a root) keeping the original's local placement.
+GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
+// Copy at a world position and rotation, then made a child of parent (keeping that placement).
+GameObject& instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
+
+// The same for a component of a template: returns the matching component of the copy.
+template <class T>
+T& matchingComponent(const T& original, GameObject& copy);
+
+template <class T>
+requires std::is_base_of_v<Component, T> T& instantiate(const T& original,
+                                                        Transform* parent = nullptr) {
+    return matchingComponent(original, instantiate(original.gameObject(), parent));
+}
+template <class T>
+requires std::is_base_of_v<Component, T> T& instantiate(const T& original, Vector3 position,
+                                                        Quaternion rotation,
+                                                        Transform* parent = nullptr) {
+    return matchingComponent(original,
+                             instantiate(original.gameObject(), position, rotation, parent));
+}
+
+namespace detail {
+Component& matchingComponent(const Component& original, GameObject& copy);
+}
+
+// The component of copy (a copy of original's object) that corresponds to original.
+
+template <class T>
+T& matchingComponent(const T& original, GameObject& copy) {
+    return static_cast<T&>(detail::matchingComponent(original, copy));
+}
+
+// Copying with an explicit registry and target scene (the content loader and tests use this).
+GameObject& copyObject(const GameObject& original, Scene& target, Transform* parent,
+                       const ComponentRegistry& registry);
+
+}  // namespace wakeline

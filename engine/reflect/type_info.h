@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/reflect/contexts.h"
+
+namespace wakeline {
+
+class Component;
+
+// A reflected field of a component (Owner = Component) or of a record. The functions take the
+// owner as its most-derived object seen through Owner.
+template <class Owner>
+struct BasicFieldInfo {
+    std::string name;
+    std::string typeName;
+    std::function<void(Owner&, const nlohmann::json&, ReadContext&, const std::string&)> read;
+    std::function<nlohmann::json(const Owner&, const WriteContext&)> write;
+    std::function<void(const Owner&, Owner&, const CopyContext&)> copy;
+};
+using FieldInfo = BasicFieldInfo<Component>;
+
+// The argument an operation bound in content takes: none, or one int, float, bool or string.
+using OperationArgument = std::variant<std::monostate, int, float, bool, std::string>;
+enum class ArgumentKind { none, integer, number, boolean, text };
+
+std::string_view argumentKindName(ArgumentKind kind);
+ArgumentKind argumentKindOf(const OperationArgument& argument);
+
+// An operation that content may call: buttons, pointer events, animation events, bindings.
+struct OperationInfo {
+    std::string name;
+    ArgumentKind argument = ArgumentKind::none;
+    std::function<void(Component&, const OperationArgument&)> call;
+};
+
+// Everything the engine knows about one component type, declared once by the type itself.
+struct ComponentType {
+    std::string name;
+    std::type_index type = std::type_index(typeid(void));
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    const FieldInfo* findField(std::string_view fieldName) const;
+    const OperationInfo* findOperation(std::string_view operationName) const;
+};
+
+}  // namespace wakeline

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "engine/reflect/instantiate.h"
+#include "tests/engine/content/content_fixture.h"
+
+namespace wakeline::testing {
+namespace {
+
+using TemplateTest = ContentFixture;
+
+TEST_F(TemplateTest, CopiesRepointInternalReferencesAndKeepOutwardOnes) {
+    write("scenes/test.json", R"({"objects": [
+        {"name": "Outside", "id": "outside"},
+        {"name": "Holder", "components": [{"type": "Sample", "fields": {
+            "target": {"template": "templates/thing.json"}}}]}]})");
+    write("templates/thing.json", R"({"object": {"name": "Thing", "id": "thing",
+        "position": [0, 1, 0], "components": [{"type": "Sample", "fields": {
+            "target": {"ref": "part"}, "peer": {"ref": "partSample"}, "count": 42,
+            "items": [{"ref": "thing"}]}}],
+        "children": [{"name": "Part", "id": "part", "components": [
+            {"type": "Sample", "id": "partSample"}]}]}})");
+    ASSERT_TRUE(loadScene("scenes/test.json")) << lastError();
+    GameObject& original = *find("Holder")->getComponent<Sample>()->target;
+    EXPECT_FALSE(original.activeInHierarchy()) << "templates never run";
+
+    GameObject& copy = instantiate(original, Vector3{5, 0, 0}, Quaternion::identity());
+    EXPECT_TRUE(copy.activeInHierarchy());
+    auto* sample = copy.getComponent<Sample>();
+    EXPECT_EQ(sample->count, 42);
+    EXPECT_EQ(sample->target.get(), &copy.transform().child(0)->gameObject());
+    EXPECT_EQ(sample->peer.get(), copy.transform().child(0)->gameObject().getComponent<Sample>());
+    EXPECT_EQ(sample->items[0].get(), &copy);
+    EXPECT_EQ(copy.transform().position(), (Vector3{5, 0, 0}));
+    EXPECT_EQ(&copy.scene(), engine.runtime.scenes().activeScene());
+
+    // An object of the live scene used as a template: outward references stay.
+    auto* holder = find("Holder")->getComponent<Sample>();
+    holder->anchor = Handle<Transform>(&find("Outside")->transform());
+    GameObject& second = instantiate(holder->gameObject(), nullptr);
+    EXPECT_EQ(second.getComponent<Sample>()->anchor.get(), &find("Outside")->transform());
+    EXPECT_EQ(second.getComponent<Sample>()->target.get(), &original);
+}
+
+TEST_F(TemplateTest, CopyUnderAParentKeepsLocalPlacementAndComponentCopiesMatch) {
+    write("templates/thing.json", R"({"object": {"name": "Thing", "position": [0, 1, 0],
+        "components": [{"type": "Sample", "fields": {"label": "copied"}}]}})");
+    Scene& scene = engine.runtime.scenes().loadEmpty("Live");
+    GameObject& parent = scene.createObject("Parent");
+    parent.transform().setLocalPosition({10, 0, 0});
+    GameObject& original = engine.loader.loadTemplate("templates/thing.json");
+    Sample& copied = instantiate(*original.getComponent<Sample>(), &parent.transform());
+    EXPECT_EQ(copied.label, "copied");
+    EXPECT_EQ(copied.transform().position(), (Vector3{10, 1, 0}));
+    EXPECT_EQ(copied.transform().parent(), &parent.transform());
+    EXPECT_EQ(&engine.loader.loadTemplate("templates/thing.json"), &original) << "loaded once";
+}
+
+TEST_F(TemplateTest, TemplateInstancesInScenesAndSelfContainingTemplates) {
+    write("templates/ball.json", R"({"object": {"name": "Ball", "components": [
+        {"type": "Sample", "fields": {"count": 9}}]}})");
+    write("scenes/test.json", R"({"objects": [
+        {"template": "templates/ball.json", "name": "Red", "position": [1, 0, 0]},
+        {"template": "templates/ball.json", "active": false}]})");
+    ASSERT_TRUE(loadScene("scenes/test.json")) << lastError();
+    ASSERT_NE(find("Red"), nullptr);
+    EXPECT_EQ(find("Red")->getComponent<Sample>()->count, 9);
+    EXPECT_TRUE(find("Red")->activeInHierarchy());
+    EXPECT_FALSE(find("Ball")->activeSelf());
+
+    write("templates/loop.json", R"({"object": {"name": "Loop", "components": [
+        {"type": "Sample", "fields": {"target": {"template": "templates/loop.json"}}}]}})");
+    EXPECT_THROW(engine.loader.loadTemplate("templates/loop.json"), ContentError);
+}
+
+}  // namespace
+}  // namespace wakeline::testing

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/runtime.h"
+
+namespace wakeline {
+namespace {
+
+// Records every hook it receives, prefixed with its tag.
+class Recorder : public Behaviour {
+  public:
+    explicit Recorder(std::vector<std::string>& log, std::string tag = "r")
+        : log_(log), tag_(std::move(tag)) {}
+    void awake() override { log_.push_back(tag_ + ".awake"); }
+    void onEnable() override { log_.push_back(tag_ + ".enable"); }
+    void start() override { log_.push_back(tag_ + ".start"); }
+    void update() override { log_.push_back(tag_ + ".update"); }
+    void lateUpdate() override { log_.push_back(tag_ + ".late"); }
+    void onDisable() override { log_.push_back(tag_ + ".disable"); }
+    void onDestroy() override { log_.push_back(tag_ + ".destroy"); }
+
+  private:
+    std::vector<std::string>& log_;
+    std::string tag_;
+};
+
+class LifecycleTest : public ::testing::Test {
+  protected:
+    std::vector<std::string> log;  // first: the runtime's teardown still writes to it
+    Runtime runtime;
+    Scene& scene = runtime.scenes().loadEmpty("Test");
+    static constexpr float frame = 1.0f / 30.0f;
+};
+
+TEST_F(LifecycleTest, HooksRunInTheDocumentedOrder) {
+    GameObject& object = scene.createObject("A");
+    object.addComponent<Recorder>(log);
+    runtime.runFrame(frame);
+    runtime.runFrame(frame);
+    object.setActive(false);
+    object.setActive(true);
+    runtime.destroy(object);
+    runtime.runFrame(frame);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.awake", "r.enable", "r.start", "r.update", "r.late",
+                                             "r.update", "r.late", "r.disable", "r.enable",
+                                             "r.update", "r.late", "r.disable", "r.destroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWakeOnFirstActivationOnly) {
+    GameObject& parent = scene.createObject("Parent");
+    parent.setActive(false);
+    GameObject& child = scene.createObject("Child", &parent.transform());
+    child.addComponent<Recorder>(log);
+    runtime.runFrame(frame);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(child.activeInHierarchy());
+    parent.setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.awake", "r.enable"}));
+    parent.setActive(false);
+    parent.setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.awake", "r.enable", "r.disable", "r.enable"}));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourGetsNoUpdatesButStaysAwake) {
+    GameObject& object = scene.createObject("A");
+    auto& recorder = object.addComponent<Recorder>(log);
+    recorder.setEnabled(false);
+    runtime.runFrame(frame);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.awake", "r.enable", "r.disable"}));
+    log.clear();
+    recorder.setEnabled(true);
+    runtime.runFrame(frame);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.enable", "r.start", "r.update", "r.late"}));
+}
+
+TEST_F(LifecycleTest, HandlesReadEmptyOnceTheirTargetIsDestroyed) {
+    GameObject& object = scene.createObject("A");
+    auto& recorder = object.addComponent<Recorder>(log);
+    Handle<GameObject> objectHandle(&object);
+    Handle<Recorder> componentHandle(&recorder);
+    Handle<Transform> transformHandle(&object.transform());
+    runtime.destroy(object);
+    EXPECT_TRUE(objectHandle) << "destruction happens at the end of the frame";
+    runtime.runFrame(frame);
+    EXPECT_FALSE(objectHandle);
+    EXPECT_FALSE(componentHandle);
+    EXPECT_FALSE(transformHandle);
+    // A new object may reuse the slot; the old handle still reads empty.
+    GameObject& other = scene.createObject("B");
+    EXPECT_FALSE(objectHandle);
+    EXPECT_EQ(Handle<GameObject>(&other).get(), &other);
+}
+
+TEST_F(LifecycleTest, DestroyingAParentDestroysItsChildren) {
+    GameObject& parent = scene.createObject("Parent");
+    GameObject& child = scene.createObject("Child", &parent.transform());
+    child.addComponent<Recorder>(log, "child");
+    Handle<GameObject> childHandle(&child);
+    runtime.runFrame(frame);
+    runtime.destroy(parent);
+    runtime.runFrame(frame);
+    EXPECT_FALSE(childHandle);
+    EXPECT_EQ(log.back(), "child.destroy");
+    EXPECT_TRUE(scene.roots().empty());
+}
+
+TEST_F(LifecycleTest, BehavioursUpdateInCreationOrder) {
+    for (const char* tag : {"a", "b", "c"}) {
+        scene.createObject(tag).addComponent<Recorder>(log, tag);
+    }
+    runtime.runFrame(frame);
+    log.clear();
+    runtime.runFrame(frame);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.update", "b.update", "c.update", "a.late", "b.late",
+                                             "c.late"}));
+}
+
+TEST_F(LifecycleTest, LookUpsFollowActivity) {
+    GameObject& root = scene.createObject("Root");
+    GameObject& hidden = scene.createObject("Hidden", &root.transform());
+    hidden.addComponent<Recorder>(log, "hidden");
+    hidden.setActive(false);
+    GameObject& shown = scene.createObject("Shown", &root.transform());
+    auto& visible = shown.addComponent<Recorder>(log, "shown");
+    EXPECT_EQ(root.getComponentInChildren<Recorder>(), &visible);
+    EXPECT_NE(root.getComponentInChildren<Recorder>(true), &visible);
+    EXPECT_EQ(runtime.findObjectOfType<Recorder>(), &visible);
+    EXPECT_EQ(runtime.findObjectByName("Hidden"), nullptr);
+    EXPECT_EQ(runtime.findObjectByName("Shown"), &shown);
+    EXPECT_EQ(shown.getComponentInParent<Transform>(), &shown.transform());
+    EXPECT_EQ(scene.findByPath("Root/Shown"), &shown);
+    EXPECT_EQ(shown.path(), "Root/Shown");
+}
+
+TEST_F(LifecycleTest, PersistentObjectsSurviveSceneSwitches) {
+    GameObject& keeper = scene.createObject("Keeper");
+    GameObject& child = scene.createObject("Child", &keeper.transform());
+    scene.createObject("Goner");
+    runtime.dontDestroyOnLoad(keeper);
+    Handle<GameObject> keeperHandle(&keeper);
+    Handle<GameObject> childHandle(&child);
+    runtime.scenes().loadEmpty("Next");
+    EXPECT_TRUE(keeperHandle);
+    EXPECT_TRUE(childHandle);
+    EXPECT_EQ(runtime.findObjectByName("Goner"), nullptr);
+    EXPECT_EQ(runtime.findObjectByName("Child"), &child);
+}
+
+TEST_F(LifecycleTest, BeforeRenderSubscribersRunUntilUnsubscribed) {
+    int calls = 0;
+    const int subscription = runtime.subscribeBeforeRender([&] { ++calls; });
+    runtime.runFrame(frame);
+    runtime.runFrame(frame);
+    runtime.unsubscribeBeforeRender(subscription);
+    runtime.runFrame(frame);
+    EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
+}  // namespace wakeline
