@@ -1,0 +1,112 @@
+#include "engine/animation/animation_clip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/animation/json_cursor.h"
+
+namespace wakeline {
+
+namespace {
+
+EventArgument readArgument(const JsonCursor& event) {
+    EventArgument argument;
+    for (std::string_view kind : {"int", "float", "bool", "string"}) {
+        std::optional<JsonCursor> value = event.optionalMember(kind);
+        if (!value) {
+            continue;
+        }
+        if (!std::holds_alternative<std::monostate>(argument)) {
+            event.fail("an event takes at most one of \"int\", \"float\", \"bool\" and \"string\"");
+        }
+        if (kind == "int") {
+            argument = value->integer();
+        } else if (kind == "float") {
+            argument = value->number();
+        } else if (kind == "bool") {
+            argument = value->boolean();
+        } else {
+            argument = value->string();
+        }
+    }
+    return argument;
+}
+
+AnimationEvent readEvent(const JsonCursor& event, float clipLengthSeconds) {
+    event.expectObject({"time", "operation", "int", "float", "bool", "string"});
+    return {readClipTimeSeconds(event.member("time"), clipLengthSeconds),
+            event.member("operation").name(), readArgument(event)};
+}
+
+}  // namespace
+
+AnimationClip AnimationClip::fromJson(const nlohmann::json& value, const std::string& fileName) {
+    JsonCursor clip(value, fileName);
+    clip.expectObject({"name", "lengthSeconds", "loop", "tracks", "events"});
+    AnimationClip result;
+    result.name_ = clip.member("name").name();
+    JsonCursor length = clip.member("lengthSeconds");
+    result.lengthSeconds_ = length.number();
+    if (!(result.lengthSeconds_ > 0)) {
+        length.fail("the length must be greater than 0 seconds, found " + length.value().dump());
+    }
+    result.isLooping_ = clip.booleanOr("loop", false);
+    if (auto tracks = clip.optionalMember("tracks")) {
+        for (const JsonCursor& track : tracks->elements()) {
+            result.tracks_.push_back(AnimationTrack::fromJson(track, result.lengthSeconds_));
+        }
+    }
+    if (auto events = clip.optionalMember("events")) {
+        for (const JsonCursor& event : events->elements()) {
+            result.events_.push_back(readEvent(event, result.lengthSeconds_));
+        }
+    }
+    std::stable_sort(result.events_.begin(), result.events_.end(),
+                     [](const AnimationEvent& a, const AnimationEvent& b) {
+                         return a.timeSeconds < b.timeSeconds;
+                     });
+    return result;
+}
+
+AnimationClip AnimationClip::loadFile(const std::filesystem::path& contentFolder,
+                                      const std::string& contentPath) {
+    std::string fileName = "content/" + contentPath;
+    return fromJson(JsonCursor::parseFile(contentFolder / contentPath, fileName), fileName);
+}
+
+float AnimationClip::clipTimeSeconds(double playedSeconds) const {
+    if (isLooping_) {
+        return static_cast<float>(std::fmod(playedSeconds, static_cast<double>(lengthSeconds_)));
+    }
+    return static_cast<float>(std::min(playedSeconds, static_cast<double>(lengthSeconds_)));
+}
+
+void AnimationClip::collectEvents(double fromSeconds, double toSeconds, bool includeStart,
+                                  std::vector<const AnimationEvent*>& fired) const {
+    if (events_.empty() || toSeconds < fromSeconds) {
+        return;
+    }
+    double length = lengthSeconds_;
+    // A clip that does not loop is a single pass; its played time runs on past the end.
+    double firstLoop = 0;
+    double lastLoop = 0;
+    if (isLooping_) {
+        firstLoop = std::floor(fromSeconds / length);
+        lastLoop = std::floor(toSeconds / length);
+        firstLoop = std::max(firstLoop, lastLoop - (maxLoopsPerPass - 1));
+    }
+    for (double loop = firstLoop; loop <= lastLoop; ++loop) {
+        for (const AnimationEvent& event : events_) {
+            double eventSeconds = loop * length + event.timeSeconds;
+            bool afterStart =
+                includeStart ? eventSeconds >= fromSeconds : eventSeconds > fromSeconds;
+            if (afterStart && eventSeconds <= toSeconds) {
+                fired.push_back(&event);
+            }
+        }
+    }
+}
+
+}  // namespace wakeline

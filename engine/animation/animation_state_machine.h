@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/animation/animation_graph.h"
+#include "engine/animation/layer_playback.h"
+#include "engine/animation/target_pose.h"
+
+namespace wakeline {
+
+// A clip a layer plays and its weight within that layer (the layer's own weight not applied).
+struct PlayingClip {
+    std::string name;
+    float weight = 1;
+};
+
+// The running state machines of one graph: parameter values, layer weights and each layer's
+// playback. Pure logic with no scene: the Animator component drives one per object.
+//
+// Calls the game makes with a name the graph lacks, a parameter of another kind or a layer the
+// graph does not have change nothing and are reported once each through the reporter (by
+// default to standard error); getters then answer 0, false or "".
+class AnimationStateMachine {
+  public:
+    using Reporter = std::function<void(const std::string& message)>;
+
+    explicit AnimationStateMachine(std::shared_ptr<const AnimationGraph> graph,
+                                   Reporter report = {});
+
+    const AnimationGraph& graph() const { return *graph_; }
+
+    void setFloat(std::string_view name, float value);
+    void setInteger(std::string_view name, int value);
+    void setBool(std::string_view name, bool value);
+    // Stays set until a transition that tests it fires, or resetTrigger.
+    void setTrigger(std::string_view name);
+    void resetTrigger(std::string_view name);
+    float getFloat(std::string_view name) const;
+    int getInteger(std::string_view name) const;
+    bool getBool(std::string_view name) const;
+    bool isTriggerSet(std::string_view name) const;
+
+    // Layer 0 always weighs 1; setting it is reported and ignored. weight lies in [0, 1].
+    void setLayerWeight(int layer, float weight);
+    float getLayerWeight(int layer) const;
+
+    // Advances every layer by deltaSeconds (>= 0), then runs its transitions (see
+    // AnimationGraph for the rules). A layer of weight 0 plays on but fires no events.
+    void update(float deltaSeconds);
+    // The events the last update crossed: layer by layer, within a layer those of the state
+    // fading out first, each clip's in time order and pass by pass. Transient: valid until the
+    // next update; the events live as long as the graph.
+    const std::vector<const AnimationEvent*>& firedEvents() const { return firedEvents_; }
+
+    // The state whose clip currentClipName names. Views into the graph.
+    std::string_view currentStateName(int layer) const;
+    // During a crossfade, the clip with the larger weight (the one fading in at equal weights).
+    std::string_view currentClipName(int layer) const;
+    // The clips the layer plays, larger weight first; empty for a layer the graph lacks.
+    std::vector<PlayingClip> currentClips(int layer) const;
+    bool isInTransition(int layer) const;
+    // Switches the layer to the state at once, from its start, ending any crossfade.
+    void play(std::string_view stateName, int layer = 0);
+
+    // The pose with nothing animated: zero positions, no rotation, unit scales.
+    std::vector<TargetPose> restPose() const;
+    // pose = restPose with every layer blended over it in order by its weight. Both spans hold
+    // one entry per target of the graph.
+    void evaluate(std::span<const TargetPose> restPose, std::span<TargetPose> pose);
+
+  private:
+    // Index of a parameter of the kind wanted, or -1 after reporting.
+    int findParameter(std::string_view name, ParameterKind kind) const;
+    bool hasLayer(int layer) const;
+    void runTransitions(int layer);
+    bool isReady(const AnimationGraph::Transition& transition, const LayerPlayback& layer) const;
+    bool holds(const AnimationGraph::Condition& condition) const;
+    void report(const std::string& message) const;
+
+    std::shared_ptr<const AnimationGraph> graph_;
+    std::vector<ParameterValue> values_;
+    std::vector<float> layerWeights_;
+    std::vector<LayerPlayback> layers_;
+    std::vector<const AnimationEvent*> firedEvents_;
+    std::vector<TargetPose> layerPose_;
+    std::vector<TargetPose> scratchPose_;
+    Reporter report_;
+    mutable std::unordered_set<std::string> reported_;
+};
+
+}  // namespace wakeline

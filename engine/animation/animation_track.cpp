@@ -1,0 +1,107 @@
+#include "engine/animation/animation_track.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/animation/json_cursor.h"
+
+namespace wakeline {
+
+namespace {
+
+AnimatedProperty readProperty(const JsonCursor& property) {
+    std::string text = property.string();
+    if (text == "localPosition") {
+        return AnimatedProperty::localPosition;
+    }
+    if (text == "localRotation") {
+        return AnimatedProperty::localRotation;
+    }
+    if (text == "localScale") {
+        return AnimatedProperty::localScale;
+    }
+    property.fail("expected \"localPosition\", \"localRotation\" or \"localScale\", found \"" +
+                  text + "\"");
+}
+
+Vector3 readVector3(const JsonCursor& value) {
+    std::vector<JsonCursor> components = value.elements();
+    if (components.size() != 3) {
+        value.fail("expected an array of three numbers [x, y, z]");
+    }
+    return {components[0].number(), components[1].number(), components[2].number()};
+}
+
+}  // namespace
+
+float readClipTimeSeconds(const JsonCursor& time, float clipLengthSeconds) {
+    float timeSeconds = time.number();
+    if (timeSeconds < 0 || timeSeconds > clipLengthSeconds) {
+        time.fail("the time " + time.value().dump() + " lies outside the clip (0 to " +
+                  JsonCursor::formatNumber(clipLengthSeconds) + " seconds)");
+    }
+    return timeSeconds;
+}
+
+AnimationTrack AnimationTrack::fromJson(const JsonCursor& track, float clipLengthSeconds) {
+    track.expectObject({"target", "property", "keys"});
+    AnimationTrack result;
+    result.targetPath_ = track.member("target").string();
+    result.property_ = readProperty(track.member("property"));
+    std::vector<JsonCursor> keys = track.member("keys").elements();
+    if (keys.empty()) {
+        track.member("keys").fail("a track needs at least one key");
+    }
+    for (const JsonCursor& key : keys) {
+        key.expectObject({"time", "value"});
+        JsonCursor time = key.member("time");
+        float timeSeconds = readClipTimeSeconds(time, clipLengthSeconds);
+        if (!result.keyTimesSeconds_.empty() && timeSeconds < result.keyTimesSeconds_.back()) {
+            time.fail("keys must be in time order");
+        }
+        result.keyTimesSeconds_.push_back(timeSeconds);
+        Vector3 value = readVector3(key.member("value"));
+        if (result.property_ == AnimatedProperty::localRotation) {
+            result.rotationKeys_.push_back(Quaternion::fromEuler(value));
+        } else {
+            result.vectorKeys_.push_back(value);
+        }
+    }
+    return result;
+}
+
+AnimationTrack::Segment AnimationTrack::locate(float timeSeconds) const {
+    auto next = std::upper_bound(keyTimesSeconds_.begin(), keyTimesSeconds_.end(), timeSeconds);
+    if (next == keyTimesSeconds_.begin()) {
+        return {0, 0};
+    }
+    if (next == keyTimesSeconds_.end()) {
+        return {keyCount() - 1, 0};
+    }
+    int key = static_cast<int>(next - keyTimesSeconds_.begin()) - 1;
+    float span = *next - keyTimesSeconds_[key];
+    return {key, (timeSeconds - keyTimesSeconds_[key]) / span};
+}
+
+Vector3 AnimationTrack::sampleVector(float timeSeconds) const {
+    assert(property_ != AnimatedProperty::localRotation &&
+           "sampleVector is for position and scale tracks; use sampleRotation");
+    Segment segment = locate(timeSeconds);
+    if (segment.fraction == 0) {
+        return vectorKeys_[segment.key];
+    }
+    return Vector3::lerp(vectorKeys_[segment.key], vectorKeys_[segment.key + 1], segment.fraction);
+}
+
+Quaternion AnimationTrack::sampleRotation(float timeSeconds) const {
+    assert(property_ == AnimatedProperty::localRotation &&
+           "sampleRotation is for rotation tracks; use sampleVector");
+    Segment segment = locate(timeSeconds);
+    if (segment.fraction == 0) {
+        return rotationKeys_[segment.key];
+    }
+    return Quaternion::slerp(rotationKeys_[segment.key], rotationKeys_[segment.key + 1],
+                             segment.fraction);
+}
+
+}  // namespace wakeline

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+
+namespace wakeline {
+
+class JsonCursor;
+
+enum class AnimatedProperty { localPosition, localRotation, localScale };
+
+// The key frames of one property of one target transform, sampled by linear interpolation
+// (rotations by spherical interpolation the shorter way round). Before the first key the first
+// value holds, after the last key the last.
+class AnimationTrack {
+  public:
+    // Reads {"target", "property", "keys"}; key times must lie in [0, clipLengthSeconds] and
+    // never decrease.
+    static AnimationTrack fromJson(const JsonCursor& track, float clipLengthSeconds);
+
+    // Path of child names from the animated object, "Body/ArmL"; "" is the object itself.
+    const std::string& targetPath() const { return targetPath_; }
+    AnimatedProperty property() const { return property_; }
+    int keyCount() const { return static_cast<int>(keyTimesSeconds_.size()); }
+
+    // For localPosition and localScale tracks.
+    Vector3 sampleVector(float timeSeconds) const;
+    // For localRotation tracks.
+    Quaternion sampleRotation(float timeSeconds) const;
+
+  private:
+    // The key at or before timeSeconds and how far (0..1) the time lies towards the next key.
+    struct Segment {
+        int key;
+        float fraction;
+    };
+    Segment locate(float timeSeconds) const;
+
+    std::string targetPath_;
+    AnimatedProperty property_ = AnimatedProperty::localPosition;
+    std::vector<float> keyTimesSeconds_;
+    std::vector<Vector3> vectorKeys_;       // position and scale tracks
+    std::vector<Quaternion> rotationKeys_;  // rotation tracks, converted from Euler degrees
+};
+
+// A key or event time: seconds in [0, clipLengthSeconds], else ContentError.
+float readClipTimeSeconds(const JsonCursor& time, float clipLengthSeconds);
+
+}  // namespace wakeline
