@@ -1,0 +1,258 @@
+#include "engine/physics/bullet_body.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/physics/bullet_conversions.h"
+
+namespace wakeline {
+
+namespace {
+
+// Bullet scales velocity by (1 - damping)^seconds each step; ours is 1 / (1 + drag * step).
+float bulletDamping(float drag, float stepSeconds) {
+    assert(drag >= 0 && "drag cannot be negative");
+    return 1.0f - std::pow(1.0f + drag * stepSeconds, -1.0f / stepSeconds);
+}
+
+bool isSolidConvex(const BulletShape& shape) {
+    return shape.ownObject() == nullptr;
+}
+
+}  // namespace
+
+BulletBody::BulletBody(btDiscreteDynamicsWorld& world, const LayerCollisionMatrix& matrix,
+                       const BodyDesc& desc, float stepSeconds)
+    : world_(world),
+      matrix_(matrix),
+      stepSeconds_(stepSeconds),
+      kind_(desc.kind),
+      massKg_(desc.massKg),
+      useGravity_(desc.useGravity),
+      drag_(desc.drag),
+      angularDrag_(desc.angularDrag) {
+    assert((kind_ != BodyKind::Dynamic || massKg_ > 0) && "a dynamic body needs a mass above zero");
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &emptyShape_);
+    info.m_startWorldTransform = toBullet(desc.position, desc.rotation);
+    core_ = std::make_unique<btRigidBody>(info);
+    core_->setUserPointer(&coreTag_);
+    core_->forceActivationState(DISABLE_DEACTIVATION);
+    setDrag(drag_, angularDrag_);
+    coreTag_.body = this;
+    applyMassAndKind();
+    joinWorld();
+}
+
+BulletBody::~BulletBody() {
+    assert(core_->getNumConstraintRefs() == 0 && "destroy a body's joints before the body");
+    leaveWorld();
+}
+
+void BulletBody::setKind(BodyKind kind) {
+    assert((kind != BodyKind::Dynamic || massKg_ > 0) && "a dynamic body needs a mass above zero");
+    kind_ = kind;
+    rebuild();
+}
+
+BulletShape& BulletBody::addShape(const ShapeDesc& desc) {
+    assert(desc.layer >= 0 && desc.layer < layerCount && "physics layers run 0..31");
+    shapes_.push_back(
+        std::make_unique<BulletShape>(*this, desc, matrix_.collidingLayers(desc.layer)));
+    BulletShape& shape = *shapes_.back();
+    rebuild();
+    return shape;
+}
+
+void BulletBody::removeShape(const BulletShape& shape) {
+    leaveWorld();
+    std::erase_if(shapes_,
+                  [&](const std::unique_ptr<BulletShape>& each) { return each.get() == &shape; });
+    rebuild();
+}
+
+void BulletBody::setShapeLayer(BulletShape& shape, int layer) {
+    assert(layer >= 0 && layer < layerCount && "physics layers run 0..31");
+    shape.setLayer(layer, matrix_.collidingLayers(layer));
+    rebuild();
+}
+
+void BulletBody::setSphereRadius(BulletShape& shape, float radiusUnits) {
+    shape.setSphereRadius(radiusUnits);
+    if (compound_) {
+        for (int child = 0; child < compound_->getNumChildShapes(); ++child) {
+            if (compound_->getChildShape(child) == &shape.collisionShape()) {
+                compound_->updateChildTransform(child, shape.localTransform());
+            }
+        }
+    }
+    applyMassAndKind();
+    updateAabbs();
+}
+
+void BulletBody::refreshLayers() {
+    for (const auto& shape : shapes_) {
+        shape->setLayer(shape->layer(), matrix_.collidingLayers(shape->layer()));
+    }
+    rebuild();
+}
+
+void BulletBody::place(Vector3 position, Quaternion rotation) {
+    btTransform transform = toBullet(position, rotation);
+    core_->setWorldTransform(transform);
+    // A kinematic body keeps its previous placement as the start of the move, so that Bullet
+    // derives its velocity from the move on the next step.
+    if (kind_ != BodyKind::Kinematic) {
+        core_->setInterpolationWorldTransform(transform);
+    }
+    followCore();
+    updateAabbs();
+}
+
+void BulletBody::followCore() {
+    for (const auto& shape : shapes_) {
+        if (!isSolidConvex(*shape)) {
+            shape->placeOwnObject(core_->getWorldTransform());
+            if (kind_ == BodyKind::Static) {
+                shape->ownObject()->setInterpolationWorldTransform(
+                    shape->ownObject()->getWorldTransform());
+            }
+        }
+    }
+}
+
+void BulletBody::setMassKg(float massKg) {
+    assert(massKg > 0 && "a body needs a mass above zero");
+    massKg_ = massKg;
+    applyMassAndKind();
+}
+
+void BulletBody::setUseGravity(bool useGravity) {
+    useGravity_ = useGravity;
+    applyGravity();
+}
+
+void BulletBody::setDrag(float drag, float angularDrag) {
+    drag_ = drag;
+    angularDrag_ = angularDrag;
+    core_->setDamping(bulletDamping(drag, stepSeconds_), bulletDamping(angularDrag, stepSeconds_));
+}
+
+void BulletBody::rebuild() {
+    leaveWorld();
+    buildCoreShape();
+    applyMassAndKind();
+    coreTag_.layers = 0;
+    coreTag_.collidingLayers = 0;
+    for (const auto& shape : shapes_) {
+        if (isSolidConvex(*shape)) {
+            coreTag_.layers |= layerBit(shape->layer());
+            coreTag_.collidingLayers |= shape->collidingLayers();
+        } else {
+            assert((kind_ != BodyKind::Dynamic || shape->kind() != ShapeKind::TriangleMesh) &&
+                   "triangle meshes go on static or kinematic bodies only");
+            shape->setOwnObjectKind(kind_);
+        }
+    }
+    joinWorld();
+}
+
+void BulletBody::leaveWorld() {
+    if (!core_->isInWorld()) {
+        return;
+    }
+    for (const auto& shape : shapes_) {
+        if (btRigidBody* object = shape->ownObject(); object != nullptr && object->isInWorld()) {
+            world_.removeRigidBody(object);
+        }
+    }
+    world_.removeRigidBody(core_.get());
+}
+
+void BulletBody::joinWorld() {
+    world_.addRigidBody(core_.get());
+    for (const auto& shape : shapes_) {
+        if (btRigidBody* object = shape->ownObject(); object != nullptr) {
+            shape->placeOwnObject(core_->getWorldTransform());
+            object->setInterpolationWorldTransform(object->getWorldTransform());
+            world_.addRigidBody(object);
+        }
+    }
+    applyGravity();
+}
+
+void BulletBody::buildCoreShape() {
+    std::vector<BulletShape*> solids;
+    for (const auto& shape : shapes_) {
+        if (isSolidConvex(*shape)) {
+            solids.push_back(shape.get());
+        }
+    }
+    compound_.reset();
+    coreTag_.shape = nullptr;
+    if (solids.empty()) {
+        core_->setCollisionShape(&emptyShape_);
+    } else if (solids.size() == 1 && solids.front()->isAtBodyOrigin()) {
+        // No compound in between: Bullet's direct convex pairs are much cheaper.
+        coreTag_.shape = solids.front();
+        core_->setCollisionShape(&solids.front()->collisionShape());
+    } else {
+        compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(solids.size()));
+        for (BulletShape* solid : solids) {
+            compound_->addChildShape(solid->localTransform(), &solid->collisionShape());
+        }
+        core_->setCollisionShape(compound_.get());
+    }
+}
+
+void BulletBody::applyMassAndKind() {
+    int flags = core_->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    btVector3 inertia(0, 0, 0);
+    if (kind_ == BodyKind::Dynamic) {
+        btCollisionShape* shape = core_->getCollisionShape();
+        if (shape == &emptyShape_) {
+            // Nothing to take a mass distribution from: that of a solid ball of diameter 1.
+            inertia.setValue(0.1f * massKg_, 0.1f * massKg_, 0.1f * massKg_);
+        } else {
+            // For a compound Bullet takes the box around the children, which is close enough
+            // for the few bodies that have several shapes.
+            shape->calculateLocalInertia(massKg_, inertia);
+        }
+        core_->setMassProps(massKg_, inertia);
+    } else {
+        flags |= kind_ == BodyKind::Kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                              : btCollisionObject::CF_STATIC_OBJECT;
+        core_->setMassProps(0, inertia);
+        core_->setLinearVelocity(btVector3(0, 0, 0));
+        core_->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    core_->setCollisionFlags(flags);
+    core_->updateInertiaTensor();
+    // Bullet keeps gravity as a force worked out from the mass when it was set.
+    core_->setGravity(core_->getGravity());
+}
+
+void BulletBody::applyGravity() {
+    if (useGravity_) {
+        core_->setFlags(core_->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        core_->setGravity(world_.getGravity());
+    } else {
+        core_->setFlags(core_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        core_->setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void BulletBody::updateAabbs() {
+    if (!core_->isInWorld()) {
+        return;
+    }
+    world_.updateSingleAabb(core_.get());
+    for (const auto& shape : shapes_) {
+        if (btRigidBody* object = shape->ownObject(); object != nullptr) {
+            world_.updateSingleAabb(object);
+        }
+    }
+}
+
+}  // namespace wakeline

@@ -1,0 +1,87 @@
+#pragma once
+// Private to engine/physics: includes Bullet.
+
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/physics/body_desc.h"
+#include "engine/physics/bullet_collision_tag.h"
+#include "engine/physics/bullet_shape.h"
+#include "engine/physics/layer_collision_matrix.h"
+#include "engine/physics/shape_desc.h"
+
+namespace wakeline {
+
+// One body in a Bullet world: a rigid body (the core) whose collision shape is made of the body's
+// solid convex shapes, plus the own objects of its triggers and meshes, which follow the core.
+// The core's shape is the one solid shape itself when that sits at the body's origin, a compound
+// otherwise, and empty when there is none. The centre of mass is the body's origin.
+class BulletBody {
+  public:
+    // The world and the matrix must outlive the body.
+    BulletBody(btDiscreteDynamicsWorld& world, const LayerCollisionMatrix& matrix,
+               const BodyDesc& desc, float stepSeconds);
+    // Joints on the core must be gone first.
+    ~BulletBody();
+    BulletBody(const BulletBody&) = delete;
+    BulletBody& operator=(const BulletBody&) = delete;
+
+    BodyKind kind() const { return kind_; }
+    void setKind(BodyKind kind);
+
+    BulletShape& addShape(const ShapeDesc& desc);
+    void removeShape(const BulletShape& shape);
+    const std::vector<std::unique_ptr<BulletShape>>& shapes() const { return shapes_; }
+    void setShapeLayer(BulletShape& shape, int layer);
+    void setSphereRadius(BulletShape& shape, float radiusUnits);
+    // After the layer matrix changed.
+    void refreshLayers();
+
+    btRigidBody& core() { return *core_; }
+    const btRigidBody& core() const { return *core_; }
+    void place(Vector3 position, Quaternion rotation);
+    // Brings the own objects to the core's placement: after each step for dynamic bodies.
+    void followCore();
+
+    float massKg() const { return massKg_; }
+    void setMassKg(float massKg);
+    bool usesGravity() const { return useGravity_; }
+    void setUseGravity(bool useGravity);
+    float drag() const { return drag_; }
+    float angularDrag() const { return angularDrag_; }
+    void setDrag(float drag, float angularDrag);
+
+  private:
+    // Shapes, layers or kind changed: out of the world, rebuilt, back in. Bullet drops the
+    // pairs of objects that leave and finds them again on the next step, so contacts that go on
+    // touching are not interrupted.
+    void rebuild();
+    void leaveWorld();
+    void joinWorld();
+    void buildCoreShape();
+    void applyMassAndKind();
+    void applyGravity();
+    void updateAabbs();
+
+    btDiscreteDynamicsWorld& world_;
+    const LayerCollisionMatrix& matrix_;
+    float stepSeconds_;
+    BodyKind kind_;
+    float massKg_;
+    bool useGravity_;
+    float drag_;
+    float angularDrag_;
+    // In the order added.
+    std::vector<std::unique_ptr<BulletShape>> shapes_;
+    btEmptyShape emptyShape_;
+    std::unique_ptr<btCompoundShape> compound_;
+    CollisionTag coreTag_;
+    std::unique_ptr<btRigidBody> core_;
+};
+
+}  // namespace wakeline

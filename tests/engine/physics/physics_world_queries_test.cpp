@@ -1,0 +1,144 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/physics/physics_world.h"
+#include "tests/engine/physics/physics_test_support.h"
+
+namespace wakeline {
+namespace {
+
+using namespace wakeline::testing;
+
+// Shapes on their own layers: a sphere, a box, a trigger, a kinematic body with two children on
+// two layers, and a floor mesh.
+class PhysicsQueries : public ::testing::Test {
+  protected:
+    PhysicsQueries() {
+        sphere = addBody(world, BodyKind::Static, {}, {sphereShape(1, 0.5f)});
+        addBody(world, BodyKind::Static, {3, 0, 0}, {onLayer(boxShape(2, {1, 1, 1}), 3)});
+        addBody(world, BodyKind::Static, {-3, 0, 0}, {asTrigger(sphereShape(3, 1))});
+        addBody(world, BodyKind::Kinematic, {0, 0, 3},
+                {onLayer(sphereShape(4, 0.3f, {-0.5f, 0, 0}), 5),
+                 onLayer(sphereShape(5, 0.3f, {0.5f, 0, 0}), 6)});
+        ShapeDesc floor;
+        floor.id = 6;
+        floor.kind = ShapeKind::TriangleMesh;
+        floor.layer = 7;
+        floor.meshVertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+        floor.meshIndices = {0, 2, 1, 0, 3, 2};
+        addBody(world, BodyKind::Static, {0, -2, 0}, {floor});
+    }
+
+    PhysicsWorld world;
+    BodyId sphere;
+};
+
+struct OverlapCase {
+    const char* name;
+    Vector3 center;
+    float radius;
+    LayerMask mask;
+    bool includeTriggers;
+    std::vector<ShapeId> expected;
+};
+
+class PhysicsOverlapSphere : public PhysicsQueries,
+                             public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(PhysicsOverlapSphere, FindsShapesOnTheMaskSortedById) {
+    const OverlapCase& query = GetParam();
+    EXPECT_EQ(world.overlapSphere(query.center, query.radius, query.mask, query.includeTriggers),
+              query.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhysicsOverlapSphere,
+    ::testing::Values(OverlapCase{"Everything", {0, 0, 0}, 10, allLayers, true, {1, 2, 3, 4, 5, 6}},
+                      OverlapCase{"NoTriggers", {0, 0, 0}, 10, allLayers, false, {1, 2, 4, 5, 6}},
+                      OverlapCase{
+                          "TwoLayers", {0, 0, 0}, 10, layerBit(3) | layerBit(5), true, {2, 4}},
+                      OverlapCase{"OneChildByLayer", {0, 0, 0}, 10, layerBit(6), true, {5}},
+                      OverlapCase{"OneChildByPlace", {0.5f, 0, 3.4f}, 0.15f, allLayers, true, {5}},
+                      OverlapCase{"Mesh", {5, -1.5f, 5}, 0.6f, allLayers, true, {6}},
+                      OverlapCase{"JustApart", {0, 1.05f, 0}, 0.5f, allLayers, true, {}},
+                      OverlapCase{"EmptyMask", {0, 0, 0}, 10, 0, true, {}}),
+    CaseName());
+
+struct RayCase {
+    const char* name;
+    Vector3 origin;
+    Vector3 direction;
+    float maxDistance;
+    LayerMask mask;
+    bool includeTriggers;
+    std::optional<ShapeId> expectedShape;
+    float expectedDistance;
+    Vector3 expectedNormal;
+};
+
+class PhysicsRaycast : public PhysicsQueries, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(PhysicsRaycast, ReturnsTheFirstHitOnTheMask) {
+    const RayCase& ray = GetParam();
+    std::optional<RaycastHit> hit =
+        world.raycast(ray.origin, ray.direction, ray.maxDistance, ray.mask, ray.includeTriggers);
+    ASSERT_EQ(hit.has_value(), ray.expectedShape.has_value());
+    if (!hit) {
+        return;
+    }
+    EXPECT_EQ(hit->shape, *ray.expectedShape);
+    EXPECT_NEAR(hit->distanceUnits, ray.expectedDistance, 1e-3);
+    Vector3 expectedPoint = ray.origin + ray.direction.normalized() * ray.expectedDistance;
+    EXPECT_NEAR((hit->point - expectedPoint).length(), 0, 1e-3);
+    EXPECT_NEAR((hit->normal - ray.expectedNormal).length(), 0, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhysicsRaycast,
+    ::testing::Values(
+        RayCase{"Trigger", {-10, 0, 0}, {1, 0, 0}, 50, allLayers, true, 3, 6, {-1, 0, 0}},
+        RayCase{"PastTrigger", {-10, 0, 0}, {2, 0, 0}, 50, allLayers, false, 1, 9.5f, {-1, 0, 0}},
+        RayCase{"PastLayers", {-10, 0, 0}, {1, 0, 0}, 50, layerBit(3), true, 2, 12.5f, {-1, 0, 0}},
+        RayCase{"TooShort", {-10, 0, 0}, {1, 0, 0}, 5, allLayers, true, std::nullopt, 0, {}},
+        RayCase{"FirstChild", {-10, 0, 3}, {1, 0, 0}, 50, allLayers, true, 4, 9.2f, {-1, 0, 0}},
+        RayCase{"SecondChildByLayer",
+                {-10, 0, 3},
+                {1, 0, 0},
+                50,
+                layerBit(6),
+                true,
+                5,
+                10.2f,
+                {-1, 0, 0}},
+        RayCase{"MeshFromAbove", {5, 10, 5}, {0, -1, 0}, 50, allLayers, true, 6, 12, {0, 1, 0}},
+        RayCase{"MeshFromBelow", {5, -10, 5}, {0, 1, 0}, 50, allLayers, true, 6, 8, {0, -1, 0}},
+        RayCase{"Nothing", {0, 10, 0}, {0, 1, 0}, 50, allLayers, true, std::nullopt, 0, {}}),
+    CaseName());
+
+TEST_F(PhysicsQueries, SeeStaticBodyWhereItWasMovedWithoutAStep) {
+    world.setBodyTransform(sphere, {0, 20, 0}, {});
+    EXPECT_EQ(world.overlapSphere({0, 20, 0}, 1, allLayers, false), std::vector<ShapeId>{1});
+    std::optional<RaycastHit> hit = world.raycast({-10, 0, 0}, {1, 0, 0}, 50, allLayers, false);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->shape, 2u);
+}
+
+TEST_F(PhysicsQueries, SeeTheNewRadiusOfASphere) {
+    world.setSphereRadius(5, 1);
+    EXPECT_EQ(world.overlapSphere({0.5f, 0, 3.9f}, 0.2f, allLayers, true), std::vector<ShapeId>{5});
+}
+
+TEST(PhysicsLayerCollisionMatrix, IsSymmetricAndCollidesByDefault) {
+    LayerCollisionMatrix matrix;
+    EXPECT_TRUE(matrix.doLayersCollide(9, 10));
+    matrix.setLayersCollide(9, 10, false);
+    EXPECT_FALSE(matrix.doLayersCollide(10, 9));
+    EXPECT_EQ(matrix.collidingLayers(9), allLayers & ~layerBit(10));
+    matrix.setLayersCollide(10, 9, true);
+    EXPECT_TRUE(matrix.doLayersCollide(9, 10));
+}
+
+}  // namespace
+}  // namespace wakeline
