@@ -34,6 +34,11 @@ void Runtime::setTargetFrameRate(int framesPerSecond) {
     time_.targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 60;
 }
 
+void Runtime::setScreenSize(int width, int height) {
+    screenWidth_ = std::max(1, width);
+    screenHeight_ = std::max(1, height);
+}
+
 void Runtime::setMasterVolume(float volume) {
     masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
 }

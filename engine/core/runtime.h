@@ -58,6 +58,11 @@ class Runtime {
     // Whether the screen may dim while the game runs (kept for the backends).
     bool screenSleepAllowed() const { return screenSleepAllowed_; }
     void setScreenSleepAllowed(bool allowed) { screenSleepAllowed_ = allowed; }
+    // The screen (window) size in pixels; portrait 1080 x 1920 until a backend says otherwise.
+    // Interface layout, cameras and gestures read it.
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void setScreenSize(int width, int height);
     // The one generator all game randomness goes through.
     Random& random() { return random_; }
 
@@ -136,6 +141,8 @@ class Runtime {
     Time time_;
     float masterVolume_ = 1;
     bool screenSleepAllowed_ = true;
+    int screenWidth_ = 1080;
+    int screenHeight_ = 1920;
     double physicsAccumulator_ = 0;
     Random random_;
     Scheduler scheduler_;
