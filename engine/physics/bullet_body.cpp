@@ -88,6 +88,23 @@ void BulletBody::setSphereRadius(BulletShape& shape, float radiusUnits) {
     }
     applyMassAndKind();
     updateAabbs();
+    // Without this a shrunk sphere keeps the points of its larger self until something moves.
+    dropPairs();
+}
+
+void BulletBody::dropPairs() {
+    btOverlappingPairCache& pairs = *world_.getBroadphase()->getOverlappingPairCache();
+    auto drop = [&](btCollisionObject& object) {
+        if (object.getBroadphaseHandle() != nullptr) {
+            pairs.cleanProxyFromPairs(object.getBroadphaseHandle(), world_.getDispatcher());
+        }
+    };
+    drop(*core_);
+    for (const auto& shape : shapes_) {
+        if (btRigidBody* object = shape->ownObject(); object != nullptr) {
+            drop(*object);
+        }
+    }
 }
 
 void BulletBody::refreshLayers() {

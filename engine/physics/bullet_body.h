@@ -41,6 +41,10 @@ class BulletBody {
     void setSphereRadius(BulletShape& shape, float radiusUnits);
     // After the layer matrix changed.
     void refreshLayers();
+    // Bullet keeps the manifold of a pair it stops testing, and refreshes old points from where
+    // they sat on each shape; dropping the pairs' algorithms makes them start afresh on the next
+    // step (the pairs themselves stay, so touching goes on without a break).
+    void dropPairs();
 
     btRigidBody& core() { return *core_; }
     const btRigidBody& core() const { return *core_; }

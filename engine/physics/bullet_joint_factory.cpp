@@ -65,7 +65,9 @@ std::unique_ptr<btTypedConstraint> makeConstraint(const JointDesc& desc, btRigid
         }
         case JointKind::Hinge: {
             auto joint = std::make_unique<btHingeConstraint>(a, b, frameA, frameB);
-            joint->setLimit(radians(desc.lowerDegrees), radians(desc.upperDegrees));
+            // Bullet reads the last factor as bounce off the limits: a knee stops dead at them.
+            joint->setLimit(radians(desc.lowerDegrees), radians(desc.upperDegrees), 0.9f, 0.3f,
+                            0.0f);
             return joint;
         }
         case JointKind::Fixed:

@@ -72,13 +72,6 @@ struct PhysicsWorld::State {
         }
     }
 
-    // Bullet keeps the manifold of a pair it stops testing; dropping the body's pair algorithms
-    // makes the pair start afresh under the new rule.
-    void dropPairsOf(BodyId id) {
-        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(
-            body(id).core().getBroadphaseHandle(), &dispatcher);
-    }
-
     float stepSeconds;
     LayerCollisionMatrix matrix;
     btDefaultCollisionConfiguration configuration;
@@ -315,7 +308,8 @@ JointId PhysicsWorld::createJoint(const JointDesc& desc) {
         desc.bodyB.isEmpty() ? btTypedConstraint::getFixedBody() : state_->body(desc.bodyB).core();
     std::unique_ptr<btTypedConstraint> constraint = makeConstraint(desc, bodyA.core(), coreB);
     state_->world.addConstraint(constraint.get(), !desc.connectedBodiesCollide);
-    state_->dropPairsOf(desc.bodyA);
+    // The pair of the two bodies starts afresh under the joint's collision rule.
+    bodyA.dropPairs();
     return state_->joints.insert({std::move(constraint), desc.bodyA, desc.bodyB});
 }
 

@@ -22,12 +22,15 @@ class PhysicsJointChain : public ::testing::TestWithParam<JointKind> {};
 TEST_P(PhysicsJointChain, FallsOntoTheGroundAndStaysJoined) {
     PhysicsWorld world;
     addBody(world, BodyKind::Static, {0, -0.5f, 0}, {boxShape(100, {40, 1, 40})});
-    // Links 1 unit long along x, joined end to end, starting 3 units up and tilted a little.
+    // Links 1 unit long along their x, joined end to end (each one's +0.5 on the next one's
+    // -0.5), starting 3 units up, the whole chain tilted so that one end lands first.
+    const Quaternion tilt = Quaternion::fromEuler(0, 0, 11.3f);
+    const Vector3 along = tilt * Vector3::right();
     std::vector<BodyId> links;
     for (int index = 0; index < 6; ++index) {
         BodyDesc desc;
-        desc.position = {static_cast<float>(index), 3 + 0.2f * static_cast<float>(index), 0};
-        desc.rotation = Quaternion::fromEuler(0, 0, 11.3f);
+        desc.position = Vector3{0, 3, 0} + along * static_cast<float>(index);
+        desc.rotation = tilt;
         BodyId link = world.createBody(desc);
         world.addShape(link, boxShape(index + 1, {0.9f, 0.2f, 0.2f}));
         links.push_back(link);
@@ -49,27 +52,39 @@ TEST_P(PhysicsJointChain, FallsOntoTheGroundAndStaysJoined) {
         anchors.push_back({joint.bodyA, joint.bodyB, {0.5f, 0, 0}, {-0.5f, 0, 0}});
     }
 
-    float worstGap = 0;
-    float worstTurnDegrees = 0;
-    for (int step = 0; step < 250; ++step) {
-        world.step();
-        for (const Anchors& joint : anchors) {
-            Vector3 gap =
-                worldPoint(world, joint.a, joint.onA) - worldPoint(world, joint.b, joint.onB);
-            worstGap = std::max(worstGap, gap.length());
-            float turn =
-                Quaternion::angle(world.bodyRotation(joint.a), world.bodyRotation(joint.b));
-            worstTurnDegrees = std::max(worstTurnDegrees, turn);
+    // Largest gap at any joint and largest turn between joined links over a span of steps.
+    auto measure = [&](int steps, float& gapUnits, float& turnDegrees) {
+        gapUnits = 0;
+        turnDegrees = 0;
+        for (int step = 0; step < steps; ++step) {
+            world.step();
+            for (const Anchors& joint : anchors) {
+                Vector3 gap =
+                    worldPoint(world, joint.a, joint.onA) - worldPoint(world, joint.b, joint.onB);
+                gapUnits = std::max(gapUnits, gap.length());
+                turnDegrees = std::max(turnDegrees, Quaternion::angle(world.bodyRotation(joint.a),
+                                                                      world.bodyRotation(joint.b)));
+            }
         }
-    }
+    };
+    float fallGap = 0;
+    float fallTurn = 0;
+    measure(200, fallGap, fallTurn);
+    float restGap = 0;
+    float restTurn = 0;
+    measure(50, restGap, restTurn);
 
-    EXPECT_LT(worstGap, 0.05f);
+    EXPECT_LT(fallGap, 0.05f) << "the landing at about 7.5 units per second stretches the joints";
+    EXPECT_LT(restGap, 0.005f);
     for (BodyId link : links) {
         EXPECT_LT(world.bodyPosition(link).y, 0.5f) << "the chain came down";
         EXPECT_GT(world.bodyPosition(link).y, 0) << "and lies on the ground";
     }
     if (GetParam() == JointKind::Fixed) {
-        EXPECT_LT(worstTurnDegrees, 2) << "fixed links keep their relative rotation";
+        // The iterative solver lets a long rigid chain flex for a few steps as one end lands;
+        // it springs back to its rest pose.
+        EXPECT_LT(fallTurn, 12);
+        EXPECT_LT(restTurn, 0.5f) << "fixed links keep their relative rotation";
     }
 }
 
