@@ -41,6 +41,10 @@ class BasicTypeBuilder {
             FieldCodec<M>::copy(static_cast<const C&>(from).*member, static_cast<C&>(to).*member,
                                 context);
         };
+        info.valueType = std::type_index(typeid(M));
+        info.address = [member](const Owner& owner) -> const void* {
+            return &(static_cast<const C&>(owner).*member);
+        };
         replaceOrAdd(std::move(info));
         return *this;
     }

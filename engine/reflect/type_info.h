@@ -25,6 +25,10 @@ struct BasicFieldInfo {
     std::function<void(Owner&, const nlohmann::json&, ReadContext&, const std::string&)> read;
     std::function<nlohmann::json(const Owner&, const WriteContext&)> write;
     std::function<void(const Owner&, Owner&, const CopyContext&)> copy;
+    // The member's C++ type and address, for tools that look into fields of a known type (the
+    // runner finds the widgets whose bindings call an operation).
+    std::type_index valueType = std::type_index(typeid(void));
+    std::function<const void*(const Owner&)> address;
 };
 using FieldInfo = BasicFieldInfo<Component>;
 

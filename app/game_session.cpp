@@ -1,0 +1,96 @@
+#include "app/game_session.h"
+
+#include <stdexcept>
+
+#include "app/game_modules.h"
+#include "engine/core/content_error.h"
+
+namespace wakeline {
+
+GameSession::GameSession(SessionSettings settings)
+    : seed_(settings.seed), started_(std::chrono::steady_clock::now()) {
+    context_ = std::make_unique<EngineContext>(settings.contentRoot, settings.seed);
+    registerGameModules(*context_);
+
+    std::filesystem::path saveFile =
+        settings.saveFile.empty() ? ProgressStore::defaultPath() : settings.saveFile;
+    store_ = std::make_unique<ProgressStore>(saveFile);
+    context_->runtime.setService<ProgressStore>(store_.get());
+    for (const auto& [key, value] : settings.savedValues) {
+        store_->setInt(key, value);
+    }
+
+    context_->useBuildList();
+    SceneManager& scenes = context_->runtime.scenes();
+    if (scenes.buildList().empty()) {
+        throw ContentError(settings.contentRoot.string() + "/build.json: the build list is empty");
+    }
+    int index = 0;
+    if (!settings.scene.empty()) {
+        index = scenes.buildIndexOf(settings.scene);
+        if (index < 0) {
+            std::string names;
+            for (const auto& entry : scenes.buildList()) {
+                names += (names.empty() ? "" : ", ") + entry.name;
+            }
+            throw std::runtime_error("--scene: no scene \"" + settings.scene +
+                                     "\" in the build list (" + names + ")");
+        }
+    }
+    if (!scenes.loadNow(index)) {
+        throw ContentError(scenes.errors().empty() ? "the first scene did not load"
+                                                   : scenes.errors().back());
+    }
+}
+
+GameSession::~GameSession() {
+    drivers_.clear();
+    context_.reset();
+}
+
+void GameSession::addDriver(std::unique_ptr<FrameDriver> driver) {
+    drivers_.push_back(std::move(driver));
+}
+
+bool GameSession::driversFinished() const {
+    for (const auto& driver : drivers_) {
+        if (!driver->isFinished()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+float GameSession::fixedFrameSeconds() const {
+    return 1.0f / static_cast<float>(context_->runtime.targetFrameRate());
+}
+
+void GameSession::runFrame(float unscaledSeconds) {
+    for (const auto& driver : drivers_) {
+        driver->beforeFrame(context_->runtime);
+    }
+    context_->runtime.runFrame(unscaledSeconds);
+    ++frames_;
+}
+
+void GameSession::runFrames(long count) {
+    for (long frame = 0; frame < count; ++frame) {
+        runFrame(fixedFrameSeconds());
+    }
+}
+
+RunTotals GameSession::totals() const {
+    RunTotals totals;
+    totals.frames = frames_;
+    totals.gameSeconds = context_->runtime.time().time;
+    totals.realSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    totals.seed = seed_;
+    return totals;
+}
+
+nlohmann::json GameSession::report() const {
+    return buildRunReport(*context_, store_.get(), totals());
+}
+
+}  // namespace wakeline

@@ -1,0 +1,95 @@
+#include "app/headless_run.h"
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+#include "app/game_session.h"
+#include "engine/core/content_error.h"
+
+namespace wakeline {
+namespace {
+
+bool writeText(const std::string& file, const std::string& text) {
+    if (file == "-") {
+        std::fputs(text.c_str(), stdout);
+        return true;
+    }
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    stream << text;
+    stream.close();
+    if (!stream) {
+        std::fprintf(stderr, "wakeline: %s: cannot write the file\n", file.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Where a headless run stops when the command line does not say.
+long defaultFrameLimit(const GameSession& session) {
+    constexpr long limitSeconds = 60;
+    return limitSeconds * static_cast<long>(1.0f / session.fixedFrameSeconds() + 0.5f);
+}
+
+void runHeadless(GameSession& session, const RunOptions& options) {
+    if (options.frames) {
+        session.runFrames(*options.frames);
+    } else if (options.seconds) {
+        double until = *options.seconds;
+        // Game time stands still at time scale 0, so a frame cap keeps the run finite.
+        long cap = static_cast<long>(until / session.fixedFrameSeconds()) * 100 + 1000;
+        session.runUntil([&] { return session.runtime().time().time >= until; }, cap);
+    } else {
+        long limit = defaultFrameLimit(session);
+        session.runUntil([&] { return session.driversFinished() && session.frames() > 0; }, limit);
+    }
+}
+
+void printSummary(const GameSession& session) {
+    RunTotals totals = session.totals();
+    std::string scenes;
+    for (const auto& name : session.context().runtime.scenes().loadHistory()) {
+        scenes += (scenes.empty() ? "" : ", ") + name;
+    }
+    std::printf("wakeline: %ld frames, %.2f s of game time in %.2f s; scenes: %s\n", totals.frames,
+                totals.gameSeconds, totals.realSeconds, scenes.c_str());
+}
+
+}  // namespace
+
+int runProgram(const RunOptions& options, const char* executable) {
+    SessionSettings settings;
+    settings.contentRoot = findContentRoot(executable);
+    settings.seed = options.seed;
+    settings.saveFile = options.saveFile;
+    settings.savedValues = options.savedValues;
+    settings.scene = options.scene;
+
+    try {
+        GameSession session(settings);
+        if (!options.headless) {
+            std::fputs("wakeline: this build has no window; run with --headless\n", stderr);
+            return 2;
+        }
+        runHeadless(session, options);
+        printSummary(session);
+
+        bool written = true;
+        if (!options.reportFile.empty()) {
+            written = writeText(options.reportFile, session.report().dump(2) + "\n") && written;
+        }
+        const auto& errors = session.context().runtime.scenes().errors();
+        for (const auto& error : errors) {
+            std::fprintf(stderr, "wakeline: %s\n", error.c_str());
+        }
+        return errors.empty() && written ? 0 : 1;
+    } catch (const ContentError& error) {
+        std::fprintf(stderr, "wakeline: %s\n", error.what());
+        return 1;
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "wakeline: %s\n", error.what());
+        return 2;
+    }
+}
+
+}  // namespace wakeline

@@ -1,0 +1,260 @@
+#include "app/input_script.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/content_error.h"
+
+namespace wakeline {
+namespace {
+
+std::vector<std::string> splitWords(std::string_view line) {
+    std::vector<std::string> words;
+    std::istringstream stream{std::string(line)};
+    for (std::string word; stream >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+template <class Number>
+bool parseNumber(const std::string& text, Number& value) {
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && rest == end;
+}
+
+// Reads one line's words; every failure names what was expected.
+class LineReader {
+  public:
+    LineReader(std::vector<std::string> words, const std::string& file, int line)
+        : words_(std::move(words)), file_(file), line_(line) {}
+
+    bool atEnd() const { return next_ >= words_.size(); }
+    std::string word(const char* expected) {
+        if (atEnd()) {
+            fail(std::string("expected ") + expected);
+        }
+        return words_[next_++];
+    }
+    template <class Number>
+    Number number(const char* expected) {
+        std::string text = word(expected);
+        Number value{};
+        if (!parseNumber(text, value)) {
+            fail(std::string("expected ") + expected + ", found \"" + text + "\"");
+        }
+        return value;
+    }
+    void end() {
+        if (!atEnd()) {
+            fail("unexpected \"" + words_[next_] + "\" at the end of the line");
+        }
+    }
+    [[noreturn]] void fail(const std::string& cause) const {
+        throw ContentError(file_ + ":" + std::to_string(line_) + ": " + cause);
+    }
+
+  private:
+    std::vector<std::string> words_;
+    std::size_t next_ = 0;
+    const std::string& file_;
+    int line_;
+};
+
+std::string formatNumber(double value) {
+    std::ostringstream stream;
+    stream.precision(9);
+    stream << value;
+    return stream.str();
+}
+
+const char* phaseName(ScriptPhase phase) {
+    switch (phase) {
+        case ScriptPhase::down:
+            return "down";
+        case ScriptPhase::move:
+            return "move";
+        case ScriptPhase::up:
+            return "up";
+    }
+    return "down";
+}
+
+ScriptPhase readPhase(LineReader& reader, bool allowMove) {
+    std::string phase = reader.word(allowMove ? "down, move or up" : "down or up");
+    if (phase == "down") {
+        return ScriptPhase::down;
+    }
+    if (phase == "up") {
+        return ScriptPhase::up;
+    }
+    if (phase == "move" && allowMove) {
+        return ScriptPhase::move;
+    }
+    reader.fail("expected " + std::string(allowMove ? "down, move or up" : "down or up") +
+                ", found \"" + phase + "\"");
+}
+
+void readTiming(LineReader& reader, ScriptAction& action) {
+    std::string timing = reader.word("at, after, frame or wait");
+    if (timing == "at") {
+        action.timing = ScriptTiming::atGameTime;
+        action.seconds = reader.number<double>("a game time in seconds");
+    } else if (timing == "after") {
+        action.timing = ScriptTiming::afterRealSeconds;
+        action.seconds = reader.number<double>("a number of seconds");
+    } else if (timing == "frame") {
+        action.timing = ScriptTiming::atFrame;
+        action.frame = reader.number<long>("a frame number");
+    } else if (timing == "wait") {
+        action.timing = ScriptTiming::whenTargetActive;
+    } else {
+        reader.fail("expected at, after, frame or wait, found \"" + timing + "\"");
+    }
+    if (action.seconds < 0 || action.frame < 0) {
+        reader.fail("times and frames cannot be negative");
+    }
+}
+
+void readAction(LineReader& reader, ScriptAction& action) {
+    std::string verb = reader.word("an action");
+    if (verb == "click" || verb == "press" || verb == "release") {
+        action.verb = verb == "click"   ? ScriptVerb::click
+                      : verb == "press" ? ScriptVerb::press
+                                        : ScriptVerb::release;
+        action.target = reader.word("a target");
+    } else if (verb == "hold") {
+        action.verb = ScriptVerb::hold;
+        action.target = reader.word("a target");
+        action.value = reader.number<float>("a number of seconds");
+    } else if (verb == "drag") {
+        action.verb = ScriptVerb::drag;
+        action.target = reader.word("a slider target");
+        action.value = reader.number<float>("a slider value");
+    } else if (verb == "swipe") {
+        action.verb = ScriptVerb::swipe;
+        action.target = reader.word("up, up-left, up-right or down");
+        if (!isSwipeDirectionName(action.target)) {
+            reader.fail("expected up, up-left, up-right or down, found \"" + action.target + "\"");
+        }
+    } else if (verb == "key") {
+        action.verb = ScriptVerb::key;
+        action.phase = readPhase(reader, false);
+        action.target = reader.word("a key name");
+        if (!isScriptKeyName(action.target)) {
+            reader.fail("unknown key \"" + action.target + "\"");
+        }
+    } else if (verb == "pointer") {
+        action.verb = ScriptVerb::pointer;
+        action.phase = readPhase(reader, true);
+        action.point.x = reader.number<float>("a screen x");
+        action.point.y = reader.number<float>("a screen y");
+    } else {
+        reader.fail("unknown action \"" + verb + "\"");
+    }
+    bool hasTarget = action.verb != ScriptVerb::swipe && action.verb != ScriptVerb::key &&
+                     action.verb != ScriptVerb::pointer;
+    if (action.timing == ScriptTiming::whenTargetActive && !hasTarget) {
+        reader.fail("wait needs an action with a target");
+    }
+    reader.end();
+}
+
+}  // namespace
+
+bool isSwipeDirectionName(std::string_view name) {
+    return name == "up" || name == "up-left" || name == "up-right" || name == "down";
+}
+
+bool isScriptKeyName(std::string_view name) {
+    static const char* const named[] = {"keypad-enter", "space", "return", "escape", "up",
+                                        "down",         "left",  "right",  "f11"};
+    for (const char* known : named) {
+        if (name == known) {
+            return true;
+        }
+    }
+    return name.size() == 1 &&
+           ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'));
+}
+
+InputScript parseInputScript(std::string_view text, const std::string& file) {
+    InputScript script;
+    script.file = file;
+    std::istringstream stream{std::string(text)};
+    int lineNumber = 0;
+    for (std::string line; std::getline(stream, line);) {
+        ++lineNumber;
+        if (auto comment = line.find('#'); comment != std::string::npos) {
+            // '#' also starts a #Class.Operation target, so only a '#' that begins a word after
+            // whitespace at the start of the line is a comment.
+            auto first = line.find_first_not_of(" \t");
+            if (first == comment) {
+                continue;
+            }
+        }
+        std::vector<std::string> words = splitWords(line);
+        if (words.empty()) {
+            continue;
+        }
+        LineReader reader(std::move(words), file, lineNumber);
+        ScriptAction action;
+        action.line = lineNumber;
+        readTiming(reader, action);
+        readAction(reader, action);
+        script.actions.push_back(std::move(action));
+    }
+    return script;
+}
+
+InputScript loadInputScript(const std::string& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        throw ContentError(file + ": cannot open the input script");
+    }
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return parseInputScript(text.str(), file);
+}
+
+std::string formatScriptAction(const ScriptAction& action) {
+    std::string line;
+    switch (action.timing) {
+        case ScriptTiming::atGameTime:
+            line = "at " + formatNumber(action.seconds);
+            break;
+        case ScriptTiming::afterRealSeconds:
+            line = "after " + formatNumber(action.seconds);
+            break;
+        case ScriptTiming::atFrame:
+            line = "frame " + std::to_string(action.frame);
+            break;
+        case ScriptTiming::whenTargetActive:
+            line = "wait";
+            break;
+    }
+    switch (action.verb) {
+        case ScriptVerb::click:
+            return line + " click " + action.target;
+        case ScriptVerb::press:
+            return line + " press " + action.target;
+        case ScriptVerb::release:
+            return line + " release " + action.target;
+        case ScriptVerb::hold:
+            return line + " hold " + action.target + " " + formatNumber(action.value);
+        case ScriptVerb::drag:
+            return line + " drag " + action.target + " " + formatNumber(action.value);
+        case ScriptVerb::swipe:
+            return line + " swipe " + action.target;
+        case ScriptVerb::key:
+            return line + " key " + phaseName(action.phase) + " " + action.target;
+        case ScriptVerb::pointer:
+            return line + " pointer " + phaseName(action.phase) + " " +
+                   formatNumber(action.point.x) + " " + formatNumber(action.point.y);
+    }
+    return line;
+}
+
+}  // namespace wakeline

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wakeline {
+
+// What the wakeline command line asks for. Parsed strictly: an unknown option or a bad value is
+// an error naming the option, so that a mistyped test run never silently does something else.
+struct RunOptions {
+    bool help = false;
+    bool headless = false;
+    std::string scene;  // empty: the first scene of the build list
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    std::uint64_t seed = 1;
+    std::string saveFile;  // empty: the default saved-progress file
+    std::string inputScript;
+    std::string recordFile;
+    std::string reportFile;
+    bool autoplay = false;
+    std::string autoplayMode;                              // "" (ride to win) or "crash"
+    std::vector<std::pair<std::string, int>> savedValues;  // --set KEY=VALUE, in order
+    // Desktop only.
+    std::string screenshotFile;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+};
+
+struct ParsedOptions {
+    RunOptions options;
+    std::string error;  // empty when the command line is good
+};
+
+ParsedOptions parseRunOptions(const std::vector<std::string>& arguments);
+
+// The --help text.
+std::string runOptionsUsage();
+
+}  // namespace wakeline
