@@ -1,0 +1,166 @@
+#include "platform/path_curve.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/transform.h"
+#include "engine/math/math_functions.h"
+
+namespace wakeline {
+
+namespace {
+
+// Distance used to read the direction of travel from two nearby points.
+constexpr float directionStep = 0.05f;
+
+float knotInterval(Vector3 from, Vector3 to) {
+    return std::sqrt(Vector3::distance(from, to));
+}
+
+Vector3 blend(Vector3 a, float ta, Vector3 b, float tb, float t) {
+    return a * ((tb - t) / (tb - ta)) + b * ((t - ta) / (tb - ta));
+}
+
+}  // namespace
+
+void PathCurve::reflect(TypeBuilder<PathCurve>& type) {
+    type.field("controlPoints", &PathCurve::controlPoints).field("closed", &PathCurve::closed);
+}
+
+Vector3 PathCurve::Segment::pointAt(float parameter) const {
+    // Barry and Goldman's pyramid for a centripetal Catmull-Rom segment between p1 and p2.
+    const float t = t1 + (t2 - t1) * parameter;
+    const Vector3 a1 = blend(p0, t0, p1, t1, t);
+    const Vector3 a2 = blend(p1, t1, p2, t2, t);
+    const Vector3 a3 = blend(p2, t2, p3, t3, t);
+    const Vector3 b1 = blend(a1, t0, a2, t2, t);
+    const Vector3 b2 = blend(a2, t1, a3, t3, t);
+    return blend(b1, t1, b2, t2, t);
+}
+
+void PathCurve::rebuildIfChanged() const {
+    if (built_ && builtClosed_ == closed && builtFrom_ == controlPoints) {
+        return;
+    }
+    built_ = true;
+    builtClosed_ = closed;
+    builtFrom_ = controlPoints;
+    segments_.clear();
+    samples_.clear();
+
+    // Repeated points would give zero knot intervals; the curve passes them once.
+    std::vector<Vector3> points;
+    for (Vector3 point : controlPoints) {
+        if (points.empty() || points.back() != point) {
+            points.push_back(point);
+        }
+    }
+    if (closed && points.size() > 2 && points.back() == points.front()) {
+        points.pop_back();
+    }
+    const int count = static_cast<int>(points.size());
+    if (count < 2) {
+        return;
+    }
+    auto pointAt = [&](int index) {
+        if (closed) {
+            return points[static_cast<std::size_t>(((index % count) + count) % count)];
+        }
+        if (index < 0) {
+            return points[0] * 2.0f - points[1];
+        }
+        if (index >= count) {
+            return points[static_cast<std::size_t>(count - 1)] * 2.0f -
+                   points[static_cast<std::size_t>(count - 2)];
+        }
+        return points[static_cast<std::size_t>(index)];
+    };
+    const int segmentCount = closed ? count : count - 1;
+    for (int index = 0; index < segmentCount; ++index) {
+        Segment segment{
+            pointAt(index - 1), pointAt(index), pointAt(index + 1), pointAt(index + 2), 0, 0, 0, 0};
+        segment.t1 = segment.t0 + knotInterval(segment.p0, segment.p1);
+        segment.t2 = segment.t1 + knotInterval(segment.p1, segment.p2);
+        segment.t3 = segment.t2 + knotInterval(segment.p2, segment.p3);
+        segments_.push_back(segment);
+    }
+
+    float distance = 0;
+    Vector3 previous = segments_.front().p1;
+    samples_.push_back({0, 0, 0});
+    for (int index = 0; index < segmentCount; ++index) {
+        for (int step = 1; step <= samplesPerSegment; ++step) {
+            const float parameter = static_cast<float>(step) / samplesPerSegment;
+            const Vector3 point = segments_[static_cast<std::size_t>(index)].pointAt(parameter);
+            distance += Vector3::distance(previous, point);
+            previous = point;
+            samples_.push_back({distance, index, parameter});
+        }
+    }
+}
+
+float PathCurve::length() const {
+    rebuildIfChanged();
+    return samples_.empty() ? 0.0f : samples_.back().distance;
+}
+
+float PathCurve::wrapOrClamp(float distance) const {
+    const float total = length();
+    if (total <= 0 || !std::isfinite(distance)) {
+        return 0;
+    }
+    return closed ? math::repeat(distance, total) : math::clamp(distance, 0.0f, total);
+}
+
+PathCurve::Sample PathCurve::locate(float distance) const {
+    auto after =
+        std::lower_bound(samples_.begin(), samples_.end(), distance,
+                         [](const Sample& sample, float d) { return sample.distance < d; });
+    if (after == samples_.begin()) {
+        return samples_.front();
+    }
+    if (after == samples_.end()) {
+        return samples_.back();
+    }
+    const Sample& before = *(after - 1);
+    const float span = after->distance - before.distance;
+    const float fraction = span > 0 ? (distance - before.distance) / span : 0.0f;
+    // A sample that starts a segment has parameter 1 of the segment before it.
+    const float startParameter = before.segment == after->segment ? before.parameter : 0.0f;
+    return {distance, after->segment,
+            math::lerpUnclamped(startParameter, after->parameter, fraction)};
+}
+
+Vector3 PathCurve::localPoint(float distance) const {
+    rebuildIfChanged();
+    if (segments_.empty()) {
+        return controlPoints.empty() ? Vector3::zero() : controlPoints.front();
+    }
+    const Sample at = locate(wrapOrClamp(distance));
+    return segments_[static_cast<std::size_t>(at.segment)].pointAt(at.parameter);
+}
+
+Vector3 PathCurve::pointAtDistance(float distance) const {
+    return transform().transformPoint(localPoint(distance));
+}
+
+Vector3 PathCurve::directionAtDistance(float distance) const {
+    const float total = length();
+    if (total <= 0) {
+        return transform().forward();
+    }
+    float from = distance - directionStep;
+    float to = distance + directionStep;
+    if (!closed) {
+        // At the ends look inwards, so the direction stays the curve's own.
+        from = math::clamp(from, 0.0f, total - 2 * std::min(directionStep, total / 2));
+        to = from + 2 * std::min(directionStep, total / 2);
+    }
+    const Vector3 delta = localPoint(to) - localPoint(from);
+    if (delta.lengthSquared() <= 0) {
+        return transform().forward();
+    }
+    return transform().transformDirection(delta.normalized());
+}
+
+}  // namespace wakeline

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/vector3.h"
+#include "engine/reflect/type_builder.h"
+
+namespace wakeline {
+
+// An authored course: a smooth curve through control points (centripetal Catmull-Rom, so it
+// passes through every point and makes no loops or cusps between close points), measured by arc
+// length. Control points are in the curve object's local space; positions and directions come
+// out in world space. Distances are in local units, so keep the curve object unscaled.
+//
+// The arc-length table is rebuilt on the first query after the control points or `closed`
+// change. Fewer than two distinct points give a curve of length 0 at the first point (or at the
+// object's position when there are none).
+class PathCurve final : public Component {
+  public:
+    std::vector<Vector3> controlPoints;
+    // Joins the last point back to the first, smoothly.
+    bool closed = false;
+
+    static void reflect(TypeBuilder<PathCurve>& type);
+
+    float length() const;
+    // Distance along the curve, clamped to [0, length()] (wrapped when closed).
+    Vector3 pointAtDistance(float distance) const;
+    // Unit direction of travel at that distance; the curve's forward axis when it has no length.
+    Vector3 directionAtDistance(float distance) const;
+
+    // Samples per segment of the arc-length table; more is closer to the true arc length.
+    static constexpr int samplesPerSegment = 24;
+
+  private:
+    struct Sample {
+        float distance;
+        int segment;
+        float parameter;  // 0..1 within the segment
+    };
+    // A segment's four Catmull-Rom points, in local space.
+    struct Segment {
+        Vector3 p0, p1, p2, p3;
+        float t0, t1, t2, t3;  // centripetal knots
+        Vector3 pointAt(float parameter) const;
+    };
+
+    void rebuildIfChanged() const;
+    float wrapOrClamp(float distance) const;
+    // The segment and parameter at a distance (already wrapped or clamped).
+    Sample locate(float distance) const;
+    Vector3 localPoint(float distance) const;
+
+    // Cache, derived from the fields above.
+    mutable std::vector<Vector3> builtFrom_;
+    mutable bool builtClosed_ = false;
+    mutable bool built_ = false;
+    mutable std::vector<Segment> segments_;
+    mutable std::vector<Sample> samples_;
+};
+
+}  // namespace wakeline

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/runtime.h"
+#include "platform/chase_camera.h"
+#include "platform/smooth_follow.h"
+
+namespace wakeline {
+namespace {
+
+constexpr float frame = 1.0f / 30;
+
+class CamerasTest : public ::testing::Test {
+  protected:
+    Runtime runtime;
+    Scene& scene = runtime.scenes().loadEmpty("Test");
+    GameObject& camera = scene.createObject("Main Camera");
+    Transform& anchor = scene.createObject("Anchor").transform();
+
+    void runFrames(int count) {
+        for (int index = 0; index < count; ++index) {
+            runtime.runFrame(frame);
+        }
+    }
+};
+
+TEST_F(CamerasTest, ChaseCameraClosesItsDampingShareOfTheGapEachFrame) {
+    auto& chase = camera.addComponent<ChaseCamera>();
+    chase.positionDamping = 3;
+    chase.target = &anchor;
+    anchor.setPositionAndRotation({10, 0, 0}, Quaternion::fromEuler(0, 90, 0));
+    runFrames(1);
+    EXPECT_NEAR(camera.transform().position().x, 10 * 3 * frame, 1e-4);
+    runFrames(120);
+    EXPECT_NEAR(camera.transform().position().x, 10, 1e-3);
+    EXPECT_LT(Quaternion::angle(camera.transform().rotation(), anchor.rotation()), 0.1f);
+}
+
+TEST_F(CamerasTest, ChaseCameraStandsStillSwitchedOffOrWithoutATarget) {
+    auto& chase = camera.addComponent<ChaseCamera>();
+    anchor.setPosition({10, 0, 0});
+    runFrames(5);
+    EXPECT_EQ(camera.transform().position(), Vector3::zero()) << "no target";
+    chase.target = &anchor;
+    chase.setEnabled(false);
+    runFrames(5);
+    EXPECT_EQ(camera.transform().position(), Vector3::zero()) << "switched off";
+    chase.snapToTarget();
+    EXPECT_EQ(camera.transform().position(), (Vector3{10, 0, 0}));
+}
+
+TEST_F(CamerasTest, SmoothFollowSettlesBehindAndAboveLookingAtTheTarget) {
+    auto& follow = camera.addComponent<SmoothFollow>();
+    follow.target = &anchor;
+    follow.distance = 8;
+    follow.height = 3;
+    anchor.setPositionAndRotation({4, 1, 2}, Quaternion::fromEuler(0, 90, 0));
+    runFrames(300);
+    const Vector3 position = camera.transform().position();
+    // Heading 90 degrees: behind the target is towards -x.
+    EXPECT_NEAR(position.x, 4 - 8, 1e-2);
+    EXPECT_NEAR(position.y, 1 + 3, 1e-2);
+    EXPECT_NEAR(position.z, 2, 1e-2);
+    const Vector3 towardTarget = (anchor.position() - position).normalized();
+    EXPECT_GT(Vector3::dot(camera.transform().forward(), towardTarget), 0.9999f);
+}
+
+TEST_F(CamerasTest, SmoothFollowTurnsTheShortWayRound) {
+    auto& follow = camera.addComponent<SmoothFollow>();
+    follow.target = &anchor;
+    follow.height = 0;
+    camera.transform().setRotation(Quaternion::fromEuler(0, 170, 0));
+    anchor.setRotation(Quaternion::fromEuler(0, -170, 0));
+    runFrames(1);
+    // From 170 towards -170 is +20 degrees through 180, not -340.
+    const Vector3 behind = anchor.position() - camera.transform().position();
+    const float heading = std::atan2(behind.x, behind.z) * 180 / 3.14159265f;
+    EXPECT_TRUE(heading > 170 || heading < -175) << heading;
+}
+
+}  // namespace
+}  // namespace wakeline

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/math/math_functions.h"
+#include "platform/path_curve.h"
+
+namespace wakeline {
+namespace {
+
+class PathCurveTest : public ::testing::Test {
+  protected:
+    Runtime runtime;
+    Scene& scene = runtime.scenes().loadEmpty("Test");
+    PathCurve& curve = scene.createObject("Course").addComponent<PathCurve>();
+
+    std::vector<Vector3> circle(float radius, int points) {
+        std::vector<Vector3> result;
+        for (int index = 0; index < points; ++index) {
+            const float angle =
+                2 * math::pi * static_cast<float>(index) / static_cast<float>(points);
+            result.push_back({radius * std::sin(angle), 0, radius * std::cos(angle)});
+        }
+        return result;
+    }
+};
+
+void expectNear(Vector3 actual, Vector3 expected, float tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST_F(PathCurveTest, StraightPointsGiveTheStraightLineAtEveryDistance) {
+    curve.controlPoints = {{0, 0, 0}, {0, 0, 4}, {0, 0, 10}};
+    EXPECT_NEAR(curve.length(), 10, 1e-3);
+    for (float distance : {0.0f, 2.5f, 4.0f, 7.0f, 10.0f}) {
+        expectNear(curve.pointAtDistance(distance), {0, 0, distance}, 1e-3f);
+        expectNear(curve.directionAtDistance(distance), {0, 0, 1}, 1e-4f);
+    }
+}
+
+TEST_F(PathCurveTest, DistancesOutsideTheCurveStopAtItsEnds) {
+    curve.controlPoints = {{0, 0, 0}, {5, 0, 0}};
+    expectNear(curve.pointAtDistance(-3), {0, 0, 0}, 1e-4f);
+    expectNear(curve.pointAtDistance(100), {5, 0, 0}, 1e-4f);
+    expectNear(curve.pointAtDistance(std::nanf("")), {0, 0, 0}, 1e-4f);
+}
+
+TEST_F(PathCurveTest, PassesThroughEveryControlPoint) {
+    curve.controlPoints = {{0, 0, 0}, {3, 0, 8}, {-4, 1, 15}, {2, 0, 24}, {0, 0, 30}};
+    // Walk the curve finely; every control point must be met within the walk's step.
+    for (Vector3 point : curve.controlPoints) {
+        float closest = 1e9f;
+        for (float distance = 0; distance <= curve.length(); distance += 0.02f) {
+            closest = std::min(closest, Vector3::distance(curve.pointAtDistance(distance), point));
+        }
+        EXPECT_LT(closest, 0.02f) << point.x << " " << point.z;
+    }
+}
+
+TEST_F(PathCurveTest, ArcLengthMatchesACircleAndEqualStepsAreEqualArcs) {
+    const float radius = 20;
+    curve.controlPoints = circle(radius, 16);
+    curve.closed = true;
+    const float circumference = 2 * math::pi * radius;
+    EXPECT_NEAR(curve.length(), circumference, circumference * 0.002f);
+    // Arc-length parametrised: the angle swept grows in step with the distance.
+    for (float distance = 0; distance < curve.length(); distance += curve.length() / 10) {
+        const Vector3 point = curve.pointAtDistance(distance);
+        EXPECT_NEAR(point.length(), radius, radius * 0.002f);
+        const float angle = math::repeat(std::atan2(point.x, point.z), 2 * math::pi);
+        EXPECT_NEAR(angle * radius, distance, 0.05f) << distance;
+    }
+}
+
+TEST_F(PathCurveTest, AClosedCurveWrapsAndIsSmoothAtItsSeam) {
+    curve.controlPoints = circle(10, 8);
+    curve.closed = true;
+    const float length = curve.length();
+    expectNear(curve.pointAtDistance(length + 3), curve.pointAtDistance(3), 1e-3f);
+    expectNear(curve.pointAtDistance(-2), curve.pointAtDistance(length - 2), 1e-3f);
+    // The seam at the first point: directions on both sides agree.
+    const Vector3 before = curve.directionAtDistance(length - 0.01f);
+    const Vector3 after = curve.directionAtDistance(0.01f);
+    EXPECT_GT(Vector3::dot(before, after), 0.999f);
+    expectNear(curve.directionAtDistance(0), {1, 0, 0}, 1e-2f);
+}
+
+TEST_F(PathCurveTest, DegenerateCurvesHaveNoLengthAndStayPut) {
+    struct Case {
+        std::vector<Vector3> points;
+        Vector3 at;
+    };
+    for (const Case& test : {Case{{}, {0, 0, 0}}, Case{{{1, 2, 3}}, {1, 2, 3}},
+                             Case{{{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, {1, 2, 3}}}) {
+        curve.controlPoints = test.points;
+        EXPECT_EQ(curve.length(), 0);
+        expectNear(curve.pointAtDistance(5), test.at, 1e-6f);
+        expectNear(curve.directionAtDistance(5), {0, 0, 1}, 1e-6f);
+    }
+}
+
+TEST_F(PathCurveTest, RepeatedPointsAreSkippedAndChangesAreSeen) {
+    curve.controlPoints = {{0, 0, 0}, {0, 0, 0}, {0, 0, 6}, {0, 0, 6}};
+    EXPECT_NEAR(curve.length(), 6, 1e-3);
+    curve.controlPoints.push_back({0, 0, 9});
+    EXPECT_NEAR(curve.length(), 9, 1e-3) << "a changed list rebuilds the table";
+}
+
+TEST_F(PathCurveTest, PointsAreLocalToTheCurveObject) {
+    curve.controlPoints = {{0, 0, 0}, {0, 0, 10}};
+    curve.transform().setPosition({5, 0, 0});
+    curve.transform().setRotation(Quaternion::fromEuler(0, 90, 0));
+    expectNear(curve.pointAtDistance(10), {15, 0, 0}, 1e-3f);
+    expectNear(curve.directionAtDistance(4), {1, 0, 0}, 1e-4f);
+}
+
+}  // namespace
+}  // namespace wakeline
