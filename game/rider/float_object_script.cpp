@@ -1,0 +1,33 @@
+#include "game/rider/float_object_script.h"
+
+#include "engine/core/runtime.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+
+namespace wakeline {
+
+void FloatObjectScript::reflect(TypeBuilder<FloatObjectScript>& type) {
+    type.field("waterLevel", &FloatObjectScript::waterLevel)
+        .field("floatThreshold", &FloatObjectScript::floatThreshold)
+        .field("waterDensity", &FloatObjectScript::waterDensity)
+        .field("downForce", &FloatObjectScript::downForce);
+}
+
+void FloatObjectScript::physicsStep() {
+    Rigidbody* body = gameObject().getComponent<Rigidbody>();
+    if (body == nullptr) {
+        return;
+    }
+    const Vector3 position = transform().position();
+    forceFactor = 1 - (position.y - waterLevel) / floatThreshold;
+    if (forceFactor <= 0) {
+        return;
+    }
+    const Vector3 gravity = physics().gravity();
+    const float mass = body->mass;
+    floatForce = -gravity * mass * (forceFactor - body->velocity().y * waterDensity) +
+                 Vector3{0, -downForce * mass, 0};
+    body->addForceAtPosition(floatForce, position);
+}
+
+}  // namespace wakeline

@@ -1,0 +1,58 @@
+#include "game/rider/floater.h"
+
+#include <cmath>
+
+#include "engine/core/runtime.h"
+#include "engine/math/math_functions.h"
+#include "game/flow/game_handler.h"
+#include "game/rider/animation_handler.h"
+
+namespace wakeline {
+
+void Floater::reflect(TypeBuilder<Floater>& type) {
+    type.field("Obstacle", &Floater::Obstacle)
+        .field("BeachBall", &Floater::BeachBall)
+        .field("amplitude", &Floater::amplitude)
+        .field("frequency", &Floater::frequency)
+        .field("PlayerController", &Floater::PlayerController)
+        .field("JumpTrigger", &Floater::JumpTrigger)
+        .operation("Force", &Floater::Force);
+}
+
+void Floater::Force() {}
+
+void Floater::start() {
+    Random& random = runtime().random();
+    if (BeachBall) {
+        transform().setRotation(random.rotationUniform());
+    }
+    if (Obstacle) {
+        amplitude = random.range(0.05f, 0.2f);
+    }
+    posOffset = transform().position();
+}
+
+void Floater::update() {
+    PlayerController = gameObject().getComponentInChildren<AnimationHandler>();
+    if (PlayerController) {
+        const GameHandler* game = GameHandler::Instance.get();
+        if (game == nullptr || !game->StartGame) {
+            return;
+        }
+        if (JumpTrigger) {
+            amplitude = 0.5f;
+        } else if (amplitude > 0.055f) {
+            amplitude -= runtime().time().deltaTime;
+        } else {
+            amplitude = 0.05f;
+        }
+    }
+    // The physics clock, so the bob is the same however the frames fall between steps.
+    const double phase = runtime().time().fixedTime * math::piDouble * frequency;
+    tempPos = posOffset;
+    tempPos.y = posOffset.y + static_cast<float>(std::sin(phase)) * amplitude;
+    const Vector3 current = transform().position();
+    transform().setPosition({current.x, tempPos.y, current.z});
+}
+
+}  // namespace wakeline

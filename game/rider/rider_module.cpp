@@ -1,0 +1,22 @@
+#include "game/rider/rider_module.h"
+
+#include "engine/content/engine_context.h"
+#include "game/rider/animation_handler.h"
+#include "game/rider/float_object_script.h"
+#include "game/rider/floater.h"
+#include "game/rider/hit_detection.h"
+#include "game/rider/ragdoll.h"
+#include "game/rider/ramp.h"
+
+namespace wakeline {
+
+void registerRiderModule(EngineContext& context) {
+    context.registry.add<AnimationHandler>("AnimationHandler");
+    context.registry.add<HitDetection>("HitDetection");
+    context.registry.add<Ramp>("Ramp");
+    context.registry.add<Ragdoll>("Ragdoll");
+    context.registry.add<Floater>("Floater");
+    context.registry.add<FloatObjectScript>("FloatObjectScript");
+}
+
+}  // namespace wakeline
