@@ -24,7 +24,8 @@ const std::set<std::string> componentKeys = {"type", "id", "enabled", "fields"};
 nlohmann::json parseJson(const std::string& text, const std::string& file) {
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
+        // Syntax errors and numbers too large for a double alike.
         throw ContentError(file + ": not valid JSON: " + error.what());
     }
 }
@@ -370,9 +371,11 @@ std::unique_ptr<SceneBuild> ContentLoader::beginBuild(const SceneEntry& entry, S
 
 GameObject& ContentLoader::loadTemplate(const std::string& contentPath) {
     const std::string key = std::filesystem::path(contentPath).lexically_normal().generic_string();
+    // A handle, not a pointer: emptying the template store (unloading everything) must make
+    // the next use load the file again.
     if (auto found = templates_.find(key); found != templates_.end()) {
-        if (found->second != nullptr) {
-            return *found->second;
+        if (GameObject* cached = found->second.get()) {
+            return *cached;
         }
     }
     if (std::find(templatesInProgress_.begin(), templatesInProgress_.end(), key) !=
@@ -395,7 +398,7 @@ GameObject& ContentLoader::loadTemplate(const std::string& contentPath) {
     }
     templatesInProgress_.pop_back();
     GameObject* root = build.firstRoot();
-    templates_[key] = root;
+    templates_[key] = Handle<GameObject>(root);
     return *root;
 }
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/handle.h"
 #include "engine/core/scene_manager.h"
 
 namespace wakeline {
@@ -61,7 +62,7 @@ class ContentLoader final : public SceneSource {
     Runtime& runtime_;
     ComponentRegistry& registry_;
     AssetDatabase& assets_;
-    std::unordered_map<std::string, GameObject*> templates_;
+    std::unordered_map<std::string, Handle<GameObject>> templates_;
     std::vector<std::string> templatesInProgress_;
 };
 

@@ -91,12 +91,12 @@ void Runtime::runFrame(float unscaledDeltaSeconds) {
 
     // Subscribers may unsubscribe themselves (or others) while this runs.
     const auto subscribers = beforeRender_;
-    for (const auto& [subscription, callback] : subscribers) {
+    for (const auto& subscriber : subscribers) {
         const bool stillSubscribed =
             std::any_of(beforeRender_.begin(), beforeRender_.end(),
-                        [&](const auto& entry) { return entry.first == subscription; });
+                        [&](const auto& entry) { return entry.first == subscriber.first; });
         if (stillSubscribed) {
-            callback();
+            subscriber.second();
         }
     }
     for (auto& system : systems_) {

@@ -72,5 +72,18 @@ TEST_F(TemplateTest, TemplateInstancesInScenesAndSelfContainingTemplates) {
     EXPECT_THROW(engine.loader.loadTemplate("templates/loop.json"), ContentError);
 }
 
+// Unloading everything empties the template store; the next scene that copies a template must
+// load it again rather than copy an object that is gone.
+TEST_F(TemplateTest, TemplatesLoadAgainAfterEverythingIsUnloaded) {
+    write("templates/ball.json", R"({"object": {"name": "Ball", "components": [
+        {"type": "Sample", "fields": {"count": 9}}]}})");
+    write("scenes/test.json", R"({"objects": [{"template": "templates/ball.json"}]})");
+    ASSERT_TRUE(loadScene("scenes/test.json")) << lastError();
+    engine.runtime.scenes().unloadAll();
+    ASSERT_TRUE(loadScene("scenes/test.json")) << lastError();
+    ASSERT_NE(find("Ball"), nullptr);
+    EXPECT_EQ(find("Ball")->getComponent<Sample>()->count, 9);
+}
+
 }  // namespace
 }  // namespace wakeline::testing
