@@ -1,0 +1,66 @@
+#include "engine/render/line_renderer.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/transform.h"
+
+namespace wakeline {
+
+void LineRenderer::setPositionCount(int count) {
+    positions.resize(static_cast<std::size_t>(std::max(count, 0)), Vector3::zero());
+}
+
+void LineRenderer::setPosition(int index, Vector3 position) {
+    if (index >= 0 && index < positionCount()) {
+        positions[static_cast<std::size_t>(index)] = position;
+    }
+}
+
+Vector3 LineRenderer::getPosition(int index) const {
+    if (index < 0 || index >= positionCount()) {
+        return Vector3::zero();
+    }
+    return positions[static_cast<std::size_t>(index)];
+}
+
+void LineRenderer::setPositions(std::span<const Vector3> points) {
+    positions.assign(points.begin(), points.end());
+}
+
+std::vector<Vector3> LineRenderer::worldPositions() const {
+    if (useWorldSpace) {
+        return positions;
+    }
+    std::vector<Vector3> world;
+    world.reserve(positions.size());
+    for (const Vector3& local : positions) {
+        world.push_back(transform().transformPoint(local));
+    }
+    return world;
+}
+
+void LineRenderer::reportState(nlohmann::json& out) const {
+    Renderer::reportState(out);
+    out["positionCount"] = positionCount();
+    if (!positions.empty()) {
+        const std::vector<Vector3> world = worldPositions();
+        const auto toJson = [](Vector3 v) { return nlohmann::json{v.x, v.y, v.z}; };
+        out["firstWorldPosition"] = toJson(world.front());
+        out["lastWorldPosition"] = toJson(world.back());
+    }
+}
+
+void LineRenderer::reflect(TypeBuilder<LineRenderer>& type) {
+    type.base<Renderer>()
+        .field("positions", &LineRenderer::positions)
+        .field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .field("loop", &LineRenderer::loop)
+        .field("startWidth", &LineRenderer::startWidth)
+        .field("endWidth", &LineRenderer::endWidth)
+        .field("startColor", &LineRenderer::startColor)
+        .field("endColor", &LineRenderer::endColor);
+}
+
+}  // namespace wakeline

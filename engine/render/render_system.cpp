@@ -1,0 +1,156 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics_device.h"
+
+namespace wakeline {
+
+RenderSystem::RenderSystem(Runtime& runtime) : runtime_(runtime) {}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::addCamera(Camera& camera) {
+    if (imagesOf(camera) == nullptr) {
+        cameras_.push_back(CameraImages{Handle<Camera>(&camera), nullptr, nullptr, nullptr});
+    }
+}
+
+RenderSystem::CameraImages* RenderSystem::imagesOf(const Camera& camera) {
+    for (CameraImages& images : cameras_) {
+        if (images.camera.get() == &camera) {
+            return &images;
+        }
+    }
+    return nullptr;
+}
+
+Camera* RenderSystem::mainCamera() const {
+    for (const CameraImages& images : cameras_) {
+        Camera* camera = images.camera.get();
+        if (camera && camera->isMain && camera->isActiveAndEnabled()) {
+            return camera;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Camera*> RenderSystem::camerasInDrawOrder() const {
+    std::vector<Camera*> result;
+    for (const CameraImages& images : cameras_) {
+        Camera* camera = images.camera.get();
+        if (camera && camera->isActiveAndEnabled()) {
+            result.push_back(camera);
+        }
+    }
+    std::stable_sort(result.begin(), result.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return result;
+}
+
+void RenderSystem::recordPass(const RenderTexture& source, RenderTexture& destination,
+                              const Material& material) {
+    FullScreenPass pass;
+    pass.camera = Handle<Camera>(const_cast<Camera*>(currentCamera_));
+    pass.source = &source;
+    pass.destination = &destination;
+    pass.material = material;
+    if (GraphicsDevice* device = runtime_.service<GraphicsDevice>()) {
+        device->runFullScreenPass(pass);
+    }
+    passes_.push_back(std::move(pass));
+    ++passCountTotal_;
+}
+
+void RenderSystem::render() {
+    passes_.clear();
+    presented_ = nullptr;
+    // Destroyed cameras drop out, their images with them.
+    std::erase_if(cameras_, [](const CameraImages& images) { return !images.camera.get(); });
+    for (Camera* camera : camerasInDrawOrder()) {
+        // A hook may destroy or disable a camera drawn later; the handle check covers that.
+        if (CameraImages* images = imagesOf(*camera); images && camera->isActiveAndEnabled()) {
+            renderCamera(*images);
+        }
+    }
+    currentCamera_ = nullptr;
+    if (presented_ != nullptr) {
+        if (GraphicsDevice* device = runtime_.service<GraphicsDevice>()) {
+            device->present(*presented_);
+        }
+    }
+}
+
+void RenderSystem::renderCamera(CameraImages& images) {
+    Camera& camera = *images.camera.get();
+    currentCamera_ = &camera;
+    const auto behavioursOfCamera = [&camera] {
+        std::vector<Handle<Behaviour>> result;
+        for (Behaviour* behaviour : camera.gameObject().getComponents<Behaviour>()) {
+            if (behaviour != &camera) {
+                result.emplace_back(behaviour);
+            }
+        }
+        return result;
+    };
+    for (const Handle<Behaviour>& behaviour : behavioursOfCamera()) {
+        if (behaviour && behaviour->isActiveAndEnabled()) {
+            behaviour->onPreRender();
+        }
+    }
+    if (!images.camera.get() || !camera.isActiveAndEnabled()) {
+        return;
+    }
+
+    const int width = runtime_.screenWidth();
+    const int height = runtime_.screenHeight();
+    for (auto* image : {&images.scene, &images.effectA, &images.effectB}) {
+        if (!*image) {
+            *image = std::make_unique<RenderTexture>(width, height);
+        }
+        (*image)->resize(width, height);
+    }
+    if (GraphicsDevice* device = runtime_.service<GraphicsDevice>()) {
+        device->drawCamera(camera, *images.scene);
+    }
+
+    RenderTexture* current = images.scene.get();
+    for (const Handle<Behaviour>& behaviour : behavioursOfCamera()) {
+        if (!behaviour || !behaviour->isActiveAndEnabled()) {
+            continue;
+        }
+        RenderTexture* next =
+            current == images.effectA.get() ? images.effectB.get() : images.effectA.get();
+        const std::size_t passesBefore = passes_.size();
+        behaviour->onRenderImage(*current, *next);
+        const bool drewIntoNext =
+            std::any_of(passes_.begin() + static_cast<std::ptrdiff_t>(passesBefore), passes_.end(),
+                        [next](const FullScreenPass& pass) { return pass.destination == next; });
+        if (drewIntoNext) {
+            current = next;
+        }
+    }
+    presented_ = current;
+}
+
+void RenderSystem::report(nlohmann::json& section) const {
+    const Camera* main = mainCamera();
+    section["mainCamera"] = main ? nlohmann::json(main->gameObject().path()) : nlohmann::json();
+    section["cameras"] = camerasInDrawOrder().size();
+    nlohmann::json passes = nlohmann::json::array();
+    for (const FullScreenPass& pass : passes_) {
+        const Camera* camera = pass.camera.get();
+        passes.push_back({{"camera", camera ? camera->gameObject().path() : std::string()},
+                          {"shader", pass.material.shaderName()}});
+    }
+    section["passesLastFrame"] = std::move(passes);
+    section["passCountTotal"] = passCountTotal_;
+}
+
+}  // namespace wakeline
