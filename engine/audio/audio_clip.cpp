@@ -23,8 +23,9 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channelCount, std::ve
       channelCount_(channelCount),
       samples_(std::move(samples)) {}
 
-std::shared_ptr<AudioClip> AudioClip::loadFromFile(const std::filesystem::path& path) {
-    const std::string name = path.generic_string();
+std::shared_ptr<AudioClip> AudioClip::loadFromFile(const std::filesystem::path& path,
+                                                   const std::string& nameForMessages) {
+    const std::string name = nameForMessages.empty() ? path.generic_string() : nameForMessages;
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) {

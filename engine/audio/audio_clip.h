@@ -15,7 +15,9 @@ class AudioClip {
   public:
     // Reads a 16-bit PCM WAV file, mono or stereo, at any sample rate. Throws ContentError naming
     // the file and the cause when the file is missing, unreadable or not such a WAV.
-    static std::shared_ptr<AudioClip> loadFromFile(const std::filesystem::path& path);
+    // nameForMessages becomes the clip's name; by default the path.
+    static std::shared_ptr<AudioClip> loadFromFile(const std::filesystem::path& path,
+                                                   const std::string& nameForMessages = {});
     // The same from bytes already in memory; `nameForMessages` becomes the clip's name.
     static std::shared_ptr<AudioClip> loadFromMemory(std::span<const std::byte> bytes,
                                                      const std::string& nameForMessages);

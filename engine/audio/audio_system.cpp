@@ -1,0 +1,37 @@
+#include "engine/audio/audio_system.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/runtime.h"
+
+namespace wakeline {
+
+AudioSystem::AudioSystem(Runtime& runtime, int voiceCapacity)
+    : runtime_(runtime), mixer_(voiceCapacity) {}
+
+void AudioSystem::afterUpdate(float deltaSeconds, float unscaledDeltaSeconds) {
+    (void)deltaSeconds;
+    mixer_.setMasterVolume(runtime_.masterVolume());
+    sources_.forEach([this](AudioSource& source) { source.applySettings(mixer_); });
+    if (!renderedByDevice_) {
+        mixer_.advance(unscaledDeltaSeconds);
+    }
+}
+
+void AudioSystem::sceneUnloading(Scene& scene) {
+    sources_.forEach([&scene](AudioSource& source) {
+        if (&source.gameObject().scene() == &scene) {
+            source.stop();
+        }
+    });
+}
+
+void AudioSystem::report(nlohmann::json& section) const {
+    section["masterVolume"] = mixer_.masterVolume();
+    section["playingVoices"] = mixer_.playingVoiceCount();
+    section["sources"] = sourceCount();
+    section["paused"] = isPaused();
+}
+
+}  // namespace wakeline

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/audio/mixer.h"
+#include "engine/core/component_list.h"
+#include "engine/core/engine_system.h"
+
+namespace wakeline {
+
+class AudioSource;
+class Runtime;
+
+// Owns the mixer that every audio source plays on. Once per frame, after the timed sequences, it
+// applies the runtime's master volume, hands each enabled source's settings to its voices and,
+// unless a sound device renders the mixer, moves every voice on by the frame's real time, so that
+// isPlaying() is right with no sound device at all.
+//
+// Sound runs on real time: it keeps playing at time scale 0. Only setPaused (the desktop backend
+// while the window is minimised) holds it.
+class AudioSystem final : public EngineSystem {
+  public:
+    explicit AudioSystem(Runtime& runtime, int voiceCapacity = Mixer::defaultVoiceCapacity);
+
+    // The desktop backend renders this on its audio thread.
+    Mixer& mixer() { return mixer_; }
+    const Mixer& mixer() const { return mixer_; }
+
+    // Set by a backend that renders the mixer on a sound device, whose rendering then moves the
+    // voices on instead of the frame.
+    void setRenderedByDevice(bool rendered) { renderedByDevice_ = rendered; }
+    bool isRenderedByDevice() const { return renderedByDevice_; }
+    // Holds every voice where it is and silences the output.
+    void setPaused(bool paused) { mixer_.setPaused(paused); }
+    bool isPaused() const { return mixer_.isPaused(); }
+
+    // Sources add themselves when enabled and remove themselves when disabled.
+    void add(AudioSource& source) { sources_.add(source); }
+    void remove(AudioSource& source) { sources_.remove(source); }
+    std::size_t sourceCount() const { return sources_.size(); }
+
+    void afterUpdate(float deltaSeconds, float unscaledDeltaSeconds) override;
+    // Stops what the scene's sources play before the scene goes.
+    void sceneUnloading(Scene& scene) override;
+
+    std::string reportName() const override { return "audio"; }
+    void report(nlohmann::json& section) const override;
+
+  private:
+    Runtime& runtime_;
+    Mixer mixer_;
+    ComponentList<AudioSource> sources_;
+    bool renderedByDevice_ = false;
+};
+
+}  // namespace wakeline
