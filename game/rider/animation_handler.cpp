@@ -121,13 +121,12 @@ void AnimationHandler::easeHeightAndTilt(float deltaSeconds) {
     Transform& self = transform();
     if (Parabola && OnRamp) {
         self.setPosition(self.position() + Vector3{0, rampClimbSpeed * deltaSeconds, 0});
-        self.setLocalRotation(Quaternion::lerp(self.localRotation(),
-                                               Quaternion::fromEuler(rampTiltDegrees, 0, 0),
-                                               5 * deltaSeconds));
+        self.setLocalRotation(Quaternion::lerp(
+            self.localRotation(), Quaternion::fromEuler(rampTiltDegrees, 0, 0), 5 * deltaSeconds));
     } else if (!Parabola) {
         const Vector3 position = self.position();
-        self.setPosition(Vector3::lerp(position, {position.x, ridingHeight, position.z},
-                                       3 * deltaSeconds));
+        self.setPosition(
+            Vector3::lerp(position, {position.x, ridingHeight, position.z}, 3 * deltaSeconds));
         self.setLocalRotation(
             Quaternion::lerp(self.localRotation(), Quaternion::identity(), 6 * deltaSeconds));
     }
@@ -310,16 +309,17 @@ void AnimationHandler::Die(Vector3 Direction) {
         return;
     }
     IsFall = true;
-    GameObject& body = instantiate(Ragdoll->gameObject(), transform().position(),
-                                   transform().rotation());
+    GameObject& body =
+        instantiate(Ragdoll->gameObject(), transform().position(), transform().rotation());
 
     // The ragdoll wears the rider's skin.
     SkinnedMeshRenderer* bodySkin = body.getComponentInChildren<SkinnedMeshRenderer>();
-    const SkinnedMeshRenderer* riderSkin = gameObject().getComponentInChildren<SkinnedMeshRenderer>();
+    const SkinnedMeshRenderer* riderSkin =
+        gameObject().getComponentInChildren<SkinnedMeshRenderer>();
     if (bodySkin != nullptr && riderSkin != nullptr && bodySkin->material() &&
-        riderSkin->material()) {
-        bodySkin->material()->setColor(riderSkin->material()->color());
-        bodySkin->material()->setMainTexture(riderSkin->material()->mainTexture());
+        riderSkin->sharedMaterial()) {
+        bodySkin->material()->setColor(riderSkin->sharedMaterial()->color());
+        bodySkin->material()->setMainTexture(riderSkin->sharedMaterial()->mainTexture());
     }
 
     if (Camera* camera = Camera::main()) {
