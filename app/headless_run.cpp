@@ -5,7 +5,10 @@
 #include <stdexcept>
 
 #include "app/game_session.h"
+#include "app/input_recorder.h"
+#include "app/script_player.h"
 #include "engine/core/content_error.h"
+#include "engine/input/input.h"
 
 namespace wakeline {
 namespace {
@@ -67,6 +70,15 @@ int runProgram(const RunOptions& options, const char* executable) {
 
     try {
         GameSession session(settings);
+        InputRecorder recorder;
+        Input* input = session.runtime().system<Input>();
+        if (!options.recordFile.empty() && input) {
+            recorder.attach(*input);
+        }
+        if (!options.inputScript.empty()) {
+            session.addDriver(std::make_unique<ScriptPlayer>(session.context(),
+                                                             loadInputScript(options.inputScript)));
+        }
         if (!options.headless) {
             std::fputs("wakeline: this build has no window; run with --headless\n", stderr);
             return 2;
@@ -74,15 +86,23 @@ int runProgram(const RunOptions& options, const char* executable) {
         runHeadless(session, options);
         printSummary(session);
 
+        std::vector<std::string> problems = session.context().runtime.scenes().errors();
+        if (auto* script = session.driver<ScriptPlayer>()) {
+            problems.insert(problems.end(), script->problems().begin(), script->problems().end());
+        }
         bool written = true;
         if (!options.reportFile.empty()) {
-            written = writeText(options.reportFile, session.report().dump(2) + "\n") && written;
+            nlohmann::json report = session.report();
+            report["problems"] = problems;
+            written = writeText(options.reportFile, report.dump(2) + "\n") && written;
         }
-        const auto& errors = session.context().runtime.scenes().errors();
-        for (const auto& error : errors) {
-            std::fprintf(stderr, "wakeline: %s\n", error.c_str());
+        if (!options.recordFile.empty()) {
+            written = writeText(options.recordFile, recorder.text()) && written;
         }
-        return errors.empty() && written ? 0 : 1;
+        for (const auto& problem : problems) {
+            std::fprintf(stderr, "wakeline: %s\n", problem.c_str());
+        }
+        return problems.empty() && written ? 0 : 1;
     } catch (const ContentError& error) {
         std::fprintf(stderr, "wakeline: %s\n", error.what());
         return 1;

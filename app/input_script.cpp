@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/content_error.h"
+#include "engine/input/key.h"
 
 namespace wakeline {
 namespace {
@@ -70,31 +71,42 @@ std::string formatNumber(double value) {
     return stream.str();
 }
 
-const char* phaseName(ScriptPhase phase) {
+// The words of the three phases: keys and the pointer go down and up, fingers begin and end.
+struct PhaseWords {
+    const char* down;
+    const char* move;  // null when the verb has no move
+    const char* up;
+};
+constexpr PhaseWords keyPhases{"down", nullptr, "up"};
+constexpr PhaseWords pointerPhases{"down", "move", "up"};
+constexpr PhaseWords touchPhases{"begin", "move", "end"};
+
+const char* phaseName(ScriptPhase phase, const PhaseWords& words) {
     switch (phase) {
         case ScriptPhase::down:
-            return "down";
+            return words.down;
         case ScriptPhase::move:
-            return "move";
+            return words.move;
         case ScriptPhase::up:
-            return "up";
+            return words.up;
     }
-    return "down";
+    return words.down;
 }
 
-ScriptPhase readPhase(LineReader& reader, bool allowMove) {
-    std::string phase = reader.word(allowMove ? "down, move or up" : "down or up");
-    if (phase == "down") {
+ScriptPhase readPhase(LineReader& reader, const PhaseWords& words) {
+    std::string expected = std::string(words.down) + (words.move ? ", " : " or ") +
+                           (words.move ? std::string(words.move) + " or " : "") + words.up;
+    std::string phase = reader.word(expected.c_str());
+    if (phase == words.down) {
         return ScriptPhase::down;
     }
-    if (phase == "up") {
+    if (phase == words.up) {
         return ScriptPhase::up;
     }
-    if (phase == "move" && allowMove) {
+    if (words.move && phase == words.move) {
         return ScriptPhase::move;
     }
-    reader.fail("expected " + std::string(allowMove ? "down, move or up" : "down or up") +
-                ", found \"" + phase + "\"");
+    reader.fail("expected " + expected + ", found \"" + phase + "\"");
 }
 
 void readTiming(LineReader& reader, ScriptAction& action) {
@@ -141,21 +153,27 @@ void readAction(LineReader& reader, ScriptAction& action) {
         }
     } else if (verb == "key") {
         action.verb = ScriptVerb::key;
-        action.phase = readPhase(reader, false);
+        action.phase = readPhase(reader, keyPhases);
         action.target = reader.word("a key name");
-        if (!isScriptKeyName(action.target)) {
+        if (!keyFromName(action.target)) {
             reader.fail("unknown key \"" + action.target + "\"");
         }
     } else if (verb == "pointer") {
         action.verb = ScriptVerb::pointer;
-        action.phase = readPhase(reader, true);
+        action.phase = readPhase(reader, pointerPhases);
+        action.point.x = reader.number<float>("a screen x");
+        action.point.y = reader.number<float>("a screen y");
+    } else if (verb == "touch") {
+        action.verb = ScriptVerb::touch;
+        action.phase = readPhase(reader, touchPhases);
+        action.finger = reader.number<int>("a finger number");
         action.point.x = reader.number<float>("a screen x");
         action.point.y = reader.number<float>("a screen y");
     } else {
         reader.fail("unknown action \"" + verb + "\"");
     }
     bool hasTarget = action.verb != ScriptVerb::swipe && action.verb != ScriptVerb::key &&
-                     action.verb != ScriptVerb::pointer;
+                     action.verb != ScriptVerb::pointer && action.verb != ScriptVerb::touch;
     if (action.timing == ScriptTiming::whenTargetActive && !hasTarget) {
         reader.fail("wait needs an action with a target");
     }
@@ -166,18 +184,6 @@ void readAction(LineReader& reader, ScriptAction& action) {
 
 bool isSwipeDirectionName(std::string_view name) {
     return name == "up" || name == "up-left" || name == "up-right" || name == "down";
-}
-
-bool isScriptKeyName(std::string_view name) {
-    static const char* const named[] = {"keypad-enter", "space", "return", "escape", "up",
-                                        "down",         "left",  "right",  "f11"};
-    for (const char* known : named) {
-        if (name == known) {
-            return true;
-        }
-    }
-    return name.size() == 1 &&
-           ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'));
 }
 
 InputScript parseInputScript(std::string_view text, const std::string& file) {
@@ -249,10 +255,14 @@ std::string formatScriptAction(const ScriptAction& action) {
         case ScriptVerb::swipe:
             return line + " swipe " + action.target;
         case ScriptVerb::key:
-            return line + " key " + phaseName(action.phase) + " " + action.target;
+            return line + " key " + phaseName(action.phase, keyPhases) + " " + action.target;
         case ScriptVerb::pointer:
-            return line + " pointer " + phaseName(action.phase) + " " +
+            return line + " pointer " + phaseName(action.phase, pointerPhases) + " " +
                    formatNumber(action.point.x) + " " + formatNumber(action.point.y);
+        case ScriptVerb::touch:
+            return line + " touch " + phaseName(action.phase, touchPhases) + " " +
+                   std::to_string(action.finger) + " " + formatNumber(action.point.x) + " " +
+                   formatNumber(action.point.y);
     }
     return line;
 }

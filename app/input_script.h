@@ -25,7 +25,9 @@ namespace wakeline {
 //     swipe DIRECTION       a quick drag from the screen centre: up, up-left, up-right or down
 //     key down|up KEY       a key (keypad-enter, space, return, escape, up, down, left, right,
 //                           a letter or a digit)
-//     pointer down|move|up X Y   the primary pointer at a screen point (pixels, origin bottom left)
+//     pointer down|move|up X Y        the primary pointer at a screen point (pixels, origin
+//                                     bottom left)
+//     touch begin|move|end FINGER X Y  a finger
 //
 // A TARGET is an object path from a scene root (Canvas/MainPanel/Play), @Class.Field (the object
 // that reference field of a Class behaviour points to) or #Class.Operation (the widget whose
@@ -33,7 +35,7 @@ namespace wakeline {
 //
 // Actions run in order: each waits for the one before it.
 enum class ScriptTiming { atGameTime, afterRealSeconds, atFrame, whenTargetActive };
-enum class ScriptVerb { click, press, release, hold, drag, swipe, key, pointer };
+enum class ScriptVerb { click, press, release, hold, drag, swipe, key, pointer, touch };
 enum class ScriptPhase { down, move, up };
 
 struct ScriptAction {
@@ -45,7 +47,8 @@ struct ScriptAction {
     std::string target;  // widget target, key name or swipe direction
     ScriptPhase phase = ScriptPhase::down;
     float value = 0;  // drag value, hold seconds
-    Vector2 point{};  // pointer
+    Vector2 point{};  // pointer, touch
+    int finger = 0;   // touch
 };
 
 struct InputScript {
@@ -60,8 +63,6 @@ InputScript loadInputScript(const std::string& file);
 // One action as a script line; parseInputScript reads it back to the same action.
 std::string formatScriptAction(const ScriptAction& action);
 
-// Key names as scripts write them.
-bool isScriptKeyName(std::string_view name);
 bool isSwipeDirectionName(std::string_view name);
 
 }  // namespace wakeline

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wakeline {
+
+struct EngineContext;
+class GameObject;
+
+// Finds the object an input-script target names, among the loaded scenes:
+//   "Canvas/MainPanel/Play"  an object path from a scene root;
+//   "@Class.Field"           the object a reference field of a Class behaviour points to;
+//   "#Class.Operation"       the widget whose click or pointer binding calls that operation of a
+//                            Class behaviour.
+// Where several objects fit, one that is active in the hierarchy wins. Null when none fits yet.
+GameObject* findScriptTarget(const EngineContext& context, std::string_view target);
+
+// Why a target can never be found ("" when it may be): a malformed target, or a class or
+// member that is not registered.
+std::string checkScriptTarget(const EngineContext& context, std::string_view target);
+
+}  // namespace wakeline

@@ -1,0 +1,112 @@
+// Costs of the engine core: per-frame hook calls, handle look-ups, template copies and loading
+// the demo scene.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/demo_behaviours.h"
+#include "engine/content/engine_context.h"
+#include "engine/core/runtime.h"
+#include "engine/reflect/instantiate.h"
+#include "engine/reflect/type_builder.h"
+
+namespace wakeline {
+namespace {
+
+// The smallest behaviour with real per-frame work, so the loop is not optimised away.
+class Counter : public Behaviour {
+  public:
+    int frames = 0;
+    void update() override { ++frames; }
+    static void reflect(TypeBuilder<Counter>& type) { type.field("frames", &Counter::frames); }
+};
+
+std::filesystem::path contentRoot() {
+    return std::filesystem::path(WAKELINE_SOURCE_DIR) / "content";
+}
+
+// 10,000 behaviours on 1,000 objects: the cost of one update call, the frame's fixed work
+// spread over them.
+void BM_FrameLoopPerHookCall(benchmark::State& state) {
+    Runtime runtime;
+    Scene& scene = runtime.scenes().loadEmpty("Bench");
+    for (int object = 0; object < 1000; ++object) {
+        GameObject& holder = scene.createObject("Object " + std::to_string(object));
+        for (int behaviour = 0; behaviour < 10; ++behaviour) {
+            holder.addComponent<Counter>();
+        }
+    }
+    runtime.runFrame(1.0f / 60.0f);  // start hooks
+    std::size_t calls = 0;
+    for (auto _ : state) {
+        runtime.runFrame(1.0f / 60.0f);
+        calls += runtime.updateCallsLastFrame();
+    }
+    state.counters["calls/frame"] = static_cast<double>(runtime.updateCallsLastFrame());
+    state.counters["per call"] = benchmark::Counter(
+        static_cast<double>(calls), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameLoopPerHookCall)->Unit(benchmark::kMicrosecond);
+
+void BM_HandleResolution(benchmark::State& state) {
+    Runtime runtime;
+    Scene& scene = runtime.scenes().loadEmpty("Bench");
+    std::vector<Handle<GameObject>> handles;
+    for (int object = 0; object < 1000; ++object) {
+        handles.emplace_back(&scene.createObject("Object"));
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(handles[next].get());
+        next = (next + 1) % handles.size();
+    }
+}
+BENCHMARK(BM_HandleResolution);
+
+// A 50-object template (a root with 7 branches of 7) with a behaviour on each and references
+// between them, copied into the scene.
+void BM_TemplateCopy50Objects(benchmark::State& state) {
+    EngineContext context(contentRoot());
+    context.registry.add<Counter>("Counter");
+    registerDemoBehaviours(context.registry);
+    Scene& scene = context.runtime.scenes().loadEmpty("Bench");
+    Scene& templates = context.runtime.scenes().templateScene();
+    GameObject& root = templates.createObject("Root", nullptr, false);
+    for (int branch = 0; branch < 7; ++branch) {
+        GameObject& child = templates.createObject("Branch", &root.transform());
+        child.addComponent<Counter>();
+        for (int leaf = 0; leaf < 6; ++leaf) {
+            GameObject& grandchild = templates.createObject("Leaf", &child.transform());
+            grandchild.addComponent<DemoBlinker>().Target = Handle<GameObject>(&child);
+        }
+    }
+    root.addComponent<Counter>();
+    for (auto _ : state) {
+        GameObject& copy = instantiate(root);
+        context.runtime.destroyImmediate(copy);
+    }
+    (void)scene;
+}
+BENCHMARK(BM_TemplateCopy50Objects)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadDemoScene(benchmark::State& state) {
+    EngineContext context(contentRoot());
+    registerDemoBehaviours(context.registry);
+    context.useBuildList();
+    int demo = context.runtime.scenes().buildIndexOf("Demo");
+    for (auto _ : state) {
+        if (!context.runtime.scenes().loadNow(demo)) {
+            state.SkipWithError("the demo scene did not load");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_LoadDemoScene)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace wakeline
+
+BENCHMARK_MAIN();
