@@ -1,0 +1,16 @@
+#include "engine/ui/canvas.h"
+
+namespace wakeline {
+
+void Canvas::reflect(TypeBuilder<Canvas>&) {}
+
+float Canvas::scaleFactor(int screenWidth, int) {
+    return static_cast<float>(screenWidth) / referenceResolution.x;
+}
+
+Vector2 Canvas::sizeInUnits(int screenWidth, int screenHeight) {
+    const float scale = scaleFactor(screenWidth, screenHeight);
+    return {static_cast<float>(screenWidth) / scale, static_cast<float>(screenHeight) / scale};
+}
+
+}  // namespace wakeline

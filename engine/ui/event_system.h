@@ -1,0 +1,89 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/core/handle.h"
+#include "engine/math/vector2.h"
+#include "engine/ui/pointer_target.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_layout.h"
+
+namespace wakeline {
+
+class Component;
+class GameObject;
+class Runtime;
+
+// Routes the primary pointer to the interface, once per frame in the input stage (after the
+// input is latched, before any behaviour runs), and keeps the interface's drawing list.
+//
+// The widget under the pointer is the topmost raycast target (see UiLayout) whose rect, and mask,
+// hold the point; widgets later in drawing order (later siblings, children over parents) are on
+// top, and inactive objects, disabled graphics and graphics that are not raycast targets are
+// passed over. Each event then goes to the first taker up the parent chain (PointerTarget):
+//  - press: down to its down-taker; the click- and drag-takers are remembered;
+//  - movement while held: drag to the drag-taker once the pointer has moved the drag threshold
+//    (at once for sliders); a drag-taker on another object (a scroll view under a button) takes
+//    the press over: the down-taker gets its up at once and no click follows;
+//  - release: up to the down-taker wherever the pointer is, click when the click-taker under the
+//    release point is the one pressed, end of drag to the drag-taker.
+// Takers on inactive objects or disabled get nothing; a taker that is not interactable gets
+// nothing but still keeps the event from what lies below.
+class EventSystem final : public EngineSystem {
+  public:
+    static constexpr float defaultDragThresholdPixels = 10;
+
+    explicit EventSystem(Runtime& runtime);
+
+    // The event system of the current runtime, if it has one.
+    static EventSystem* current();
+
+    // Whether the pointer was over a widget (a raycast target) at this frame's routing.
+    bool isPointerOverWidget() const { return pointerOverWidget_; }
+    // The widget object a point hits now (a fresh layout); null for none.
+    GameObject* widgetAt(Vector2 screenPoint) const;
+    // The object whose widget took the current press, null when none is held.
+    GameObject* pressedObject() const;
+
+    float dragThresholdPixels() const { return dragThresholdPixels_; }
+    void setDragThresholdPixels(float pixels) { dragThresholdPixels_ = pixels; }
+
+    // The interface as drawn this frame (built in the render stage).
+    const std::vector<UiDrawItem>& drawList() const { return drawList_; }
+
+    void routeInput() override;
+    void render() override;
+    std::string reportName() const override { return "ui"; }
+    void report(nlohmann::json& section) const override;
+
+  private:
+    struct Press {
+        bool active = false;
+        Handle<Component> down;
+        Handle<Component> click;
+        Handle<Component> drag;
+        Vector2 pressPosition{};
+        Vector2 lastPosition{};
+        bool dragging = false;
+    };
+    enum class Delivery { any, onlyInteractable };
+
+    static Component* firstTaker(GameObject* from, PointerEventKind kind);
+    static bool deliver(const Handle<Component>& target, Delivery delivery,
+                        void (PointerTarget::*handler)(const PointerEvent&),
+                        const PointerEvent& event);
+    void pressAt(Vector2 position);
+    void moveTo(Vector2 position);
+    void releaseAt(Vector2 position);
+    PointerEvent eventAt(Vector2 position) const;
+
+    Runtime& runtime_;
+    std::vector<WidgetPlacement> placements_;
+    std::vector<UiDrawItem> drawList_;
+    Press press_;
+    bool pointerOverWidget_ = false;
+    float dragThresholdPixels_ = defaultDragThresholdPixels;
+};
+
+}  // namespace wakeline

@@ -1,0 +1,222 @@
+#include "engine/ui/ui_layout.h"
+
+#include <algorithm>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_target.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_transform.h"
+
+namespace wakeline {
+
+namespace {
+
+Vector2 multiply(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+
+// A rect from a corner and a signed size (negative scales mirror it).
+Rect normalizedRect(Vector2 corner, Vector2 size) {
+    Rect rect{corner.x, corner.y, size.x, size.y};
+    if (rect.width < 0) {
+        rect.x += rect.width;
+        rect.width = -rect.width;
+    }
+    if (rect.height < 0) {
+        rect.y += rect.height;
+        rect.height = -rect.height;
+    }
+    return rect;
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+    const float x = std::max(a.x, b.x);
+    const float y = std::max(a.y, b.y);
+    const float right = std::min(a.xMax(), b.xMax());
+    const float top = std::min(a.yMax(), b.yMax());
+    return {x, y, std::max(0.0f, right - x), std::max(0.0f, top - y)};
+}
+
+bool isEnabledHere(const Component& component) {
+    const auto* behaviour = dynamic_cast<const Behaviour*>(&component);
+    return behaviour == nullptr || behaviour->enabled();
+}
+
+}  // namespace
+
+bool UiLayout::isRaycastTarget(const GameObject& object) {
+    if (!object.activeInHierarchy()) {
+        return false;
+    }
+    for (const auto& component : object.components()) {
+        if (!isEnabledHere(*component)) {
+            continue;
+        }
+        if (const auto* graphic = dynamic_cast<const Graphic*>(component.get())) {
+            if (graphic->raycastTarget) {
+                return true;
+            }
+        } else if (dynamic_cast<const PointerTarget*>(component.get()) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+GameObject* UiLayout::topmostTargetAt(const std::vector<WidgetPlacement>& placements,
+                                      Vector2 screenPoint) {
+    for (auto at = placements.rbegin(); at != placements.rend(); ++at) {
+        if (at->raycastTarget && at->screenRect.contains(screenPoint) &&
+            (!at->clip || at->clip->contains(screenPoint))) {
+            return at->object;
+        }
+    }
+    return nullptr;
+}
+
+UiLayout::Frame UiLayout::canvasFrame(GameObject& canvas, int screenWidth, int screenHeight,
+                                      WidgetPlacement& placement) {
+    const float scale = Canvas::scaleFactor(screenWidth, screenHeight);
+    const Vector2 size = Canvas::sizeInUnits(screenWidth, screenHeight);
+    const Vector2 centre{static_cast<float>(screenWidth) * 0.5f,
+                         static_cast<float>(screenHeight) * 0.5f};
+    Transform& transform = canvas.transform();
+    transform.setPosition({centre.x, centre.y, 0});
+    transform.setLocalScale({scale, scale, 1});
+    RectTransform* rectTransform = canvas.getComponent<RectTransform>();
+    if (rectTransform != nullptr) {
+        rectTransform->sizeDelta = size;
+        rectTransform->pivot = {0.5f, 0.5f};
+        rectTransform->laidOutLocalPosition_ = transform.localPosition();
+    }
+    placement = WidgetPlacement{
+        &canvas,
+        rectTransform,
+        Rect{0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight)},
+        {scale, scale},
+        {1, 1},
+        std::nullopt,
+        isRaycastTarget(canvas)};
+    return Frame{centre, {scale, scale}, size * -0.5f, size, std::nullopt};
+}
+
+UiLayout::Frame UiLayout::placeChild(const Frame& parent, GameObject& object,
+                                     WidgetPlacement& placement) {
+    RectTransform* rectTransform = object.getComponent<RectTransform>();
+    placement.object = &object;
+    placement.rectTransform = rectTransform;
+    placement.parentPixelScale = parent.scale;
+    if (rectTransform == nullptr) {
+        placement.screenRect =
+            normalizedRect(parent.origin + multiply(parent.rectMin, parent.scale),
+                           multiply(parent.rectSize, parent.scale));
+        placement.pixelScale = parent.scale;
+        placement.clip = parent.clip;
+        placement.raycastTarget = isRaycastTarget(object);
+        return parent;
+    }
+    RectTransform& rect = *rectTransform;
+    Transform& transform = object.transform();
+    const Vector2 anchorLow = parent.rectMin + multiply(parent.rectSize, rect.anchorMin);
+    const Vector2 anchorHigh = parent.rectMin + multiply(parent.rectSize, rect.anchorMax);
+    const Vector2 anchorSpan = anchorHigh - anchorLow;
+    const Vector2 anchorReference = anchorLow + multiply(anchorSpan, rect.pivot);
+
+    Vector3 local = transform.localPosition();
+    if (rect.laidOutLocalPosition_ && *rect.laidOutLocalPosition_ != local) {
+        rect.anchoredPosition = Vector2{local.x, local.y} - anchorReference;
+    }
+    const Vector2 pivotPosition = anchorReference + rect.anchoredPosition;
+    local.x = pivotPosition.x;
+    local.y = pivotPosition.y;
+    transform.setLocalPosition(local);
+    rect.laidOutLocalPosition_ = local;
+
+    const Vector2 size = anchorSpan + rect.sizeDelta;
+    const Vector3 localScale = transform.localScale();
+    const Vector2 scale = multiply(parent.scale, {localScale.x, localScale.y});
+    const Vector2 origin = parent.origin + multiply(pivotPosition, parent.scale);
+    const Vector2 rectMin = multiply(size, rect.pivot) * -1.0f;
+
+    placement.screenRect = normalizedRect(origin + multiply(rectMin, scale), multiply(size, scale));
+    placement.pixelScale = scale;
+    placement.clip = parent.clip;
+    if (object.getComponent<RectMask>() != nullptr && object.getComponent<RectMask>()->enabled()) {
+        placement.clip =
+            parent.clip ? intersection(*parent.clip, placement.screenRect) : placement.screenRect;
+    }
+    placement.raycastTarget = isRaycastTarget(object);
+    return Frame{origin, scale, rectMin, size, placement.clip};
+}
+
+void UiLayout::layOutChildren(const Frame& frame, GameObject& object,
+                              std::vector<WidgetPlacement>& placements) {
+    for (Transform* child : object.transform().children()) {
+        GameObject& childObject = child->gameObject();
+        if (!childObject.activeInHierarchy()) {
+            continue;
+        }
+        WidgetPlacement placement;
+        const Frame childFrame = placeChild(frame, childObject, placement);
+        placements.push_back(placement);
+        layOutChildren(childFrame, childObject, placements);
+    }
+}
+
+void UiLayout::findCanvases(GameObject& object, int screenWidth, int screenHeight,
+                            std::vector<WidgetPlacement>& placements) {
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    if (object.getComponent<Canvas>() != nullptr) {
+        WidgetPlacement placement;
+        const Frame frame = canvasFrame(object, screenWidth, screenHeight, placement);
+        placements.push_back(placement);
+        layOutChildren(frame, object, placements);
+        return;
+    }
+    for (Transform* child : object.transform().children()) {
+        findCanvases(child->gameObject(), screenWidth, screenHeight, placements);
+    }
+}
+
+void UiLayout::layOut(const Runtime& runtime, std::vector<WidgetPlacement>& placements) {
+    placements.clear();
+    for (Scene* scene : runtime.loadedScenes()) {
+        const std::vector<Transform*> roots = scene->roots();
+        for (Transform* root : roots) {
+            findCanvases(root->gameObject(), runtime.screenWidth(), runtime.screenHeight(),
+                         placements);
+        }
+    }
+}
+
+std::optional<WidgetPlacement> UiLayout::placementOf(const GameObject& object) {
+    // The chain from the outermost canvas above (or at) the object down to it.
+    std::vector<GameObject*> chain;
+    std::size_t canvasIndex = 0;
+    bool hasCanvas = false;
+    for (Transform* at = &object.transform(); at != nullptr; at = at->parent()) {
+        chain.push_back(&at->gameObject());
+        if (at->gameObject().getComponent<Canvas>() != nullptr) {
+            canvasIndex = chain.size() - 1;
+            hasCanvas = true;
+        }
+    }
+    if (!hasCanvas) {
+        return std::nullopt;
+    }
+    const Runtime& runtime = object.scene().runtime();
+    WidgetPlacement placement;
+    Frame frame =
+        canvasFrame(*chain[canvasIndex], runtime.screenWidth(), runtime.screenHeight(), placement);
+    for (std::size_t index = canvasIndex; index-- > 0;) {
+        frame = placeChild(frame, *chain[index], placement);
+    }
+    return placement;
+}
+
+}  // namespace wakeline

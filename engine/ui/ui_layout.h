@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/math/vector2.h"
+#include "engine/render/rect.h"
+
+namespace wakeline {
+
+class GameObject;
+class RectTransform;
+class Runtime;
+
+// Where one object of a canvas ended up. Transient: the pointers are valid until objects are
+// removed at the end of the frame.
+struct WidgetPlacement {
+    GameObject* object = nullptr;
+    RectTransform* rectTransform = nullptr;  // null for a plain object inside a canvas
+    Rect screenRect;                         // pixels, origin bottom left
+    Vector2 pixelScale{1, 1};                // pixels per unit of the widget's own space
+    Vector2 parentPixelScale{1, 1};          // pixels per unit of its parent's space
+    std::optional<Rect> clip;                // the visible part, when a RectMask above cuts it
+    bool raycastTarget = false;              // takes part in pointer hit tests
+};
+
+// The one interface layout, shared by hit testing, the runner's helpers and the desktop's
+// drawing. Canvases are found among the active objects of the loaded scenes (active scene first,
+// then the persistent objects), each laid out depth first: parents before children, children in
+// sibling order. That is the drawing order; later entries are on top. A Canvas below another one
+// is laid out as a plain widget of the outer one. An object without a RectTransform inside a
+// canvas passes its parent's rect on to its children unchanged.
+class UiLayout {
+  public:
+    // Lays out every active canvas; writes the widgets' Transforms (see RectTransform).
+    static void layOut(const Runtime& runtime, std::vector<WidgetPlacement>& placements);
+    // One object's placement, computed along its parent chain (inactive objects too); none when
+    // no canvas is above it.
+    static std::optional<WidgetPlacement> placementOf(const GameObject& object);
+    // An active object whose enabled graphic is a raycast target, or that carries an enabled
+    // pointer-handling widget.
+    static bool isRaycastTarget(const GameObject& object);
+    // The topmost raycast target whose rect (and clip) holds the point; null for none.
+    static GameObject* topmostTargetAt(const std::vector<WidgetPlacement>& placements,
+                                       Vector2 screenPoint);
+
+  private:
+    struct Frame {
+        Vector2 origin;   // screen pixels of the local origin (the pivot)
+        Vector2 scale;    // pixels per local unit
+        Vector2 rectMin;  // the rect in local units, relative to the pivot
+        Vector2 rectSize;
+        std::optional<Rect> clip;
+    };
+    static Frame canvasFrame(GameObject& canvas, int screenWidth, int screenHeight,
+                             WidgetPlacement& placement);
+    static Frame placeChild(const Frame& parent, GameObject& object, WidgetPlacement& placement);
+    static void layOutChildren(const Frame& frame, GameObject& object,
+                               std::vector<WidgetPlacement>& placements);
+    static void findCanvases(GameObject& object, int screenWidth, int screenHeight,
+                             std::vector<WidgetPlacement>& placements);
+};
+
+}  // namespace wakeline
