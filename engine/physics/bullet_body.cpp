@@ -92,6 +92,26 @@ void BulletBody::setSphereRadius(BulletShape& shape, float radiusUnits) {
     dropPairs();
 }
 
+void BulletBody::setShapeLocalTransform(BulletShape& shape, const btTransform& localTransform) {
+    const bool wasCore = coreTag_.shape == &shape;
+    shape.setLocalTransform(localTransform);
+    if (wasCore) {
+        // The core carried the shape directly at its origin: it needs a compound now.
+        rebuild();
+        return;
+    }
+    if (compound_ && isSolidConvex(shape)) {
+        for (int child = 0; child < compound_->getNumChildShapes(); ++child) {
+            if (compound_->getChildShape(child) == &shape.collisionShape()) {
+                compound_->updateChildTransform(child, localTransform);
+            }
+        }
+        applyMassAndKind();
+    }
+    followCore();
+    updateAabbs();
+}
+
 void BulletBody::dropPairs() {
     btOverlappingPairCache& pairs = *world_.getBroadphase()->getOverlappingPairCache();
     auto drop = [&](btCollisionObject& object) {

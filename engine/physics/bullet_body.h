@@ -39,6 +39,7 @@ class BulletBody {
     const std::vector<std::unique_ptr<BulletShape>>& shapes() const { return shapes_; }
     void setShapeLayer(BulletShape& shape, int layer);
     void setSphereRadius(BulletShape& shape, float radiusUnits);
+    void setShapeLocalTransform(BulletShape& shape, const btTransform& localTransform);
     // After the layer matrix changed.
     void refreshLayers();
     // Bullet keeps the manifold of a pair it stops testing, and refreshes old points from where

@@ -106,9 +106,8 @@ std::vector<ShapeId> overlapSphere(btCollisionWorld& world, Vector3 center, floa
     return collector.shapes;
 }
 
-std::optional<RaycastHit> raycast(const btCollisionWorld& world, Vector3 origin, Vector3 direction,
-                                  float maxDistanceUnits, LayerMask layerMask,
-                                  bool includeTriggers) {
+std::optional<ShapeHit> raycast(const btCollisionWorld& world, Vector3 origin, Vector3 direction,
+                                float maxDistanceUnits, LayerMask layerMask, bool includeTriggers) {
     btVector3 from = toBullet(origin);
     btVector3 to = toBullet(origin + direction * maxDistanceUnits);
     NearestHitCollector collector(from, to, {layerMask, includeTriggers});
@@ -116,9 +115,9 @@ std::optional<RaycastHit> raycast(const btCollisionWorld& world, Vector3 origin,
     if (collector.shape == nullptr) {
         return std::nullopt;
     }
-    return RaycastHit{collector.shape->id(), fromBullet(collector.m_hitPointWorld),
-                      fromBullet(collector.m_hitNormalWorld.normalized()),
-                      collector.m_closestHitFraction * maxDistanceUnits};
+    return ShapeHit{collector.shape->id(), fromBullet(collector.m_hitPointWorld),
+                    fromBullet(collector.m_hitNormalWorld.normalized()),
+                    collector.m_closestHitFraction * maxDistanceUnits};
 }
 
 }  // namespace wakeline

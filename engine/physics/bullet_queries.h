@@ -8,7 +8,7 @@
 
 #include "engine/math/vector3.h"
 #include "engine/physics/physics_handles.h"
-#include "engine/physics/raycast_hit.h"
+#include "engine/physics/shape_hit.h"
 
 namespace wakeline {
 
@@ -17,8 +17,7 @@ std::vector<ShapeId> overlapSphere(btCollisionWorld& world, Vector3 center, floa
                                    LayerMask layerMask, bool includeTriggers);
 
 // The nearest shape on a layer in layerMask along the ray; direction is unit length.
-std::optional<RaycastHit> raycast(const btCollisionWorld& world, Vector3 origin, Vector3 direction,
-                                  float maxDistanceUnits, LayerMask layerMask,
-                                  bool includeTriggers);
+std::optional<ShapeHit> raycast(const btCollisionWorld& world, Vector3 origin, Vector3 direction,
+                                float maxDistanceUnits, LayerMask layerMask, bool includeTriggers);
 
 }  // namespace wakeline

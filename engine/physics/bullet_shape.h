@@ -36,6 +36,7 @@ class BulletShape {
 
     btCollisionShape& collisionShape() { return *shape_; }
     const btTransform& localTransform() const { return localTransform_; }
+    void setLocalTransform(const btTransform& localTransform) { localTransform_ = localTransform; }
     bool isAtBodyOrigin() const;
     void setSphereRadius(float radiusUnits);
 

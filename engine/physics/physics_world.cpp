@@ -207,6 +207,11 @@ void PhysicsWorld::setSphereRadius(ShapeId id, float radiusUnits) {
     shape.body().setSphereRadius(shape, radiusUnits);
 }
 
+void PhysicsWorld::setShapeLocalPose(ShapeId id, Vector3 localPosition, Quaternion localRotation) {
+    BulletShape& shape = state_->shape(id);
+    shape.body().setShapeLocalTransform(shape, toBullet(localPosition, localRotation));
+}
+
 BodyKind PhysicsWorld::bodyKind(BodyId id) const {
     return state_->body(id).kind();
 }
@@ -300,6 +305,14 @@ void PhysicsWorld::addVelocityChange(BodyId id, Vector3 deltaVelocity) {
     }
 }
 
+void PhysicsWorld::addImpulseAtPosition(BodyId id, Vector3 impulse, Vector3 worldPoint) {
+    BulletBody& body = state_->body(id);
+    if (body.kind() == BodyKind::Dynamic) {
+        btRigidBody& core = body.core();
+        core.applyImpulse(toBullet(impulse), toBullet(worldPoint) - core.getCenterOfMassPosition());
+    }
+}
+
 JointId PhysicsWorld::createJoint(const JointDesc& desc) {
     BulletBody& bodyA = state_->body(desc.bodyA);
     assert(bodyA.kind() == BodyKind::Dynamic && "a joint's first body must be dynamic");
@@ -328,9 +341,9 @@ std::vector<ShapeId> PhysicsWorld::overlapSphere(Vector3 center, float radiusUni
     return wakeline::overlapSphere(state_->world, center, radiusUnits, layerMask, includeTriggers);
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction,
-                                                float maxDistanceUnits, LayerMask layerMask,
-                                                bool includeTriggers) const {
+std::optional<ShapeHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction,
+                                              float maxDistanceUnits, LayerMask layerMask,
+                                              bool includeTriggers) const {
     assert(direction.lengthSquared() > 1e-10f && "a ray needs a direction");
     assert(std::isfinite(maxDistanceUnits) && maxDistanceUnits > 0 &&
            "a ray needs a finite length above zero");

@@ -11,8 +11,8 @@
 #include "engine/physics/joint_desc.h"
 #include "engine/physics/layer_collision_matrix.h"
 #include "engine/physics/physics_handles.h"
-#include "engine/physics/raycast_hit.h"
 #include "engine/physics/shape_desc.h"
+#include "engine/physics/shape_hit.h"
 
 namespace wakeline {
 
@@ -68,6 +68,9 @@ class PhysicsWorld {
     void setShapeLayer(ShapeId shape, int layer);
     // For sphere shapes; contacts see the new radius from the next step on.
     void setSphereRadius(ShapeId shape, float radiusUnits);
+    // Moves a shape on its body (a collider on a child object that was animated); contacts go
+    // on without a break while the shapes still touch.
+    void setShapeLocalPose(ShapeId shape, Vector3 localPosition, Quaternion localRotation);
 
     BodyKind bodyKind(BodyId body) const;
     void setBodyKind(BodyId body, BodyKind kind);
@@ -97,6 +100,8 @@ class PhysicsWorld {
     void addForceAtPosition(BodyId body, Vector3 forceNewtons, Vector3 worldPoint);
     // Changes the velocity at once whatever the mass.
     void addVelocityChange(BodyId body, Vector3 deltaVelocity);
+    // Changes the velocities at once by impulse / mass, and by the turn it gives off the centre.
+    void addImpulseAtPosition(BodyId body, Vector3 impulse, Vector3 worldPoint);
 
     // bodyA must be dynamic; bodyB dynamic, kinematic, static or empty.
     JointId createJoint(const JointDesc& desc);
@@ -108,8 +113,8 @@ class PhysicsWorld {
                                        bool includeTriggers) const;
     // The first shape on a layer in layerMask along the ray; direction need not be unit length
     // but must not be zero. A ray starting inside a shape does not hit that shape.
-    std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistanceUnits,
-                                      LayerMask layerMask, bool includeTriggers) const;
+    std::optional<ShapeHit> raycast(Vector3 origin, Vector3 direction, float maxDistanceUnits,
+                                    LayerMask layerMask, bool includeTriggers) const;
 
   private:
     struct State;

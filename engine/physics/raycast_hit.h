@@ -1,17 +1,19 @@
 #pragma once
 
 #include "engine/math/vector3.h"
-#include "engine/physics/physics_handles.h"
 
 namespace wakeline {
 
+class Collider;
+
+// The first collider a ray met. Transient: the pointer is valid until the world next changes.
 struct RaycastHit {
-    ShapeId shape = 0;
+    Collider* collider = nullptr;
     Vector3 point;
     // Unit, world space, facing the ray's origin side of the surface.
     Vector3 normal;
-    // Along the ray from its origin.
-    float distanceUnits = 0;
+    // Along the ray from its origin, units.
+    float distance = 0;
 };
 
 }  // namespace wakeline

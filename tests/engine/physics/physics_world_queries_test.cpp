@@ -82,7 +82,7 @@ class PhysicsRaycast : public PhysicsQueries, public ::testing::WithParamInterfa
 
 TEST_P(PhysicsRaycast, ReturnsTheFirstHitOnTheMask) {
     const RayCase& ray = GetParam();
-    std::optional<RaycastHit> hit =
+    std::optional<ShapeHit> hit =
         world.raycast(ray.origin, ray.direction, ray.maxDistance, ray.mask, ray.includeTriggers);
     ASSERT_EQ(hit.has_value(), ray.expectedShape.has_value());
     if (!hit) {
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PhysicsQueries, SeeStaticBodyWhereItWasMovedWithoutAStep) {
     world.setBodyTransform(sphere, {0, 20, 0}, {});
     EXPECT_EQ(world.overlapSphere({0, 20, 0}, 1, allLayers, false), std::vector<ShapeId>{1});
-    std::optional<RaycastHit> hit = world.raycast({-10, 0, 0}, {1, 0, 0}, 50, allLayers, false);
+    std::optional<ShapeHit> hit = world.raycast({-10, 0, 0}, {1, 0, 0}, 50, allLayers, false);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->shape, 2u);
 }
