@@ -11,6 +11,9 @@ GameSession::GameSession(SessionSettings settings)
     : seed_(settings.seed), started_(std::chrono::steady_clock::now()) {
     context_ = std::make_unique<EngineContext>(settings.contentRoot, settings.seed);
     registerGameModules(*context_);
+    if (settings.registerMore) {
+        settings.registerMore(*context_);
+    }
 
     std::filesystem::path saveFile =
         settings.saveFile.empty() ? ProgressStore::defaultPath() : settings.saveFile;

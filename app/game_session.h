@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,6 +23,8 @@ struct SessionSettings {
     std::filesystem::path saveFile;                        // empty: ProgressStore::defaultPath()
     std::vector<std::pair<std::string, int>> savedValues;  // written before the first scene
     std::string scene;                                     // empty: the first of the build list
+    // Registers more components before the first scene loads (tests, tools).
+    std::function<void(EngineContext&)> registerMore;
 };
 
 // Something that acts on the game before each frame: an input script, the autoplay, a test.

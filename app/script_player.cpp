@@ -151,8 +151,8 @@ void ScriptPlayer::perform(const ScriptAction& action, const Runtime& runtime) {
             if (!object) {
                 return;
             }
-            auto from = sliderPoint(context_, *object, std::nullopt);
-            auto to = sliderPoint(context_, *object, action.value);
+            auto from = sliderPoint(*object, std::nullopt);
+            auto to = sliderPoint(*object, action.value);
             if (!from || !to) {
                 fail(action, "\"" + action.target + "\" (" + object->path() + ") is no slider");
                 return;
@@ -186,22 +186,26 @@ void ScriptPlayer::beforeFrame(Runtime& runtime) {
     if (input == nullptr) {
         return;
     }
-    // Start every action that is due; an action waits until the events of the one before it
-    // have all been handed over.
-    while (problems_.empty() && planned_.empty() && next_ < script_.actions.size() &&
-           isDue(script_.actions[next_], runtime)) {
-        perform(script_.actions[next_++], runtime);
-    }
+    // Hand over the events that are due, then start the next action once everything the one
+    // before it planned has been handed over; several actions may start in one frame.
     const long frame = runtime.time().frameCount + 1;
-    while (!planned_.empty()) {
-        const Planned& first = planned_.front();
-        bool due = first.realSeconds >= 0 ? runtime.time().unscaledTime + 1e-9 >= first.realSeconds
-                                          : first.frame <= frame;
-        if (!due) {
-            break;
+    while (true) {
+        while (!planned_.empty()) {
+            const Planned& first = planned_.front();
+            bool due = first.realSeconds >= 0
+                           ? runtime.time().unscaledTime + 1e-9 >= first.realSeconds
+                           : first.frame <= frame;
+            if (!due) {
+                break;
+            }
+            input->queue(first.event);
+            planned_.pop_front();
         }
-        input->queue(first.event);
-        planned_.pop_front();
+        if (!planned_.empty() || !problems_.empty() || next_ >= script_.actions.size() ||
+            !isDue(script_.actions[next_], runtime)) {
+            return;
+        }
+        perform(script_.actions[next_++], runtime);
     }
 }
 

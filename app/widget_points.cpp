@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/content/engine_context.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_queries.h"
 
 namespace wakeline {
 
@@ -24,12 +26,12 @@ std::optional<Vector2> widgetCentre(const GameObject& object) {
     return visible.center();
 }
 
-std::optional<Vector2> sliderPoint(const EngineContext& context, const GameObject& object,
-                                   std::optional<float> value) {
-    (void)context;
-    (void)object;
-    (void)value;
-    return std::nullopt;
+std::optional<Vector2> sliderPoint(const GameObject& object, std::optional<float> value) {
+    const Slider* slider = object.getComponent<Slider>();
+    if (slider == nullptr) {
+        return std::nullopt;
+    }
+    return sliderScreenPoint(*slider, value.value_or(slider->value()));
 }
 
 }  // namespace wakeline

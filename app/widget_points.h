@@ -6,7 +6,6 @@
 
 namespace wakeline {
 
-struct EngineContext;
 class GameObject;
 
 // The screen point (pixels, origin bottom left) at the centre of a widget's visible rect; none
@@ -15,7 +14,6 @@ std::optional<Vector2> widgetCentre(const GameObject& object);
 
 // The point of a slider's track for a value (none: its current value); none when the object
 // carries no slider.
-std::optional<Vector2> sliderPoint(const EngineContext& context, const GameObject& object,
-                                   std::optional<float> value);
+std::optional<Vector2> sliderPoint(const GameObject& object, std::optional<float> value);
 
 }  // namespace wakeline
