@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/render/mesh.h"
@@ -9,6 +10,9 @@ namespace wakeline {
 
 // The built-in shapes, numbered as scenes store them.
 enum class PrimitiveType { sphere = 0, capsule = 1, cylinder = 2, cube = 3, plane = 4, quad = 5 };
+inline constexpr PrimitiveType allPrimitiveTypes[] = {
+    PrimitiveType::sphere, PrimitiveType::capsule, PrimitiveType::cylinder,
+    PrimitiveType::cube,   PrimitiveType::plane,   PrimitiveType::quad};
 
 // A new mesh of a built-in shape, centred on the origin, long axis +y, with smooth normals where
 // the surface is smooth, hard edges at the cube's edges and the cylinder's rims, one uv set and
@@ -24,7 +28,7 @@ std::shared_ptr<Mesh> primitiveMesh(PrimitiveType type);
 
 std::string_view primitiveName(PrimitiveType type);
 
-// The content path the render module registers each built-in mesh under, so scenes can name
+// The content path the primitives module registers each built-in mesh under, so scenes can name
 // it: "meshes/primitives/cube" and so on.
 std::string primitiveMeshPath(PrimitiveType type);
 

@@ -8,7 +8,6 @@
 #include "engine/render/material_file.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/primitive_mesh.h"
 #include "engine/render/render_system.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite.h"
@@ -53,11 +52,6 @@ void registerRenderModule(EngineContext& context) {
         return material;
     });
     assets.add(typeid(Material), std::string(defaultMaterialPath), makeDefaultMaterial());
-    for (PrimitiveType type :
-         {PrimitiveType::sphere, PrimitiveType::capsule, PrimitiveType::cylinder,
-          PrimitiveType::cube, PrimitiveType::plane, PrimitiveType::quad}) {
-        assets.add(typeid(Mesh), primitiveMeshPath(type), primitiveMesh(type));
-    }
 
     context.runtime.addSystem(std::make_unique<RenderSystem>(context.runtime));
 }

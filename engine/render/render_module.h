@@ -11,8 +11,8 @@ inline constexpr std::string_view defaultMaterialPath = "materials/default";
 
 // Components: MeshFilter, MeshRenderer, SkinnedMeshRenderer, LineRenderer, Camera.
 // Assets: Material (content/materials/*.json), Texture2D and Texture (PNG), Sprite (a whole PNG,
-// centred pivot, 100 pixels per unit), Mesh (the built-in shapes under primitiveMeshPath) and
-// the default material under defaultMaterialPath. System: RenderSystem.
+// centred pivot, 100 pixels per unit) and the default material under defaultMaterialPath.
+// System: RenderSystem. (The built-in meshes are assets of the primitives module.)
 void registerRenderModule(EngineContext& context);
 
 }  // namespace wakeline

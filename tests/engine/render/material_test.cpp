@@ -4,7 +4,6 @@
 #include <stb_image_write.h>
 
 #include "engine/core/content_error.h"
-#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture2d.h"
 #include "tests/engine/render/render_fixture.h"
@@ -114,11 +113,11 @@ TEST_F(MaterialFileTest, BadFilesNameTheFileThePlaceAndTheCause) {
     }
 }
 
-TEST_F(MaterialFileTest, TheDefaultMaterialAndBuiltInMeshesAreAssets) {
+TEST_F(MaterialFileTest, TheDefaultMaterialIsAnAssetInOpaqueWhite) {
     const auto material = engine.assets.load<Material>(std::string(defaultMaterialPath));
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->color(), Color::white());
-    EXPECT_EQ(engine.assets.load<Mesh>("meshes/primitives/capsule")->name, "Capsule");
+    EXPECT_EQ(material->shaderName(), Material::defaultShaderName);
 }
 
 // The renderer's own material is a copy made once: changing it leaves other renderers alone,

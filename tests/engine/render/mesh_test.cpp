@@ -1,11 +1,12 @@
 #include "engine/render/mesh.h"
 
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
-#include "engine/render/graphics_device.h"
+#include "tests/engine/render/recording_device.h"
 
 namespace wakeline {
 namespace {
@@ -57,18 +58,6 @@ TEST(MeshTest, RecalculatedNormalsWeighFacesByArea) {
     EXPECT_NEAR(mesh.normals()[3].x, -1, tolerance) << "a vertex of one face keeps its normal";
 }
 
-class RecordingDevice final : public GraphicsDevice {
-  public:
-    std::vector<int> uploadedVertexCounts;
-    void uploadMesh(const Mesh& mesh) override {
-        uploadedVertexCounts.push_back(static_cast<int>(mesh.vertices().size()));
-        mesh.setDeviceData(std::make_shared<int>(7));
-    }
-    void drawCamera(const Camera&, RenderTexture&) override {}
-    void runFullScreenPass(const FullScreenPass&) override {}
-    void present(const RenderTexture&) override {}
-};
-
 TEST(MeshTest, UploadAndReleaseDropsTheArraysAndKeepsCountsAndBounds) {
     auto mesh = square();
     mesh->recalculateBounds();
@@ -89,13 +78,13 @@ TEST(MeshTest, UploadAndReleaseDropsTheArraysAndKeepsCountsAndBounds) {
 
 TEST(MeshTest, TheDeviceGetsTheDataBeforeItIsDropped) {
     Runtime runtime;
-    RecordingDevice device;
+    testing::RecordingDevice device;
     runtime.setService<GraphicsDevice>(&device);
     auto mesh = square();
     mesh->uploadAndRelease();
-    EXPECT_EQ(device.uploadedVertexCounts, std::vector<int>{5});
+    EXPECT_EQ(device.calls, std::vector<std::string>{"upload Square 5"});
     ASSERT_TRUE(mesh->deviceData());
-    EXPECT_EQ(*static_cast<int*>(mesh->deviceData().get()), 7);
+    EXPECT_EQ(*static_cast<std::string*>(mesh->deviceData().get()), "buffers of Square");
 }
 
 TEST(MeshTest, EveryEditChangesTheRevision) {

@@ -9,9 +9,10 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
-#include "engine/render/graphics_device.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/primitive_mesh.h"
+#include "tests/engine/render/recording_device.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace wakeline::testing {
@@ -40,22 +41,6 @@ class TintEffect : public Behaviour {
 
 // A behaviour on the camera that draws nothing.
 class Bystander : public Behaviour {};
-
-class RecordingDevice final : public GraphicsDevice {
-  public:
-    std::vector<std::string> calls;
-    void uploadMesh(const Mesh& mesh) override { calls.push_back("upload " + mesh.name); }
-    void drawCamera(const Camera& camera, RenderTexture& target) override {
-        calls.push_back("draw " + camera.gameObject().name() + " " +
-                        std::to_string(target.width()) + "x" + std::to_string(target.height()));
-    }
-    void runFullScreenPass(const FullScreenPass& pass) override {
-        calls.push_back("pass " + pass.material.shaderName());
-    }
-    void present(const RenderTexture& image) override {
-        calls.push_back("present " + std::to_string(image.width()));
-    }
-};
 
 class RenderSystemTest : public RenderFixture {
   protected:
@@ -172,10 +157,11 @@ TEST_F(RenderSystemTest, ReportNamesTheMainCameraAndThePasses) {
 }
 
 TEST_F(RenderSystemTest, ContentBuildsMeshObjectsAndCameras) {
+    engine.assets.add(typeid(Mesh), "meshes/box", primitiveMesh(PrimitiveType::cube));
     write("materials/red.json", R"({"colors": {"_Color": [1, 0, 0, 1]}})");
     write("scenes/objects.json", R"({"objects": [
         {"name": "Box", "components": [
-            {"type": "MeshFilter", "fields": {"sharedMesh": "meshes/primitives/cube"}},
+            {"type": "MeshFilter", "fields": {"sharedMesh": "meshes/box"}},
             {"type": "MeshRenderer", "fields": {"materials": ["materials/red.json"]}}]},
         {"name": "Eye", "components": [{"type": "Camera", "fields": {
             "fieldOfView": 40, "nearClipPlane": 0.1, "farClipPlane": 500, "isMain": true}}]}]})");
@@ -198,7 +184,7 @@ TEST_F(RenderSystemTest, ContentBuildsMeshObjectsAndCameras) {
 
 TEST_F(RenderSystemTest, AnUnknownMeshOrMaterialStopsTheScene) {
     write("scenes/bad.json", R"({"objects": [{"name": "Box", "components": [
-        {"type": "MeshFilter", "fields": {"sharedMesh": "meshes/primitives/teapot"}}]}]})");
+        {"type": "MeshFilter", "fields": {"sharedMesh": "meshes/teapot"}}]}]})");
     EXPECT_FALSE(loadScene("scenes/bad.json"));
     EXPECT_NE(lastError().find("/objects/0/components/0/fields/sharedMesh"), std::string::npos)
         << lastError();
