@@ -40,8 +40,8 @@ class AnimationHandler : public Behaviour {
     bool IsSliding = false;   // from SetSlide until SetIdle
     std::string ClipInfo;     // the clip layer 0 plays this frame
     bool TempAction = false;  // the "Jumping" entry actions ran for this stretch of that clip
-    std::vector<Handle<GameObject>> JumpParticle;  // element 0: the landing splash template
-    std::vector<Handle<GameObject>> LoopParticle;  // the ride's continuous spray
+    std::vector<Handle<GameObject>> JumpParticle;        // element 0: the landing splash template
+    std::vector<Handle<GameObject>> LoopParticle;        // the ride's continuous spray
     std::vector<Handle<GameObject>> SmokeWhiteParticle;  // white spray hidden during stunts
     Handle<Transform> EndPoint;                          // where the tow line ends
     std::vector<std::shared_ptr<Texture2D>> GetJetTextures;  // one per livery index
@@ -49,21 +49,21 @@ class AnimationHandler : public Behaviour {
     Handle<MeshRenderer> WaterJetSkiHandleL;
     Handle<MeshRenderer> WaterJetSkiR;
     Handle<MeshRenderer> WaterJetSkiHandleR;
-    bool IsFall = false;            // knocked off; no second death follows
-    Handle<Transform> Ragdoll;      // template of the body that replaces the rider
+    bool IsFall = false;        // knocked off; no second death follows
+    Handle<Transform> Ragdoll;  // template of the body that replaces the rider
     Handle<AudioSource> JumpSource;
     std::vector<std::shared_ptr<AudioClip>> JumpClip;  // at least one
     bool Parabola = false;  // on or over a ramp, from the touch until ResetParabola
     bool OnRamp = false;    // a hit zone touches a ramp right now
     Handle<Floater> Float;  // bobs the jet ski; JumpTrigger driven by the dive
 
-    static constexpr float rampClimbSpeed = 3.5f;     // units per second while on a ramp
-    static constexpr float rampTiltDegrees = -6;      // nose up about local x
-    static constexpr float ridingHeight = -0.025f;    // world height eased to while riding
+    static constexpr float rampClimbSpeed = 3.5f;   // units per second while on a ramp
+    static constexpr float rampTiltDegrees = -6;    // nose up about local x
+    static constexpr float ridingHeight = -0.025f;  // world height eased to while riding
     static constexpr float riddenLayerWeight = 0.075f;
-    static constexpr float boostBlendFactor = 0.2f;   // per frame, not per second
-    static constexpr float throwSpeed = 7.5f;         // ragdoll parts along the hit direction
-    static constexpr float throwLift = 2.5f;          // and along the rider's up axis
+    static constexpr float boostBlendFactor = 0.2f;  // per frame, not per second
+    static constexpr float throwSpeed = 7.5f;        // ragdoll parts along the hit direction
+    static constexpr float throwLift = 2.5f;         // and along the rider's up axis
 
     static void reflect(TypeBuilder<AnimationHandler>& type);
 

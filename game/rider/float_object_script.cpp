@@ -24,7 +24,7 @@ void FloatObjectScript::physicsStep() {
         return;
     }
     const Vector3 gravity = physics().gravity();
-    const float mass = body->mass;
+    const float mass = body->mass();
     floatForce = -gravity * mass * (forceFactor - body->velocity().y * waterDensity) +
                  Vector3{0, -downForce * mass, 0};
     body->addForceAtPosition(floatForce, position);

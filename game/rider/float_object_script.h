@@ -11,10 +11,10 @@ namespace wakeline {
 // constant downward pull. The push acts at the object's position, not the centre of mass.
 class FloatObjectScript : public Behaviour {
   public:
-    float waterLevel = 0;        // world height of the water surface
-    float floatThreshold = 2;    // the lift factor falls from 1 at the surface to 0 this far above
-    float waterDensity = 0.125f; // damping of the vertical speed
-    float downForce = 4;         // downward pull per unit of mass while floating
+    float waterLevel = 0;         // world height of the water surface
+    float floatThreshold = 2;     // the lift factor falls from 1 at the surface to 0 this far above
+    float waterDensity = 0.125f;  // damping of the vertical speed
+    float downForce = 4;          // downward pull per unit of mass while floating
 
     static void reflect(TypeBuilder<FloatObjectScript>& type);
 
