@@ -1,5 +1,7 @@
 #include "engine/animation/animator.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -333,6 +335,39 @@ TEST_F(AnimatorTest, ReportsEachLayersStateClipAndWeightAndTheParameters) {
     json section;
     engine.runtime.system<AnimationSystem>()->report(section);
     EXPECT_EQ(section["animators"], 1);
+}
+
+}  // namespace
+}  // namespace wakeline::testing
+
+namespace wakeline::testing {
+namespace {
+
+// Every graph and clip the game ships loads the way scenes load them.
+TEST(AnimationContent, TheGamesGraphsAndClipsLoadThroughTheAssetDatabase) {
+    const std::filesystem::path root = WAKELINE_SOURCE_DIR "/content";
+    EngineContext game(root);
+    registerAnimationModule(game);
+    int graphs = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "animation")) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        const std::string path = entry.path().lexically_relative(root).generic_string();
+        SCOPED_TRACE(path);
+        const bool isGraph = nlohmann::json::parse(std::ifstream(entry.path())).contains("layers");
+        try {
+            if (isGraph) {
+                EXPECT_GT(game.assets.load<AnimationGraph>(path)->layerCount(), 0);
+                ++graphs;
+            } else {
+                EXPECT_GT(game.assets.load<AnimationClip>(path)->lengthSeconds(), 0);
+            }
+        } catch (const ContentError& error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+    EXPECT_GT(graphs, 0);
 }
 
 }  // namespace
