@@ -1,21 +1,17 @@
 #pragma once
 
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "app/game_session.h"
 #include "app/input_script.h"
-#include "engine/input/input_event.h"
+#include "app/widget_input.h"
 
 namespace wakeline {
 
-class Input;
-
-// Plays an input script through the engine's Input, as a finger or a mouse would: widgets are
-// pressed at the centre of their screen rect, so the interface's own hit testing decides what
-// the press reaches. Each action waits for the one before it and for its own time or target.
-// A target that is missing when its time comes ends the script with a problem naming the line.
+// Plays an input script through the engine's Input (see WidgetInput). Each action waits for the
+// one before it and for its own time or target. A target that is missing or inactive when its
+// time comes ends the script with a problem naming the line.
 class ScriptPlayer final : public FrameDriver {
   public:
     ScriptPlayer(const EngineContext& context, InputScript script);
@@ -28,24 +24,14 @@ class ScriptPlayer final : public FrameDriver {
     std::size_t actionsDone() const { return next_; }
 
   private:
-    // An input event due at a frame or at a real time, waiting to be queued.
-    struct Planned {
-        long frame = 0;           // queued before this frame runs (0: no frame condition)
-        double realSeconds = -1;  // queued once the real time since start reaches it
-        InputEvent event;
-    };
-
-    bool isDue(const ScriptAction& action, const Runtime& runtime);
-    void perform(const ScriptAction& action, const Runtime& runtime);
-    void planPointerPath(Vector2 from, Vector2 to, long startFrame);
+    bool isDue(const ScriptAction& action, const Runtime& runtime) const;
     void fail(const ScriptAction& action, const std::string& cause);
-    GameObject* widget(const ScriptAction& action);
 
     const EngineContext& context_;
     InputScript script_;
+    WidgetInput input_;
     std::size_t next_ = 0;
-    double lastActionRealSeconds = 0;
-    std::deque<Planned> planned_;
+    double lastActionRealSeconds_ = 0;
     std::vector<std::string> problems_;
 };
 
