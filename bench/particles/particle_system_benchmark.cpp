@@ -1,0 +1,48 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/content/engine_context.h"
+#include "engine/particles/particle_system.h"
+#include "engine/particles/particle_system_updater.h"
+#include "engine/particles/particles_module.h"
+
+namespace wakeline {
+namespace {
+
+constexpr float frameSeconds = 1.0f / 60.0f;
+
+// One frame of the particle updater over the spray of a busy moment: `systems` effects in world
+// space, each held at about 200 live particles (rate 200 per second, lifetime 1 s) with gravity
+// and an orbit, so emission, ageing, removal and motion are all measured.
+void stepSprayEffects(benchmark::State& state) {
+    const int systems = static_cast<int>(state.range(0));
+    EngineContext engine(std::filesystem::temp_directory_path());
+    registerParticlesModule(engine);
+    Scene& scene = engine.runtime.scenes().loadEmpty("Benchmark");
+    for (int index = 0; index < systems; ++index) {
+        ParticleSystem& effect = scene.createObject("Spray").addComponent<ParticleSystem>();
+        effect.main.startLifetimeSeconds = 1;
+        effect.main.gravityModifier = 1;
+        effect.main.simulationSpace = ParticleSimulationSpace::world;
+        effect.emission.rateOverTime = 200;
+        effect.velocityOverLifetime.enabled = true;
+        effect.velocityOverLifetime.orbitalY = 90;
+    }
+    ParticleSystemUpdater& updater = *engine.runtime.system<ParticleSystemUpdater>();
+    for (int warmUp = 0; warmUp < 90; ++warmUp) {
+        updater.afterUpdate(frameSeconds, frameSeconds);
+    }
+    for (auto _ : state) {
+        updater.afterUpdate(frameSeconds, frameSeconds);
+        benchmark::ClobberMemory();
+    }
+    state.counters["particles"] = static_cast<double>(updater.particleCount());
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(updater.particleCount()));
+}
+BENCHMARK(stepSprayEffects)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace wakeline
+
+BENCHMARK_MAIN();
