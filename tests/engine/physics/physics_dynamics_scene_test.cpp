@@ -1,0 +1,247 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigidbody.h"
+#include "tests/engine/physics/physics_scene_fixture.h"
+#include "tests/engine/physics/physics_test_support.h"
+
+namespace wakeline::testing {
+namespace {
+
+using PhysicsSceneDynamics = PhysicsSceneFixture;
+
+constexpr const char* floatingCrate = R"([
+    {"name": "Crate", "components": [
+        {"type": "Rigidbody", "fields": {"mass": 2, "useGravity": false}},
+        {"type": "BoxCollider"}]}
+])";
+
+TEST_F(PhysicsSceneDynamics, ForceOffTheCentreTurnsTheBodyAndItsTransform) {
+    loadPhysicsScene(floatingCrate);
+    Rigidbody& crate = component<Rigidbody>("Crate");
+    // Pushed forward on its right side: it turns to the left (about -y).
+    crate.addForceAtPosition({0, 0, 10}, {1, 0, 0});
+    step();
+    EXPECT_NEAR(crate.velocity().z, 10 * 0.02f / 2, 1e-6);
+    EXPECT_LT(crate.angularVelocity().y, 0);
+    EXPECT_FLOAT_EQ(crate.angularVelocity().x, 0);
+
+    const Vector3 spin = crate.angularVelocity();
+    step(10);
+    EXPECT_LT(object("Crate").transform().forward().x, -0.01f) << "the transform turned along";
+    EXPECT_NEAR((crate.angularVelocity() - spin).length(), 0, 0.05f) << "the force lasted a step";
+
+    crate.addForce({0, 0, 10});
+    step();
+    EXPECT_NEAR((crate.angularVelocity() - spin).length(), 0, 0.05f) << "through the centre";
+}
+
+struct ModeCase {
+    const char* name;
+    ForceMode mode;
+    // Velocity change of a body of mass m after one step for a push of (2, 0, -1).
+    float scaleForMass1;
+    float scaleForMass500;
+};
+
+class PhysicsSceneForceModes : public PhysicsSceneFixture,
+                               public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(PhysicsSceneForceModes, ScaleByMassAndStepAsNamed) {
+    loadPhysicsScene(R"([
+        {"name": "Light", "components": [
+            {"type": "Rigidbody", "fields": {"mass": 1, "useGravity": false}},
+            {"type": "SphereCollider"}]},
+        {"name": "Heavy", "position": [0, 5, 0], "components": [
+            {"type": "Rigidbody", "fields": {"mass": 500, "useGravity": false}},
+            {"type": "SphereCollider"}]}
+    ])");
+    const Vector3 push{2, 0, -1};
+    component<Rigidbody>("Light").addForce(push, GetParam().mode);
+    component<Rigidbody>("Heavy").addForce(push, GetParam().mode);
+    step();
+    EXPECT_EQ(component<Rigidbody>("Light").velocity(), push * GetParam().scaleForMass1);
+    EXPECT_NEAR(
+        (component<Rigidbody>("Heavy").velocity() - push * GetParam().scaleForMass500).length(), 0,
+        1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PhysicsSceneForceModes,
+    ::testing::Values(ModeCase{"VelocityChange", ForceMode::velocityChange, 1, 1},
+                      ModeCase{"Impulse", ForceMode::impulse, 1, 1 / 500.0f},
+                      ModeCase{"Force", ForceMode::force, 0.02f, 0.02f / 500},
+                      ModeCase{"Acceleration", ForceMode::acceleration, 0.02f, 0.02f}),
+    CaseName());
+
+// Lift in proportion to depth below the water, damped by the vertical speed, less a constant
+// pull: the floating rule of the game's buoyant objects, applied at the object's position.
+class Buoy : public Behaviour {
+  public:
+    float waterLevel = 0;
+    float floatThreshold = 2;
+    float waterDensity = 0.125f;
+    float downForce = 4;
+
+    void physicsStep() override {
+        Rigidbody& body = *gameObject().getComponent<Rigidbody>();
+        const Vector3 position = transform().position();
+        const float forceFactor = 1 - (position.y - waterLevel) / floatThreshold;
+        if (forceFactor <= 0) {
+            return;
+        }
+        const float mass = body.mass();
+        const Vector3 force =
+            -physics().gravity() * mass * (forceFactor - body.velocity().y * waterDensity) +
+            Vector3{0, -downForce * mass, 0};
+        body.addForceAtPosition(force, position);
+    }
+};
+
+TEST_F(PhysicsSceneDynamics, BuoyancyForceHoldsTheBodyAtItsFloatingLevel) {
+    loadPhysicsScene(R"([
+        {"name": "Barrel", "position": [0, 3, 0], "components": [
+            {"type": "Rigidbody", "fields": {"mass": 3}}, {"type": "SphereCollider"}]}
+    ])");
+    object("Barrel").addComponent<Buoy>();
+    Rigidbody& barrel = component<Rigidbody>("Barrel");
+    float lowest = 3;
+    for (int frame = 0; frame < 750; ++frame) {
+        step();
+        lowest = std::min(lowest, object("Barrel").transform().position().y);
+    }
+    // Lift balances gravity and the pull where 9.81 x factor = 9.81 + 4.
+    const float level = 0 - (4 / 9.81f) * 2;
+    EXPECT_LT(lowest, level - 0.1f) << "it plunged below the level first";
+    EXPECT_NEAR(object("Barrel").transform().position().y, level, 0.01f);
+    EXPECT_NEAR(barrel.velocity().y, 0, 0.01f);
+    EXPECT_NEAR(barrel.angularVelocity().length(), 0, 1e-6) << "pushed through its centre";
+}
+
+TEST_F(PhysicsSceneDynamics, TransformSetByABehaviourMovesTheBodyKeepingItsVelocity) {
+    loadPhysicsScene(R"([
+        {"name": "Ball", "position": [0, 10, 0], "components": [
+            {"type": "Rigidbody"}, {"type": "SphereCollider"}]}
+    ])");
+    step(10);
+    const float speed = component<Rigidbody>("Ball").velocity().y;
+    ASSERT_LT(speed, -1);
+    object("Ball").transform().setPosition({5, 20, 0});
+    step();
+    EXPECT_NEAR(object("Ball").transform().position().x, 5, 1e-5);
+    EXPECT_NEAR(object("Ball").transform().position().y, 20 + (speed - 9.81f * 0.02f) * 0.02f,
+                1e-4);
+}
+
+TEST_F(PhysicsSceneDynamics, RestingBodyStillFeelsAKinematicPusherMovedByItsTransform) {
+    loadPhysicsScene(R"([
+        {"name": "Ground", "position": [0, -0.5, 0], "components": [
+            {"type": "BoxCollider", "fields": {"size": [40, 1, 40]}}]},
+        {"name": "Ball", "position": [0, 0.5, 0], "components": [
+            {"type": "Rigidbody"}, {"type": "SphereCollider"}, {"type": "ContactLog"}]},
+        {"name": "Pusher", "position": [-3, 0.5, 0], "components": [
+            {"type": "Rigidbody", "fields": {"isKinematic": true}}, {"type": "BoxCollider"}]}
+    ])");
+    EXPECT_THAT(step(250), ::testing::ElementsAre("Ball: begin Ground"))
+        << "long enough for a body to fall asleep";
+    for (int frame = 1; frame <= 60; ++frame) {
+        object("Pusher").transform().setPosition({-3 + 0.05f * frame, 0.5f, 0});
+        step();
+    }
+    EXPECT_NEAR(component<Rigidbody>("Pusher").velocity().x, 0.05f / 0.02f, 1e-3);
+    EXPECT_GT(object("Ball").transform().position().x, 0.5f);
+}
+
+TEST_F(PhysicsSceneDynamics, KinematicSwitchStopsAndRestartsTheSimulation) {
+    loadPhysicsScene(R"([
+        {"name": "Ball", "components": [{"type": "Rigidbody"}, {"type": "SphereCollider"}]}
+    ])");
+    Rigidbody& ball = component<Rigidbody>("Ball");
+    step(5);
+    ball.setIsKinematic(true);
+    const Vector3 held = object("Ball").transform().position();
+    step(5);
+    EXPECT_EQ(object("Ball").transform().position(), held);
+    ball.setIsKinematic(false);
+    step();
+    EXPECT_LT(object("Ball").transform().position().y, held.y);
+}
+
+TEST_F(PhysicsSceneDynamics, ValuesSetWhileInactiveAreUsedWhenTheBodyTakesPart) {
+    loadPhysicsScene(R"([
+        {"name": "Ball", "active": false, "components": [
+            {"type": "Rigidbody", "fields": {"useGravity": false}}, {"type": "SphereCollider"}]}
+    ])");
+    Rigidbody& ball = component<Rigidbody>("Ball");
+    ball.setVelocity({1, 0, 0});
+    ball.setMass(4);
+    object("Ball").setActive(true);
+    step(50);
+    EXPECT_NEAR(object("Ball").transform().position().x, 1, 1e-4);
+    EXPECT_EQ(ball.mass(), 4);
+}
+
+struct JointCase {
+    const char* name;
+    const char* joint;
+};
+
+class PhysicsSceneJointChain : public PhysicsSceneFixture,
+                               public ::testing::WithParamInterface<JointCase> {};
+
+TEST_P(PhysicsSceneJointChain, FallsOntoTheGroundAndStaysJoined) {
+    // Links one unit long along x, each joined at its left end to the one before.
+    std::string objects = R"([{"name": "Ground", "position": [0, -0.5, 0], "components": [
+        {"type": "BoxCollider", "fields": {"size": [40, 1, 40]}}]})";
+    for (int index = 0; index < 4; ++index) {
+        const std::string number = std::to_string(index);
+        objects += R"(, {"name": "Link)" + number + R"(", "position": [)" + number + ", " +
+                   std::to_string(2 + 0.1 * index) + R"(, 0], "components": [
+            {"type": "Rigidbody", "id": "link)" +
+                   number + R"("},
+            {"type": "BoxCollider", "fields": {"size": [0.9, 0.2, 0.2]}})";
+        if (index > 0) {
+            objects += R"(, {"type": ")" + std::string(GetParam().joint) +
+                       R"(", "fields": {"connectedBody": {"ref": "link)" +
+                       std::to_string(index - 1) + R"("}, "anchor": [-0.5, 0, 0]}})";
+        }
+        objects += "]}";
+    }
+    objects += "]";
+    loadPhysicsScene(objects);
+    for (int index = 1; index < 4; ++index) {
+        EXPECT_TRUE(component<Joint>("Link" + std::to_string(index)).isJoined());
+    }
+
+    float worstGap = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        step();
+        for (int index = 1; index < 4; ++index) {
+            const Transform& link = object("Link" + std::to_string(index)).transform();
+            const Transform& before = object("Link" + std::to_string(index - 1)).transform();
+            // The joint holds the link's left end to where it sat on the link before.
+            const float gap =
+                (link.transformPoint({-0.5f, 0, 0}) - before.transformPoint({0.5f, 0.1f, 0}))
+                    .length();
+            worstGap = std::max(worstGap, gap);
+        }
+    }
+    EXPECT_LT(worstGap, 0.05f);
+    for (int index = 0; index < 4; ++index) {
+        EXPECT_LT(object("Link" + std::to_string(index)).transform().position().y, 0.3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PhysicsSceneJointChain,
+                         ::testing::Values(JointCase{"Character", "CharacterJoint"},
+                                           JointCase{"Hinge", "HingeJoint"},
+                                           JointCase{"Fixed", "FixedJoint"}),
+                         CaseName());
+
+}  // namespace
+}  // namespace wakeline::testing
