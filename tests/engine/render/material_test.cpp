@@ -5,6 +5,7 @@
 
 #include "engine/core/content_error.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -110,6 +111,28 @@ TEST_F(MaterialFileTest, BadFilesNameTheFileThePlaceAndTheCause) {
         write("materials/bad.json", testCase.text);
         const std::string error = loadError("materials/bad.json");
         EXPECT_NE(error.find(testCase.expected), std::string::npos) << error;
+    }
+}
+
+// Image files serve as textures of either kind and as whole-texture sprites, all one image.
+TEST_F(MaterialFileTest, PngFilesLoadAsTexturesAndSprites) {
+    writePng("textures/coin.png");
+    const auto texture = engine.assets.load<Texture2D>("textures/coin.png");
+    EXPECT_EQ(texture->getPixel(0, 0), Color::red());
+    EXPECT_EQ(texture->name, "coin");
+    EXPECT_EQ(engine.assets.load<Texture>("textures/coin.png"), texture);
+    const auto sprite = engine.assets.load<Sprite>("textures/coin.png");
+    EXPECT_EQ(sprite->texture(), texture);
+    EXPECT_EQ(sprite->rect(), (Rect{0, 0, 1, 1}));
+    EXPECT_EQ(sprite->pivot(), (Vector2{0.5f, 0.5f}));
+    write("textures/fake.png", "not an image");
+    try {
+        engine.assets.load<Sprite>("textures/fake.png");
+        ADD_FAILURE() << "loaded a text file as a sprite";
+    } catch (const ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find("textures/fake.png: not a readable PNG image"),
+                  std::string::npos)
+            << error.what();
     }
 }
 
