@@ -10,9 +10,8 @@ namespace wakeline {
 
 class Runtime;
 
-// The change notification of a value control (slider, scrollbar): content bindings and C++
-// listeners, called in that order with the new value. A binding without an argument whose
-// operation takes a float is called with the new value; any other binding is called as bound.
+// The change notification of a value control (slider, scrollbar): the content bindings, each
+// called with its own bound argument, then the C++ listeners with the new value.
 class ValueListeners {
   public:
     using Listener = std::function<void(float value)>;
