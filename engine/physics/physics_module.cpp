@@ -26,15 +26,7 @@ constexpr const char* settingsPath = "physics.json";
 }  // namespace
 
 void registerPhysicsModule(EngineContext& context) {
-    context.registry.add<Rigidbody>("Rigidbody");
-    context.registry.add<SphereCollider>("SphereCollider");
-    context.registry.add<BoxCollider>("BoxCollider");
-    context.registry.add<CapsuleCollider>("CapsuleCollider");
-    context.registry.add<MeshCollider>("MeshCollider");
-    context.registry.add<CharacterJoint>("CharacterJoint");
-    context.registry.add<HingeJoint>("HingeJoint");
-    context.registry.add<FixedJoint>("FixedJoint");
-
+    // Settings first: a bad file leaves the context as it was.
     auto system = std::make_unique<PhysicsSystem>();
     const std::filesystem::path file = context.assets.resolve(settingsPath);
     if (std::filesystem::exists(file)) {
@@ -47,6 +39,15 @@ void registerPhysicsModule(EngineContext& context) {
         }
         system->applySettings(settings, name);
     }
+
+    context.registry.add<Rigidbody>("Rigidbody");
+    context.registry.add<SphereCollider>("SphereCollider");
+    context.registry.add<BoxCollider>("BoxCollider");
+    context.registry.add<CapsuleCollider>("CapsuleCollider");
+    context.registry.add<MeshCollider>("MeshCollider");
+    context.registry.add<CharacterJoint>("CharacterJoint");
+    context.registry.add<HingeJoint>("HingeJoint");
+    context.registry.add<FixedJoint>("FixedJoint");
     context.runtime.addSystem(std::move(system));
 }
 
