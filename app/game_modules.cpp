@@ -1,16 +1,42 @@
 #include "app/game_modules.h"
 
 #include "app/demo_behaviours.h"
+#include "engine/animation/animation_module.h"
+#include "engine/audio/audio_module.h"
 #include "engine/content/engine_context.h"
 #include "engine/input/input_module.h"
+#include "engine/particles/particles_module.h"
+#include "engine/physics/physics_module.h"
+#include "engine/primitives/primitives_module.h"
+#include "engine/render/render_module.h"
 #include "engine/ui/ui_module.h"
+#include "game/flow/flow_module.h"
+#include "game/flow/flow_rider_module.h"
+#include "game/rider/rider_module.h"
+#include "game/wire/wire_module.h"
+#include "platform/platform_input_module.h"
+#include "platform/platform_module.h"
 
 namespace wakeline {
 
 void registerGameModules(EngineContext& context) {
-    // Input first: its frame start latches what every later system and behaviour reads.
+    // Systems run their stage of the frame in this order: input is latched before the interface
+    // routes it; physics steps; animation poses before particles and sound follow them; drawing
+    // comes last.
     registerInputModule(context);
     registerUiModule(context);
+    registerRenderModule(context);
+    registerPrimitivesModule(context);
+    registerPhysicsModule(context);
+    registerAnimationModule(context);
+    registerParticlesModule(context);
+    registerAudioModule(context);
+    registerPlatformInputModule(context);
+    registerPlatformModule(context);
+    registerWireModule(context);
+    registerRiderModule(context);
+    registerFlowRiderModule(context);
+    registerFlowModule(context);
     registerDemoBehaviours(context.registry);
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "app/autoplay.h"
 #include "app/game_session.h"
 #include "app/input_recorder.h"
 #include "app/script_player.h"
@@ -44,8 +45,24 @@ void runHeadless(GameSession& session, const RunOptions& options) {
         session.runUntil([&] { return session.runtime().time().time >= until; }, cap);
     } else {
         long limit = defaultFrameLimit(session);
+        if (options.autoplay) {
+            limit *= 30;  // level after level, through one wrap of the cycle
+        }
         session.runUntil([&] { return session.driversFinished() && session.frames() > 0; }, limit);
     }
+}
+
+void printAutoplaySummary(const Autoplay& autoplay) {
+    int completed = 0;
+    double seconds = 0;
+    for (const LevelResult& level : autoplay.results()) {
+        completed += level.completed ? 1 : 0;
+        seconds += level.seconds;
+    }
+    int coins = autoplay.results().empty() ? 0 : autoplay.results().back().coins;
+    std::printf("autoplay: %zu levels played, %d complete, %zu failed, %d coins, %.1f s of play\n",
+                autoplay.results().size(), completed, autoplay.results().size() - completed, coins,
+                seconds);
 }
 
 void printSummary(const GameSession& session) {
@@ -79,6 +96,19 @@ int runProgram(const RunOptions& options, const char* executable) {
             session.addDriver(std::make_unique<ScriptPlayer>(session.context(),
                                                              loadInputScript(options.inputScript)));
         }
+        if (options.autoplay) {
+            auto autoplay = std::make_unique<Autoplay>(
+                session.context(),
+                options.autoplayMode == "crash" ? Autoplay::Mode::crash : Autoplay::Mode::ride,
+                options.autoplayLevels);
+            autoplay->onLevel([](const LevelResult& level) {
+                std::printf("level %02d (layout %d): %s, coins %d, %.1f s\n", level.levelNumber,
+                            level.levelIndex, level.completed ? "complete" : "failed", level.coins,
+                            level.seconds);
+                std::fflush(stdout);
+            });
+            session.addDriver(std::move(autoplay));
+        }
         if (!options.headless) {
             std::fputs("wakeline: this build has no window; run with --headless\n", stderr);
             return 2;
@@ -89,6 +119,12 @@ int runProgram(const RunOptions& options, const char* executable) {
         std::vector<std::string> problems = session.context().runtime.scenes().errors();
         if (auto* script = session.driver<ScriptPlayer>()) {
             problems.insert(problems.end(), script->problems().begin(), script->problems().end());
+        }
+        if (auto* autoplay = session.driver<Autoplay>()) {
+            printAutoplaySummary(*autoplay);
+            if (!autoplay->problem().empty()) {
+                problems.push_back(autoplay->problem());
+            }
         }
         bool written = true;
         if (!options.reportFile.empty()) {

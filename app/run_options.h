@@ -22,7 +22,8 @@ struct RunOptions {
     std::string recordFile;
     std::string reportFile;
     bool autoplay = false;
-    std::string autoplayMode;                              // "" (ride to win) or "crash"
+    std::string autoplayMode;  // "" (ride to win) or "crash"
+    int autoplayLevels = 9;    // the first pass of eight layouts and the first after the wrap
     std::vector<std::pair<std::string, int>> savedValues;  // --set KEY=VALUE, in order
     // Desktop only.
     std::string screenshotFile;

@@ -103,8 +103,11 @@ nlohmann::json buildRunReport(const EngineContext& context, const ProgressStore*
             systems[name] = std::move(section);
         }
     }
-    report["analytics"] =
-        systems.contains("analytics") ? systems["analytics"] : nlohmann::json::array();
+    // The analytics kit's events; the kit's own section also says where it writes them.
+    report["analytics"] = nlohmann::json::array();
+    if (systems.contains("analytics") && systems["analytics"].contains("events")) {
+        report["analytics"] = systems["analytics"]["events"];
+    }
     report["systems"] = std::move(systems);
 
     nlohmann::json objects = nlohmann::json::array();

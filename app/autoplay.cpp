@@ -1,0 +1,102 @@
+#include "app/autoplay.h"
+
+#include "app/script_targets.h"
+#include "engine/input/input.h"
+#include "game/flow/game_handler.h"
+
+namespace wakeline {
+namespace {
+
+ScriptAction widgetAction(ScriptVerb verb, std::string target) {
+    ScriptAction action;
+    action.verb = verb;
+    action.target = std::move(target);
+    return action;
+}
+
+// The controls autoplay presses, by the operation their bindings call.
+const char* const playControl = "#GameHandler.Started";
+const char* const tutorialHand = "#GameHandler.StartMove";
+const char* const rideControl = "#GameHandler.OnMove";
+const char* const continueControl = "#GameHandler.Action";
+
+}  // namespace
+
+Autoplay::Autoplay(const EngineContext& context, Mode mode, int levels)
+    : context_(context), mode_(mode), levels_(levels), input_(context) {}
+
+bool Autoplay::isFinished() const {
+    return (static_cast<int>(results_.size()) >= levels_ || !problem_.empty()) && input_.idle();
+}
+
+bool Autoplay::isShowing(const std::string& target) const {
+    GameObject* object = findScriptTarget(context_, target);
+    return object && object->activeInHierarchy();
+}
+
+void Autoplay::act(const ScriptAction& action, const Runtime& runtime) {
+    if (std::string problem = input_.perform(action, runtime); !problem.empty()) {
+        problem_ = "autoplay: " + problem;
+    }
+}
+
+void Autoplay::playLevel(GameHandler& handler, const Runtime& runtime) {
+    if (handler.LevelCompleted || handler.GameOver) {
+        if (holding_) {
+            act(widgetAction(ScriptVerb::release, rideControl), runtime);
+            holding_ = false;
+            return;
+        }
+        if (!resultTaken_) {
+            resultTaken_ = true;
+            LevelResult result;
+            result.levelNumber = handler.LevelNo + 1;
+            result.levelIndex = handler.LevelCount;
+            result.completed = handler.LevelCompleted;
+            result.coins = handler.TotalCount;
+            result.seconds = runtime.time().time - sceneStart_;
+            results_.push_back(result);
+            if (listener_) {
+                listener_(result);
+            }
+        }
+        if (static_cast<int>(results_.size()) < levels_ && isShowing(continueControl)) {
+            act(widgetAction(ScriptVerb::click, continueControl), runtime);
+        }
+        return;
+    }
+    if (isShowing(playControl)) {
+        act(widgetAction(ScriptVerb::click, playControl), runtime);
+    } else if (isShowing(tutorialHand)) {
+        act(widgetAction(ScriptVerb::click, tutorialHand), runtime);
+    } else if (handler.StartGame && !holding_ && isShowing(rideControl)) {
+        act(widgetAction(ScriptVerb::press, rideControl), runtime);
+        holding_ = true;
+    }
+}
+
+void Autoplay::beforeFrame(Runtime& runtime) {
+    Input* input = runtime.system<Input>();
+    if (input == nullptr || !problem_.empty()) {
+        return;
+    }
+    input_.flush(runtime, *input);
+    if (!input_.idle() || static_cast<int>(results_.size()) >= levels_) {
+        return;
+    }
+    GameHandler* handler = GameHandler::Instance.get();
+    if (handler == nullptr || !handler->isActiveAndEnabled()) {
+        return;  // between scenes, or a scene without the game
+    }
+    if (handler != handler_.get()) {
+        // A new scene: the pointer's state does not carry over.
+        handler_ = Handle<GameHandler>(handler);
+        sceneStart_ = runtime.time().time;
+        resultTaken_ = false;
+        holding_ = false;
+    }
+    playLevel(*handler, runtime);
+    input_.flush(runtime, *input);
+}
+
+}  // namespace wakeline

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/game_session.h"
+#include "app/widget_input.h"
+#include "engine/core/handle.h"
+
+namespace wakeline {
+
+class GameHandler;
+
+// How one level of an autoplay run ended.
+struct LevelResult {
+    int levelNumber = 0;  // as the level label shows it
+    int levelIndex = 0;   // the layout played
+    bool completed = false;
+    int coins = 0;       // the balance once the level ended
+    double seconds = 0;  // game time from the scene's start to the end of the level
+};
+
+// Plays the game scene by itself through the real interface: presses play (or the tutorial's
+// hand), holds the ride control, steers around what lies ahead, dismisses tutorial panels,
+// waits for the result panel and presses continue, level after level. In crash mode it steers
+// into the first obstacle instead, so a level fails through a real contact.
+class Autoplay final : public FrameDriver {
+  public:
+    enum class Mode { ride, crash };
+
+    Autoplay(const EngineContext& context, Mode mode, int levels);
+
+    void beforeFrame(Runtime& runtime) override;
+    bool isFinished() const override;
+
+    const std::vector<LevelResult>& results() const { return results_; }
+    // Told of every level as it ends.
+    void onLevel(std::function<void(const LevelResult&)> listener) {
+        listener_ = std::move(listener);
+    }
+    // Why autoplay could not go on ("" while it can).
+    const std::string& problem() const { return problem_; }
+
+  private:
+    void act(const ScriptAction& action, const Runtime& runtime);
+    void playLevel(GameHandler& handler, const Runtime& runtime);
+    bool isShowing(const std::string& target) const;
+
+    const EngineContext& context_;
+    Mode mode_;
+    int levels_;
+    WidgetInput input_;
+    Handle<GameHandler> handler_;  // the level being played
+    double sceneStart_ = 0;
+    bool resultTaken_ = false;
+    bool holding_ = false;
+    std::vector<LevelResult> results_;
+    std::function<void(const LevelResult&)> listener_;
+    std::string problem_;
+};
+
+}  // namespace wakeline
