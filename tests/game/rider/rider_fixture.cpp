@@ -5,6 +5,7 @@
 #include "engine/input/input_module.h"
 #include "engine/particles/particles_module.h"
 #include "engine/physics/physics_module.h"
+#include "engine/primitives/primitives_module.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/ui_module.h"
 #include "game/flow/flow_module.h"
@@ -12,6 +13,7 @@
 #include "game/rider/rider_module.h"
 #include "game/wire/wire_module.h"
 #include "platform/platform_module.h"
+#include "platform/swipe_detector.h"
 
 namespace wakeline::testing {
 
@@ -32,6 +34,7 @@ std::filesystem::path RiderFixture::scratchFolder() {
 
 RiderFixture::RiderFixture() {
     registerRenderModule(engine);
+    registerPrimitivesModule(engine);
     registerUiModule(engine);
     registerInputModule(engine);
     registerPhysicsModule(engine);
@@ -43,6 +46,9 @@ RiderFixture::RiderFixture() {
     registerFlowModule(engine);
     registerFlowRiderModule(engine);
     registerRiderModule(engine);
+    if (engine.runtime.system<SwipeDetector>() == nullptr) {
+        engine.runtime.addSystem(std::make_unique<SwipeDetector>(engine.runtime));
+    }
     engine.runtime.setService<ProgressStore>(&store);
 }
 

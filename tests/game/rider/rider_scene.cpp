@@ -23,16 +23,28 @@ std::string riderScene(const std::string& riderExtraFields, const std::string& r
           {"type": "Animator", "id": "animator",
            "fields": {"controller": "animation/rider/rider.json"}},
           {"type": "AudioSource", "id": "jumpSource", "fields": {"playOnAwake": false}},
+          {"type": "Rigidbody", "fields": {"isKinematic": true, "useGravity": false}},
+          {"type": "BoxCollider", "fields": {"center": [0, 0.9, 0], "size": [0.5, 1.2, 0.4]}},
           {"type": "AnimationHandler", "fields": {
              "m_Animator": {"ref": "animator"}, "m_Slider": {"ref": "slider"},
              "JumpSource": {"ref": "jumpSource"},
              "JumpClip": ["sounds/jump_1.wav", "sounds/jump_2.wav", "sounds/jump_3.wav"],
              "LoopParticle": [{"ref": "spray"}], "SmokeWhiteParticle": [{"ref": "white"}],
              "JumpParticle": [{"ref": "splash"}], "Float": {"ref": "float"},
-             "EndPoint": {"ref": "endPoint"})" +
+             "EndPoint": {"ref": "endPoint"},
+             "Ragdoll": {"template": "templates/ragdoll.json"})" +
            riderExtraFields + R"(}}],
          "children": [
-           {"name": "Body", "children": [{"name": "ArmL"}, {"name": "ArmR"}]},
+           {"name": "Body", "position": [0, 0.85, 0], "components": [
+              {"type": "SkinnedMeshRenderer", "fields": {"sharedMesh": "meshes/primitives/capsule",
+                 "materials": ["materials/rider/suit_3.json"]}}],
+            "children": [{"name": "ArmL"}, {"name": "ArmR"}]},
+           {"name": "HeadZone", "position": [0, 1.65, 0], "components": [
+              {"type": "SphereCollider", "fields": {"radius": 0.125}},
+              {"type": "HitDetection", "fields": {"Head": true}}]},
+           {"name": "TorsoZone", "position": [0, 1.15, 0], "components": [
+              {"type": "BoxCollider", "fields": {"size": [0.45, 0.6, 0.35]}},
+              {"type": "HitDetection"}]},
            {"name": "EndPoint", "id": "endPoint", "position": [0, 1, 0.4]},
            {"name": "Spray", "id": "spray"},
            {"name": "WhiteSpray", "id": "white"})" +

@@ -14,8 +14,9 @@
 namespace wakeline::testing {
 
 // A level in small: the level play controller with its rain, the ride rig with the jet ski and
-// the rider on it (the real animation graph and jump sounds), the steering slider, the main
-// camera with both follow cameras, a splash template and a ragdoll template.
+// the rider on it (the real animation graph, jump sounds and ragdoll template; a kinematic body
+// with a head and a torso hit zone), the steering slider, the main camera with both follow
+// cameras and a splash template.
 // extraObjects are appended to the scene's roots (each with a leading comma).
 std::string riderScene(const std::string& riderExtraFields = "",
                        const std::string& riderExtraChildren = "",
