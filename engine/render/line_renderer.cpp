@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/transform.h"
+#include "engine/math/matrix4x4.h"
 
 namespace wakeline {
 
@@ -33,10 +34,12 @@ std::vector<Vector3> LineRenderer::worldPositions() const {
     if (useWorldSpace) {
         return positions;
     }
+    // One matrix for the whole line rather than a walk up the hierarchy per point.
+    const Matrix4x4 toWorld = transform().localToWorldMatrix();
     std::vector<Vector3> world;
     world.reserve(positions.size());
     for (const Vector3& local : positions) {
-        world.push_back(transform().transformPoint(local));
+        world.push_back(toWorld.multiplyPoint3x4(local));
     }
     return world;
 }
