@@ -54,8 +54,7 @@ class Catenary : public Behaviour {
     // The anchors' current world positions sampled into wirePoints; false (and no points) when
     // an anchor is missing or the settings give no drawable wire.
     bool sampleWirePoints(std::vector<Vector3>& wirePoints) const;
-    // Sets the renderer's position count to the number of points and its positions to them, in
-    // order.
+    // Position count = number of points, then every point in order.
     static void drawPoints(LineRenderer& renderer, const std::vector<Vector3>& wirePoints);
 };
 

@@ -28,14 +28,6 @@ void Line::onEnable() {
 }
 
 void Line::onDisable() {
-    unsubscribe();
-}
-
-void Line::onDestroy() {
-    unsubscribe();
-}
-
-void Line::unsubscribe() {
     if (beforeRenderSubscription_ != 0) {
         runtime().unsubscribeBeforeRender(beforeRenderSubscription_);
         beforeRenderSubscription_ = 0;

@@ -30,12 +30,9 @@ class Line : public Catenary {
     void start() override;
     void onEnable() override;
     void onDisable() override;
-    void onDestroy() override;
     void onPreRender() override;
 
   private:
-    void unsubscribe();
-
     Handle<LineRenderer> lineRenderer;
     // Reused every frame so a steady line allocates nothing.
     std::vector<Vector3> points_;

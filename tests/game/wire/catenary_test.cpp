@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/physics/mesh_collider.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/primitive_mesh.h"
 #include "tests/engine/math/math_test_support.h"
@@ -64,8 +65,10 @@ TEST_F(CatenaryTest, BuildsItsWireOnceBeforeTheFirstFrame) {
 TEST_F(CatenaryTest, EveryShapeSpansItsSegmentAndTheWireDiameter) {
     end.setPosition({0.15f, 2, 0});
     wire.wireRadius = 0.05f;
-    for (PrimitiveType type : {PrimitiveType::sphere, PrimitiveType::capsule,
-                               PrimitiveType::cylinder, PrimitiveType::cube}) {
+    // A number outside the shapes (bad content) gets the engine's fallback, the cube.
+    for (PrimitiveType type :
+         {PrimitiveType::sphere, PrimitiveType::capsule, PrimitiveType::cylinder,
+          PrimitiveType::cube, static_cast<PrimitiveType>(17)}) {
         SCOPED_TRACE(static_cast<int>(type));
         wire.primitive = type;
         wire.Regenerate();
@@ -96,6 +99,18 @@ TEST_F(CatenaryTest, GetHeightByPrimitiveIsTwoForCapsuleAndCylinderOnly) {
     EXPECT_EQ(Catenary::GetHeightByPrimitive(PrimitiveType::cube), 1);
     EXPECT_EQ(Catenary::GetHeightByPrimitive(PrimitiveType::plane), 1);
     EXPECT_EQ(Catenary::GetHeightByPrimitive(PrimitiveType::quad), 1);
+}
+
+TEST_F(CatenaryTest, GenerateWithLineDrawsThePointsWithTheObjectsLineRenderer) {
+    LineRenderer& renderer = wireObject.addComponent<LineRenderer>();
+    const std::vector<Vector3> points{{0, 0, 0}, {1, -0.1f, 0}, {2, 0, 0}};
+    wire.GenerateWithLine(points);
+    EXPECT_EQ(renderer.positions, points);
+    wire.GenerateWithLine({});
+    EXPECT_EQ(renderer.positionCount(), 0);
+
+    GameObject& bare = scene.createObject("Bare");
+    bare.addComponent<Catenary>().GenerateWithLine(points);  // nothing to draw with
 }
 
 TEST_F(CatenaryTest, CoincidentAnchorsGiveAnEmptyMeshAtTheSecondAnchor) {
