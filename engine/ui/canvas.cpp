@@ -1,8 +1,14 @@
 #include "engine/ui/canvas.h"
 
+#include "engine/ui/rect_transform.h"
+
 namespace wakeline {
 
 void Canvas::reflect(TypeBuilder<Canvas>&) {}
+
+void Canvas::awake() {
+    ensureRectTransform(gameObject());
+}
 
 float Canvas::scaleFactor(int screenWidth, int) {
     return static_cast<float>(screenWidth) / referenceResolution.x;

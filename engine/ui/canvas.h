@@ -15,7 +15,8 @@ namespace wakeline {
 //
 // The layout places the canvas's Transform at the screen centre with the scale factor as its
 // local scale, and sets the canvas's own RectTransform (if any) to the canvas size, so that
-// children's world positions are screen pixels.
+// children's world positions are screen pixels. A canvas is expected to be a root object (its
+// rect is the screen whatever its parents are). It brings a RectTransform of its own.
 class Canvas final : public Component {
   public:
     static constexpr Vector2 referenceResolution{1080, 1920};
@@ -26,6 +27,9 @@ class Canvas final : public Component {
     static float scaleFactor(int screenWidth, int screenHeight);
     // The canvas size in canvas units for a screen.
     static Vector2 sizeInUnits(int screenWidth, int screenHeight);
+
+  protected:
+    void awake() override;
 };
 
 }  // namespace wakeline

@@ -111,9 +111,15 @@ TEST_F(Layout, WorldPositionIsThePivotInPixelsAndCodeMovesAreKept) {
     frame();
     expectRect(*screenRectOf(object), {0, 320, 300, 80});
     EXPECT_EQ(object.getComponent<RectTransform>()->anchoredPosition, (Vector2{-780, -1520}));
-    // The anchors still hold when the screen changes afterwards.
+    // The anchors still hold when the screen changes afterwards, and the world position stays
+    // the pivot in pixels at another scale.
     runtime.setScreenSize(1080, 2400);
     expectRect(*screenRectOf(object), {0, 800, 300, 80});
+    runtime.setScreenSize(540, 960);
+    frame();
+    EXPECT_EQ(object.transform().position(), (Vector3{150, 200, 0}));
+    object.transform().setPosition({400, 500, 0});
+    expectRect(*screenRectOf(object), {250, 460, 150, 40});
 }
 
 TEST_F(Layout, ACopyPlacedAtAScreenPointBeforeItsFirstLayoutStaysThere) {

@@ -65,7 +65,6 @@ class UiFixture : public ::testing::Test {
 
     GameObject& makeCanvas() {
         GameObject& object = scene.createObject("Canvas");
-        object.addComponent<RectTransform>();
         object.addComponent<Canvas>();
         return object;
     }

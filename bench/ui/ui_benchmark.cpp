@@ -1,0 +1,101 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/content/engine_context.h"
+#include "engine/input/input.h"
+#include "engine/input/input_module.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_module.h"
+#include "engine/ui/ui_queries.h"
+
+namespace wakeline {
+namespace {
+
+// An interface like the shop's: a canvas with a panel holding a grid of buttons, each with an
+// icon and a label (three widgets per item), state.range(0) items.
+struct ShopInterface {
+    EngineContext engine{std::filesystem::temp_directory_path()};
+    Scene* scene = nullptr;
+    GameObject* deepest = nullptr;
+
+    explicit ShopInterface(int items) {
+        registerInputModule(engine);
+        registerUiModule(engine);
+        scene = &engine.runtime.scenes().loadEmpty("Bench");
+        GameObject& canvas = scene->createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        GameObject& panel = scene->createObject("Panel", &canvas.transform());
+        RectTransform& panelRect = panel.addComponent<RectTransform>();
+        panelRect.anchorMin = {0, 0};
+        panelRect.anchorMax = {1, 1};
+        panelRect.sizeDelta = {-80, -200};
+        panel.addComponent<Image>();
+        for (int index = 0; index < items; ++index) {
+            GameObject& item =
+                scene->createObject("Item" + std::to_string(index), &panel.transform());
+            RectTransform& rect = item.addComponent<RectTransform>();
+            rect.anchorMin = rect.anchorMax = {0, 1};
+            rect.sizeDelta = {220, 220};
+            rect.anchoredPosition = {130.0f + 240.0f * static_cast<float>(index % 4),
+                                     -130.0f - 240.0f * static_cast<float>(index / 4)};
+            item.addComponent<Image>();
+            item.addComponent<Button>();
+            GameObject& icon = scene->createObject("Icon", &item.transform());
+            icon.addComponent<Image>();
+            GameObject& label = scene->createObject("Label", &item.transform());
+            label.addComponent<Text>().text = "SKIN";
+            deepest = &label;
+        }
+    }
+};
+
+// One layout of every widget: the work done twice a frame (routing and drawing).
+void layOutEveryWidget(benchmark::State& state) {
+    ShopInterface shop(static_cast<int>(state.range(0)));
+    std::vector<WidgetPlacement> placements;
+    for (auto _ : state) {
+        UiLayout::layOut(shop.engine.runtime, placements);
+        benchmark::DoNotOptimize(placements.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(placements.size()));
+}
+BENCHMARK(layOutEveryWidget)->Arg(16)->Arg(64)->Arg(256);
+
+// A whole frame with the pointer held and moving over the grid: layout, hit test, routing, the
+// draw list.
+void frameWithPointerMoving(benchmark::State& state) {
+    ShopInterface shop(static_cast<int>(state.range(0)));
+    Input& input = *shop.engine.runtime.service<Input>();
+    input.pointerDown({540, 1500});
+    float y = 1500;
+    for (auto _ : state) {
+        y = y < 200 ? 1500 : y - 7;
+        input.pointerMove({540, y});
+        shop.engine.runtime.runFrame(1.0f / 30.0f);
+    }
+    benchmark::DoNotOptimize(shop.engine.runtime.system<EventSystem>()->drawList().data());
+}
+BENCHMARK(frameWithPointerMoving)->Arg(16)->Arg(64)->Arg(256);
+
+// The runner's on-demand question for one widget three levels down.
+void screenRectOfADeepWidget(benchmark::State& state) {
+    ShopInterface shop(64);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(screenRectOf(*shop.deepest));
+    }
+}
+BENCHMARK(screenRectOfADeepWidget);
+
+}  // namespace
+}  // namespace wakeline
+
+BENCHMARK_MAIN();
