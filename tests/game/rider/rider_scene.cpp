@@ -3,20 +3,29 @@
 namespace wakeline::testing {
 
 std::string riderScene(const std::string& riderExtraFields, const std::string& riderExtraChildren,
-                       const std::string& extraObjects) {
+                       const std::string& extraObjects, const std::string& pivotComponents) {
     return R"([
   {"name": "Game", "components": [{"type": "GameHandler",
-     "fields": {"RainParticle": {"ref": "rain"}}}],
+     "fields": {"RainParticle": {"ref": "rain"}, "DiamondPlace": {"ref": "coins"},
+                "LiveCountText": {"ref": "liveCount"}}}],
    "children": [{"name": "Rain", "id": "rain", "active": false}]},
   {"name": "Camera", "position": [0, 5, -20], "components": [
      {"type": "Camera", "fields": {"isMain": true}},
      {"type": "ChaseCamera"},
      {"type": "SmoothFollow", "enabled": false}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+     {"name": "Coins", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1],
+           "anchoredPosition": [-120, -100]}},
+        {"type": "Image", "id": "coins"}],
+      "children": [{"name": "Count", "components": [{"type": "Text"}]}]},
+     {"name": "LiveCount", "components": [{"type": "Text", "id": "liveCount"}]},
      {"name": "Steering", "components": [{"type": "Slider", "id": "slider",
         "fields": {"minValue": 150, "maxValue": 210, "value": 180}}]}]},
   {"name": "Rig", "components": [{"type": "SkiController"}], "children": [
-    {"name": "Pivot", "children": [
+    {"name": "Anchor", "id": "anchor"},
+    {"name": "Pivot", "components": [)" +
+           pivotComponents + R"(], "children": [
       {"name": "JetSki", "components": [{"type": "Floater", "id": "float",
          "fields": {"amplitude": 0.05}}], "children": [
         {"name": "Rider", "position": [0, -0.025, 0], "components": [

@@ -15,19 +15,21 @@ namespace wakeline::testing {
 
 // A level in small: the level play controller with its rain, the ride rig with the jet ski and
 // the rider on it (the real animation graph, jump sounds and ragdoll template; a kinematic body
-// with a head and a torso hit zone), the steering slider, the main camera with both follow
-// cameras and a splash template.
-// extraObjects are appended to the scene's roots (each with a leading comma).
+// with a head and a torso hit zone), the interface canvas with the coin counter and the steering
+// slider, the main camera with both follow cameras and a splash template.
+// extraObjects are appended to the scene's roots (each with a leading comma); pivotComponents
+// go on the steering pivot above the jet ski (beside the camera anchor "Rig/Anchor").
 std::string riderScene(const std::string& riderExtraFields = "",
                        const std::string& riderExtraChildren = "",
-                       const std::string& extraObjects = "");
+                       const std::string& extraObjects = "",
+                       const std::string& pivotComponents = "");
 
 class RiderSceneTest : public RiderFixture {
   protected:
     void loadRider(const std::string& riderExtraFields = "",
-                   const std::string& riderExtraChildren = "",
-                   const std::string& extraObjects = "") {
-        loadScene(riderScene(riderExtraFields, riderExtraChildren, extraObjects));
+                   const std::string& riderExtraChildren = "", const std::string& extraObjects = "",
+                   const std::string& pivotComponents = "") {
+        loadScene(riderScene(riderExtraFields, riderExtraChildren, extraObjects, pivotComponents));
     }
     GameHandler& game() { return component<GameHandler>("Game"); }
     SkiController& ski() { return component<SkiController>("Rig"); }
