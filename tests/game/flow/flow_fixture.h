@@ -27,6 +27,18 @@ inline std::filesystem::path scratchFolder(const std::string& prefix) {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
+// How many times step() ran before the predicate held (-1 if it did not within the limit).
+template <class Step, class Predicate>
+long stepsUntil(Step step, Predicate predicate, long limit) {
+    for (long count = 0; count < limit; ++count) {
+        if (predicate()) {
+            return count;
+        }
+        step();
+    }
+    return -1;
+}
+
 // The engine with the interface, audio, platform and flow modules over the real content folder,
 // a saved-progress store in a scratch folder, and an empty active scene to build objects in.
 class FlowFixture : public ::testing::Test {

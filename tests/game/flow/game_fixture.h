@@ -60,13 +60,7 @@ class WholeGameTest : public ::testing::Test {
     // Frames until the predicate holds (-1 if it does not within the limit).
     template <class Predicate>
     long framesUntil(Predicate predicate, long maxFrames = 3000) {
-        for (long count = 0; count < maxFrames; ++count) {
-            if (predicate()) {
-                return count;
-            }
-            runFrames(1);
-        }
-        return -1;
+        return stepsUntil([&] { runFrames(1); }, predicate, maxFrames);
     }
 
     Runtime& runtime() { return session->runtime(); }

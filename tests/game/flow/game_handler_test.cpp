@@ -94,14 +94,8 @@ class GameHandlerTest : public FlowFixture {
     }
     // Runs frames until the flag holds; the number of frames it took.
     template <class Predicate>
-    int framesUntil(Predicate predicate, int limit = 400) {
-        for (int count = 0; count < limit; ++count) {
-            if (predicate()) {
-                return count;
-            }
-            runFrames(1);
-        }
-        return -1;
+    long framesUntil(Predicate predicate, long limit = 400) {
+        return stepsUntil([&] { runFrames(1); }, predicate, limit);
     }
 };
 
