@@ -13,9 +13,10 @@ class PhysicsSystem;
 class Rigidbody;
 
 // Joins the dynamic Rigidbody on its own object to connectedBody (or to the world when none was
-// given). The joint's rest pose is the two bodies' placement when it is made: before the first
-// physics step after both bodies take part. A connected body that is destroyed takes the joint
-// with it. Settings are read when the joint is made.
+// given). The joint is made at the start of the first physics step at which it is enabled and
+// both bodies take part, from its settings and the bodies' placement then (its rest pose); later
+// changes to the settings do not reach it. A connected body that leaves takes the joint with it
+// until it is back; one that was destroyed leaves the joint holding nothing.
 class Joint : public Component {
   public:
     static void reflect(TypeBuilder<Joint>& type);

@@ -6,7 +6,7 @@ namespace wakeline {
 
 namespace {
 
-bool isLayer(int layer) {
+[[maybe_unused]] bool isLayer(int layer) {
     return layer >= 0 && layer < layerCount;
 }
 

@@ -194,7 +194,6 @@ void PhysicsSystem::addBody(Rigidbody& body) {
             attach(*collider);
         }
     }
-    makeWaitingJoints();
     dispatcher_.run();
 }
 
@@ -262,9 +261,9 @@ void PhysicsSystem::sphereRadiusChanged(SphereCollider& sphere) {
 
 void PhysicsSystem::addJoint(Joint& joint) {
     assert(joint.system_ == nullptr && "the joint already takes part");
+    // Made at the next step, so that code adding a joint can still set it up.
     joint.system_ = this;
     joints_.push_back(&joint);
-    tryMake(joint);
 }
 
 void PhysicsSystem::removeJoint(Joint& joint) {

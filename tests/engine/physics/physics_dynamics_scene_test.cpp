@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/fixed_joint.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
 #include "tests/engine/physics/physics_scene_fixture.h"
@@ -186,6 +187,38 @@ TEST_F(PhysicsSceneDynamics, ValuesSetWhileInactiveAreUsedWhenTheBodyTakesPart) 
     EXPECT_EQ(ball.mass(), 4);
 }
 
+TEST_F(PhysicsSceneDynamics, JointAddedInCodeIsMadeAtTheNextStepFromItsSettings) {
+    loadPhysicsScene(R"([
+        {"name": "Arm", "components": [
+            {"type": "Rigidbody", "fields": {"useGravity": false}}, {"type": "SphereCollider"}]},
+        {"name": "Hand", "position": [1, 0, 0], "components": [
+            {"type": "Rigidbody", "fields": {"useGravity": false}}, {"type": "SphereCollider"}]}
+    ])");
+    auto& joint = object("Hand").addComponent<FixedJoint>();
+    joint.connectedBody = &component<Rigidbody>("Arm");
+    joint.anchor = {-0.5f, 0, 0};
+    EXPECT_FALSE(joint.isJoined());
+    step();
+    ASSERT_TRUE(joint.isJoined());
+
+    // Pulling the arm drags the hand along (the two turning about their middle), one unit apart.
+    component<Rigidbody>("Arm").setVelocity({0, 2, 0});
+    step(25);
+    const Vector3 apart =
+        object("Hand").transform().position() - object("Arm").transform().position();
+    EXPECT_NEAR(apart.length(), 1, 0.02f);
+    EXPECT_GT(object("Hand").transform().position().y, 0.1f);
+
+    // Without its connected body the joint holds nothing: the hand keeps the speed it had.
+    engine.runtime.destroy(object("Arm"));
+    step();
+    EXPECT_FALSE(joint.isJoined());
+    const Vector3 speed = component<Rigidbody>("Hand").velocity();
+    step(10);
+    EXPECT_EQ(component<Rigidbody>("Hand").velocity(), speed);
+    EXPECT_FALSE(joint.isJoined());
+}
+
 struct JointCase {
     const char* name;
     const char* joint;
@@ -214,13 +247,13 @@ TEST_P(PhysicsSceneJointChain, FallsOntoTheGroundAndStaysJoined) {
     }
     objects += "]";
     loadPhysicsScene(objects);
-    for (int index = 1; index < 4; ++index) {
-        EXPECT_TRUE(component<Joint>("Link" + std::to_string(index)).isJoined());
-    }
 
     float worstGap = 0;
     for (int frame = 0; frame < 150; ++frame) {
         step();
+        for (int index = 1; index < 4 && frame == 0; ++index) {
+            EXPECT_TRUE(component<Joint>("Link" + std::to_string(index)).isJoined());
+        }
         for (int index = 1; index < 4; ++index) {
             const Transform& link = object("Link" + std::to_string(index)).transform();
             const Transform& before = object("Link" + std::to_string(index - 1)).transform();

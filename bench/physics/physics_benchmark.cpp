@@ -1,0 +1,283 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/content/engine_context.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/character_joint.h"
+#include "engine/physics/fixed_joint.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/physics_module.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/reference/level_layout.h"
+#include "engine/physics/reference/raw_bullet_level.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+
+namespace wakeline {
+namespace {
+
+using reference::LevelLayout;
+
+// Steps before measuring, so that the ragdoll has fallen and the floaters have settled.
+constexpr int warmUpSteps = 200;
+
+void addCollider(GameObject& object, const ShapeDesc& shape, Vector3 center) {
+    Collider* collider = nullptr;
+    switch (shape.kind) {
+        case ShapeKind::Sphere: {
+            auto& sphere = object.addComponent<SphereCollider>();
+            sphere.setRadius(shape.radiusUnits);
+            collider = &sphere;
+            break;
+        }
+        case ShapeKind::Box: {
+            auto& box = object.addComponent<BoxCollider>();
+            box.setSize(shape.boxSizeUnits);
+            collider = &box;
+            break;
+        }
+        case ShapeKind::Capsule: {
+            auto& capsule = object.addComponent<CapsuleCollider>();
+            capsule.setRadius(shape.radiusUnits);
+            capsule.setHeight(shape.capsuleHeightUnits);
+            collider = &capsule;
+            break;
+        }
+        case ShapeKind::TriangleMesh:
+            return;
+    }
+    collider->setCenter(center);
+}
+
+void addJoint(GameObject& object, const JointDesc& desc, Rigidbody& connected) {
+    Joint* joint = nullptr;
+    switch (desc.kind) {
+        case JointKind::ConeTwist: {
+            auto& cone = object.addComponent<CharacterJoint>();
+            cone.axis = desc.axisOnA;
+            cone.swingAxis = desc.swingAxisOnA;
+            joint = &cone;
+            break;
+        }
+        case JointKind::Hinge: {
+            auto& hinge = object.addComponent<HingeJoint>();
+            hinge.axis = desc.axisOnA;
+            hinge.lowerLimit = desc.lowerDegrees;
+            hinge.upperLimit = desc.upperDegrees;
+            joint = &hinge;
+            break;
+        }
+        case JointKind::Fixed:
+            joint = &object.addComponent<FixedJoint>();
+            break;
+    }
+    joint->anchor = desc.anchorOnA;
+    joint->connectedBody = &connected;
+}
+
+// The level built from scene objects and components, as the game builds it.
+class OurLevel {
+  public:
+    explicit OurLevel(const LevelLayout& layout) : context_(contentRoot()) {
+        registerPhysicsModule(context_);
+        Scene& scene = context_.runtime.scenes().loadEmpty("Bench");
+        std::vector<GameObject*> objects;
+        for (const reference::LevelBody& body : layout.bodies) {
+            Transform* parent = body.parent < 0 ? nullptr : &objects[body.parent]->transform();
+            GameObject& object = scene.createObject("Body", parent);
+            object.transform().setPositionAndRotation(body.position, body.rotation);
+            if (body.kind != BodyKind::Static) {
+                auto& rigidbody = object.addComponent<Rigidbody>();
+                rigidbody.setIsKinematic(body.kind == BodyKind::Kinematic);
+                rigidbody.setMass(body.massKg);
+            }
+            // The first shape on the object itself, further ones on children (hit zones).
+            addCollider(object, body.shapes[0], body.shapes[0].localPosition);
+            for (std::size_t index = 1; index < body.shapes.size(); ++index) {
+                GameObject& zone = scene.createObject("Zone", &object.transform());
+                zone.transform().setLocalPosition(body.shapes[index].localPosition);
+                addCollider(zone, body.shapes[index], {});
+            }
+            objects.push_back(&object);
+        }
+        for (const reference::LevelJoint& joint : layout.joints) {
+            addJoint(*objects[joint.bodyA], joint.desc,
+                     *objects[joint.bodyB]->getComponent<Rigidbody>());
+        }
+        rider_ = &objects[layout.rider]->transform();
+        for (int index : layout.floaters) {
+            floaters_.push_back(objects[index]->getComponent<Rigidbody>());
+        }
+        physics_ = context_.runtime.system<PhysicsSystem>();
+    }
+
+    void step(long number) {
+        rider_->setPosition(reference::riderPositionAt(number));
+        const Vector3 gravity = physics_->gravity();
+        for (Rigidbody* floater : floaters_) {
+            const Vector3 position = floater->transform().position();
+            floater->addForceAtPosition(reference::buoyancyForce(floater->mass(), position.y,
+                                                                 floater->velocity().y, gravity),
+                                        position);
+        }
+        physics_->physicsStep(Time::fixedDeltaTime);
+    }
+
+    PhysicsSystem& physics() { return *physics_; }
+
+  private:
+    static std::filesystem::path contentRoot() {
+        std::filesystem::path root =
+            std::filesystem::temp_directory_path() / "wakeline-physics-bench";
+        std::filesystem::create_directories(root);
+        return root;
+    }
+
+    EngineContext context_;
+    Transform* rider_ = nullptr;
+    std::vector<Rigidbody*> floaters_;
+    PhysicsSystem* physics_ = nullptr;
+};
+
+void levelStepOurLayer(benchmark::State& state) {
+    OurLevel level(reference::makeLevelLayout());
+    long step = 0;
+    for (; step < warmUpSteps; ++step) {
+        level.step(step);
+    }
+    for (auto _ : state) {
+        level.step(step++);
+    }
+    state.counters["contactPairs"] = level.physics().contactPairCount();
+}
+BENCHMARK(levelStepOurLayer)->Unit(benchmark::kMicrosecond);
+
+void levelStepRawBullet(benchmark::State& state) {
+    reference::RawBulletLevel level(reference::makeLevelLayout());
+    long step = 0;
+    for (; step < warmUpSteps; ++step) {
+        level.step(reference::riderPositionAt(step));
+    }
+    for (auto _ : state) {
+        level.step(reference::riderPositionAt(step++));
+        benchmark::DoNotOptimize(level.touchingContactCount());
+    }
+    state.counters["contactPairs"] = level.touchingContactCount();
+}
+BENCHMARK(levelStepRawBullet)->Unit(benchmark::kMicrosecond);
+
+// Queries among the level's 200 obstacles, from the middle of the course.
+void overlapSphereRadius10(benchmark::State& state) {
+    OurLevel level(reference::makeLevelLayout());
+    level.step(0);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = level.physics().overlapSphere({200, 0.5f, 0}, 10).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["colliders"] = static_cast<double>(found);
+}
+BENCHMARK(overlapSphereRadius10)->Unit(benchmark::kMicrosecond);
+
+void overlapSphereRadius10RawBullet(benchmark::State& state) {
+    reference::RawBulletLevel level(reference::makeLevelLayout());
+    level.step(reference::riderPositionAt(0));
+    int found = 0;
+    for (auto _ : state) {
+        found = level.overlapSphereCount({200, 0.5f, 0}, 10);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["contactPoints"] = found;
+}
+BENCHMARK(overlapSphereRadius10RawBullet)->Unit(benchmark::kMicrosecond);
+
+void raycast50Units(benchmark::State& state) {
+    OurLevel level(reference::makeLevelLayout());
+    level.step(0);
+    RaycastHit hit;
+    for (auto _ : state) {
+        // Along the lane of obstacles from just before one: hits it a little way on.
+        bool found = level.physics().raycast({-10, 0.5f, 0}, {1, 0, 0}, 50, allLayers, true, &hit);
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(raycast50Units)->Unit(benchmark::kMicrosecond);
+
+void raycast50UnitsMissing(benchmark::State& state) {
+    OurLevel level(reference::makeLevelLayout());
+    level.step(0);
+    for (auto _ : state) {
+        // Between the lanes, past 25 obstacles on either side without touching one.
+        bool found = level.physics().raycast({100, 0.5f, 0.75f}, {1, 0, 0}, 50, allLayers, true);
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(raycast50UnitsMissing)->Unit(benchmark::kMicrosecond);
+
+void raycast50UnitsRawBullet(benchmark::State& state) {
+    reference::RawBulletLevel level(reference::makeLevelLayout());
+    level.step(reference::riderPositionAt(0));
+    for (auto _ : state) {
+        bool found = level.raycast({100, 0.5f, 0.75f}, {1, 0, 0}, 50);
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(raycast50UnitsRawBullet)->Unit(benchmark::kMicrosecond);
+
+// Keeps each benchmark's time per iteration so that the ratio can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration) {
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+void printRatio(const RatioReporter& reporter, const std::string& ours, const std::string& raw,
+                const char* what, double goal) {
+    auto our = reporter.times.find(ours);
+    auto bullet = reporter.times.find(raw);
+    if (our == reporter.times.end() || bullet == reporter.times.end()) {
+        return;
+    }
+    const double ratio = our->second / bullet->second;
+    std::printf("%s: our layer %.1f us, raw Bullet %.1f us, ratio %.2f", what, our->second,
+                bullet->second, ratio);
+    if (goal > 0) {
+        std::printf(" (goal at most %.2f: %s)", goal, ratio <= goal ? "met" : "not met");
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+}  // namespace wakeline
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    wakeline::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    wakeline::printRatio(reporter, "levelStepOurLayer", "levelStepRawBullet",
+                         "one physics step of the level", 1.3);
+    wakeline::printRatio(reporter, "raycast50UnitsMissing", "raycast50UnitsRawBullet",
+                         "a 50-unit ray among 200 colliders", 0);
+    wakeline::printRatio(reporter, "overlapSphereRadius10", "overlapSphereRadius10RawBullet",
+                         "a sphere overlap of radius 10", 0);
+    benchmark::Shutdown();
+    return 0;
+}
