@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "backends/desktop/keyboard_mapping.h"
+
+namespace wakeline {
+struct EngineContext;
+class Runtime;
+}  // namespace wakeline
+
+namespace wakeline::desktop {
+
+// Times of one frame, for the timing report: the whole runtime frame less the drawing, and the
+// drawing (scene, image effects, interface) up to the swap.
+struct FrameTiming {
+    long frame = 0;
+    double simulationSeconds = 0;
+    double renderSeconds = 0;
+};
+
+struct DesktopOptions {
+    int windowWidth = 540;  // portrait
+    int windowHeight = 960;
+    bool fullscreen = false;
+    // Non-empty: run screenshotFrames frames at the fixed frame time 1 / target frame rate with
+    // no pacing, write the last one as a PNG and return.
+    std::filesystem::path screenshotFile;
+    int screenshotFrames = 1;
+    // Before every frame, ahead of the window's own input (input scripts, recording, autoplay).
+    std::function<void(Runtime&)> beforeFrame;
+    // After every frame.
+    std::function<void(const FrameTiming&)> afterFrame;
+    // Keyboard play; empty bindings turn it off.
+    KeyboardMapping keyboard = defaultKeyboardMapping();
+    // Shader files; empty: <content root>/shaders, the content root taken from the asset database.
+    std::filesystem::path shaderFolder;
+    std::filesystem::path fontFile;  // empty: <content root>/fonts/DejaVuSans.ttf
+};
+
+// Opens the window and plays the context's runtime until the window is closed (or, with a
+// screenshot file, for the asked number of frames). Returns the process exit code: 0 when done,
+// 1 when the window, the OpenGL context, a shader or the screenshot failed (said on stderr).
+// Without a sound device the game runs silent and says so once.
+int runDesktop(EngineContext& context, const DesktopOptions& options);
+
+}  // namespace wakeline::desktop

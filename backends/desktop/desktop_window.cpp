@@ -1,0 +1,109 @@
+#include "backends/desktop/desktop_window.h"
+
+#include <SDL.h>
+
+namespace wakeline::desktop {
+
+DesktopWindow::~DesktopWindow() {
+    close();
+}
+
+bool DesktopWindow::isDisplayAvailable() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+bool DesktopWindow::open(const WindowSettings& settings, std::string& error) {
+    close();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    videoStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    if (settings.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    if (window_ == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    // The runner paces frames itself, to the runtime's target frame rate.
+    SDL_GL_SetSwapInterval(0);
+    return true;
+}
+
+void DesktopWindow::close() {
+    if (context_ != nullptr) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+        context_ = nullptr;
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoStarted_ = false;
+        // The last part of SDL in use also takes down what SDL started for itself (its
+        // connection to the session bus).
+        if (SDL_WasInit(0) == 0) {
+            SDL_Quit();
+        }
+    }
+}
+
+int DesktopWindow::drawableWidth() const {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    return width;
+}
+
+int DesktopWindow::drawableHeight() const {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    return height;
+}
+
+bool DesktopWindow::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void DesktopWindow::toggleFullscreen() {
+    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void DesktopWindow::swapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
+
+std::uint32_t DesktopWindow::windowId() const {
+    return SDL_GetWindowID(window_);
+}
+
+}  // namespace wakeline::desktop

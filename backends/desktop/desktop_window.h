@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+
+namespace wakeline::desktop {
+
+struct WindowSettings {
+    std::string title = "Wakeline";
+    int width = 540;  // portrait by default, a phone's shape at half size
+    int height = 960;
+    bool fullscreen = false;
+    bool resizable = true;
+};
+
+// An SDL window with an OpenGL 3.3 core context made current on the calling thread. open() fails
+// (returns false with the cause) when there is no display or no such context; the object is then
+// empty and close() is harmless.
+class DesktopWindow {
+  public:
+    DesktopWindow() = default;
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Whether this machine has a display a window can go on (tests skip without one).
+    static bool isDisplayAvailable();
+
+    bool open(const WindowSettings& settings, std::string& error);
+    void close();
+    bool isOpen() const { return window_ != nullptr; }
+
+    // Drawable size in pixels (differs from the window size on high-density screens).
+    int drawableWidth() const;
+    int drawableHeight() const;
+    void toggleFullscreen();
+    bool isFullscreen() const;
+    void swapBuffers();
+    std::uint32_t windowId() const;
+
+  private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;  // SDL_GLContext
+    bool videoStarted_ = false;
+};
+
+}  // namespace wakeline::desktop

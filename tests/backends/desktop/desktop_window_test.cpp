@@ -1,0 +1,256 @@
+// The window end to end: a small scene drawn by the real renderer under whatever display there
+// is (Xvfb with Mesa's software renderer in CI), written as a screenshot and read back.
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/desktop/desktop_runner.h"
+#include "backends/desktop/desktop_window.h"
+#include "engine/content/engine_context.h"
+#include "engine/core/runtime.h"
+#include "engine/core/transform.h"
+#include "engine/input/input_module.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitive_mesh.h"
+#include "engine/render/render_module.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_module.h"
+
+// The system's GL driver and session-bus client leak a little at exit, from libraries already
+// unloaded when the leak check runs, so their stacks cannot be told from ours; this program
+// leaves leak checking to the backend's other tests.
+extern "C" const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}
+
+namespace wakeline::desktop {
+namespace {
+
+std::filesystem::path contentRoot() {
+    const char* content = std::getenv("WAKELINE_CONTENT");
+    return content != nullptr ? std::filesystem::path(content)
+                              : std::filesystem::path(WAKELINE_SOURCE_DIR) / "content";
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;  // top row first, as the PNG stores it
+
+    // Pixel at (x, y) with y from the bottom, as the engine counts.
+    const unsigned char* at(int x, int y) const {
+        return &rgba[(static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)) *
+                     4];
+    }
+};
+
+Picture readPng(const std::filesystem::path& file) {
+    Picture picture;
+    int channels = 0;
+    unsigned char* pixels =
+        stbi_load(file.string().c_str(), &picture.width, &picture.height, &channels, 4);
+    if (pixels != nullptr) {
+        picture.rgba.assign(pixels, pixels + static_cast<std::size_t>(picture.width) *
+                                                 static_cast<std::size_t>(picture.height) * 4);
+        stbi_image_free(pixels);
+    }
+    return picture;
+}
+
+// Turns the picture red: a full-screen pass whose shader reads a colour property.
+class TintEffect final : public Behaviour {
+  public:
+    Material material{"test_tint"};
+    void onRenderImage(RenderTexture& source, RenderTexture& destination) override {
+        material.setColor("_Tint", Color{1, 0.2f, 0.2f, 1});
+        Graphics::blit(source, destination, material);
+    }
+};
+
+class DesktopWindowTest : public ::testing::Test {
+  protected:
+    std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() /
+        ("wakeline-desktop-" + std::to_string(::getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    EngineContext engine{contentRoot()};
+    Camera* camera = nullptr;
+    GameObject* panel = nullptr;
+    GameObject* label = nullptr;
+
+    void SetUp() override {
+        if (!DesktopWindow::isDisplayAvailable()) {
+            GTEST_SKIP() << "no display to open a window on";
+        }
+        std::filesystem::create_directories(scratch);
+        registerInputModule(engine);
+        registerRenderModule(engine);
+        registerUiModule(engine);
+        buildScene();
+    }
+    void TearDown() override { std::filesystem::remove_all(scratch); }
+
+    void buildScene() {
+        Scene& scene = engine.runtime.scenes().loadEmpty("Smoke");
+        GameObject& eye = scene.createObject("Main Camera");
+        eye.transform().setPosition({0, 2, -6});
+        eye.transform().setLocalEulerAngles({10, 0, 0});
+        camera = &eye.addComponent<Camera>();
+        camera->isMain = true;
+
+        GameObject& cube = scene.createObject("Cube");
+        cube.transform().setPosition({0, 1.5f, 0});
+        cube.addComponent<MeshFilter>().sharedMesh = primitiveMesh(PrimitiveType::cube);
+        auto red = std::make_shared<Material>();
+        red->setColor(Color{0.9f, 0.1f, 0.1f, 1});
+        cube.addComponent<MeshRenderer>().materials = {red};
+
+        GameObject& rope = scene.createObject("Rope");
+        auto& line = rope.addComponent<LineRenderer>();
+        line.setPositions(std::vector<Vector3>{{-3, 0.5f, 1}, {3, 0.5f, 1}});
+        line.startWidth = line.endWidth = 0.3f;
+        line.startColor = line.endColor = Color{1, 1, 0, 1};
+
+        GameObject& canvas = scene.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        canvas.addComponent<RectTransform>();
+        panel = &scene.createObject("Panel", &canvas.transform());
+        auto& panelRect = panel->addComponent<RectTransform>();
+        panelRect.anchorMin = {0.1f, 0.75f};
+        panelRect.anchorMax = {0.9f, 0.9f};
+        panelRect.sizeDelta = {0, 0};
+        panel->addComponent<Image>().color = Color{0.1f, 0.2f, 0.9f, 1};
+        label = &scene.createObject("Label", &panel->transform());
+        auto& labelRect = label->addComponent<RectTransform>();
+        labelRect.anchorMin = {0, 0};
+        labelRect.anchorMax = {1, 1};
+        labelRect.sizeDelta = {0, 0};
+        auto& text = label->addComponent<Text>();
+        text.text = "LEVEL 07";
+        text.fontSize = 90;
+        text.alignment = TextAlignment::middleCenter;
+        text.color = Color{1, 1, 1, 1};
+    }
+
+    Picture screenshot(int frames, DesktopOptions options = {}) {
+        options.screenshotFile = scratch / "shot.png";
+        options.screenshotFrames = frames;
+        EXPECT_EQ(runDesktop(engine, options), 0);
+        return readPng(options.screenshotFile);
+    }
+};
+
+TEST_F(DesktopWindowTest, ScreenshotShowsSceneAndInterface) {
+    Picture picture = screenshot(3);
+    ASSERT_EQ(picture.width, 540);
+    ASSERT_EQ(picture.height, 960);
+    EXPECT_EQ(engine.runtime.screenWidth(), 540);
+
+    // The cube: red where the camera sees its centre.
+    Vector3 cubePoint = camera->worldToScreenPoint({0, 1.5f, 0});
+    const unsigned char* cube =
+        picture.at(static_cast<int>(cubePoint.x), static_cast<int>(cubePoint.y));
+    EXPECT_GT(cube[0], 100);
+    EXPECT_LT(cube[1], 80);
+
+    // The rope: yellow where its middle is.
+    Vector3 ropePoint = camera->worldToScreenPoint({0, 0.5f, 1});
+    const unsigned char* rope =
+        picture.at(static_cast<int>(ropePoint.x), static_cast<int>(ropePoint.y));
+    EXPECT_GT(rope[0], 150);
+    EXPECT_GT(rope[1], 150);
+    EXPECT_LT(rope[2], 100);
+
+    // Sky above the horizon and sea below it differ.
+    const unsigned char* sky = picture.at(270, 620);
+    const unsigned char* sea = picture.at(270, 60);
+    EXPECT_GT(sky[0] + sky[1] + sky[2], sea[0] + sea[1] + sea[2]);
+
+    // The panel: its blue at the corner, away from the label's letters.
+    const unsigned char* panelCorner = picture.at(60, 960 * 3 / 4 + 4);
+    EXPECT_LT(panelCorner[0], 60);
+    EXPECT_GT(panelCorner[2], 200);
+
+    // The label: white letters over the panel's middle band.
+    int letterPixels = 0;
+    for (int y = 960 * 3 / 4; y < 960 * 9 / 10; ++y) {
+        for (int x = 54; x < 486; ++x) {
+            const unsigned char* pixel = picture.at(x, y);
+            letterPixels += pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(letterPixels, 500);
+}
+
+TEST_F(DesktopWindowTest, ImageEffectPassTintsThePicture) {
+    // A shader folder with the shipped files and the test's own tint shader.
+    std::filesystem::path shaders = scratch / "shaders";
+    std::filesystem::copy(contentRoot() / "shaders", shaders);
+    std::ofstream(shaders / "test_tint.frag") << R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform vec4 _Tint;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(texture(_MainTex, v_uv).rgb * _Tint.rgb, 1.0); }
+)";
+    camera->gameObject().addComponent<TintEffect>();
+    DesktopOptions options;
+    options.shaderFolder = shaders;
+    Picture picture = screenshot(2, options);
+    ASSERT_EQ(picture.width, 540);
+    auto* system = engine.runtime.system<RenderSystem>();
+    ASSERT_EQ(system->passesLastFrame().size(), 1u);
+    // The sky is blue-white untinted; through the pass green and blue drop to a fifth.
+    const unsigned char* sky = picture.at(270, 620);
+    EXPECT_GT(sky[0], 100);
+    EXPECT_LT(sky[1], 70);
+    EXPECT_LT(sky[2], 70);
+    // The interface is drawn after the effect, untinted.
+    const unsigned char* panelCorner = picture.at(60, 960 * 3 / 4 + 4);
+    EXPECT_GT(panelCorner[2], 200);
+}
+
+TEST_F(DesktopWindowTest, WindowSizeReachesTheRuntime) {
+    DesktopOptions options;
+    options.windowWidth = 300;
+    options.windowHeight = 400;
+    long frames = 0;
+    options.afterFrame = [&frames](const FrameTiming& timing) {
+        frames = timing.frame;
+        EXPECT_GE(timing.renderSeconds, 0);
+    };
+    Picture picture = screenshot(2, options);
+    EXPECT_EQ(picture.width, 300);
+    EXPECT_EQ(picture.height, 400);
+    EXPECT_EQ(engine.runtime.screenWidth(), 300);
+    EXPECT_EQ(frames, 2);
+}
+
+TEST_F(DesktopWindowTest, UnwritableScreenshotFails) {
+    DesktopOptions options;
+    options.screenshotFile = scratch / "missing-folder" / "shot.png";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runDesktop(engine, options), 1);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("shot.png"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace wakeline::desktop

@@ -1,0 +1,216 @@
+// Keyboard play against a small interface: the default mapping's targets name the game's own
+// classes, stood in for here by recorders registered under those names.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "backends/desktop/keyboard_player.h"
+#include "backends/desktop/widget_targets.h"
+#include "engine/content/engine_context.h"
+#include "engine/core/runtime.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/input/input_module.h"
+#include "engine/reflect/type_builder.h"
+#include "engine/render/render_module.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/pointer_binding.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_module.h"
+
+namespace wakeline::desktop {
+namespace {
+
+class GameHandlerRecorder final : public Behaviour {
+  public:
+    std::vector<std::string> calls;
+    void OnMove() { calls.push_back("OnMove"); }
+    void OnStop() { calls.push_back("OnStop"); }
+    void Started() { calls.push_back("Started"); }
+    void Action() { calls.push_back("Action"); }
+    static void reflect(TypeBuilder<GameHandlerRecorder>& type) {
+        type.operation("OnMove", &GameHandlerRecorder::OnMove)
+            .operation("OnStop", &GameHandlerRecorder::OnStop)
+            .operation("Started", &GameHandlerRecorder::Started)
+            .operation("Action", &GameHandlerRecorder::Action);
+    }
+};
+
+class ControllerStandIn final : public Behaviour {
+  public:
+    Handle<Slider> m_Slider;
+    static void reflect(TypeBuilder<ControllerStandIn>& type) {
+        type.field("m_Slider", &ControllerStandIn::m_Slider);
+    }
+};
+
+class KeyboardPlayerTest : public ::testing::Test {
+  protected:
+    EngineContext engine{std::filesystem::path(WAKELINE_SOURCE_DIR) / "content"};
+    GameHandlerRecorder* handler = nullptr;
+    GameObject* menu = nullptr;
+    GameObject* result = nullptr;
+    Slider* slider = nullptr;
+    Button* continueButton = nullptr;
+
+    KeyboardPlayerTest() {
+        registerInputModule(engine);
+        registerRenderModule(engine);
+        registerUiModule(engine);
+        engine.registry.add<GameHandlerRecorder>("GameHandler");
+        engine.registry.add<ControllerStandIn>("Controller");
+        Scene& scene = engine.runtime.scenes().loadEmpty("Keys");
+        handler = &scene.createObject("GameHandler").addComponent<GameHandlerRecorder>();
+        GameObject& canvas = scene.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        canvas.addComponent<RectTransform>();
+
+        menu = &widget(canvas, "MainPanel");
+        GameObject& play = widget(*menu, "Play");
+        play.addComponent<Image>();
+        play.addComponent<Button>().onClick = {binding("Started")};
+
+        GameObject& controls = widget(canvas, "ControlPanel");
+        GameObject& ride = widget(controls, "Ride");
+        ride.addComponent<Image>();
+        auto& hold = ride.addComponent<PointerBinding>();
+        hold.onPointerDown = {binding("OnMove")};
+        hold.onPointerUp = {binding("OnStop")};
+        GameObject& steering = widget(controls, "Steering");
+        steering.addComponent<Image>();
+        slider = &steering.addComponent<Slider>();
+        slider->setMinValue(150);
+        slider->setMaxValue(210);
+        slider->setValue(180);
+        scene.createObject("Rig").addComponent<ControllerStandIn>().m_Slider =
+            Handle<Slider>(slider);
+
+        result = &widget(canvas, "ResultPanel");
+        GameObject& next = widget(*result, "Continue");
+        next.addComponent<Image>();
+        continueButton = &next.addComponent<Button>();
+        continueButton->onClick = {binding("Action")};
+        result->setActive(false);
+        engine.runtime.runFrame(1.0f / 30);
+    }
+
+    GameObject& widget(GameObject& parent, const std::string& name) {
+        GameObject& object =
+            engine.runtime.scenes().activeScene()->createObject(name, &parent.transform());
+        object.addComponent<RectTransform>();
+        return object;
+    }
+    OperationBinding binding(const std::string& operation) {
+        return OperationBinding{Handle<Component>(handler), operation, {}};
+    }
+    Input& input() { return *engine.runtime.system<Input>(); }
+    void key(KeyboardPlayer& player, InputEventKind kind, Key which) {
+        player.keyEvent({kind, which, {}, 0});
+    }
+    // One frame as the runner drives it.
+    void frame(KeyboardPlayer& player) {
+        player.beforeFrame(input(), 1.0f / 30);
+        engine.runtime.runFrame(1.0f / 30);
+    }
+};
+
+TEST_F(KeyboardPlayerTest, WidgetTargetsFindTheShowingWidget) {
+    const Runtime& runtime = engine.runtime;
+    EXPECT_EQ(findWidgetTarget(runtime, engine.registry, "Canvas/MainPanel/Play")->name(), "Play");
+    EXPECT_EQ(findWidgetTarget(runtime, engine.registry, "#GameHandler.Started")->name(), "Play");
+    EXPECT_EQ(findWidgetTarget(runtime, engine.registry, "#GameHandler.OnStop")->name(), "Ride");
+    EXPECT_EQ(findWidgetTarget(runtime, engine.registry, "@Controller.m_Slider")->name(),
+              "Steering");
+    // Hidden panels, unknown names and malformed targets find nothing.
+    for (const char* target :
+         {"#GameHandler.Action", "Canvas/ResultPanel/Continue", "Canvas/Nothing", "#GameHandler",
+          "#.Started", "@Controller.", "@Controller.Speed", "#Nobody.Started", ""}) {
+        EXPECT_EQ(findWidgetTarget(runtime, engine.registry, target), nullptr) << target;
+    }
+}
+
+TEST_F(KeyboardPlayerTest, ReturnClicksTheShowingPanelsMainButton) {
+    KeyboardPlayer player(engine.runtime, engine.registry, defaultKeyboardMapping());
+    key(player, InputEventKind::keyDown, Key::returnKey);
+    EXPECT_TRUE(handler->calls.empty());  // a click is a press and a release
+    key(player, InputEventKind::keyUp, Key::returnKey);
+    EXPECT_EQ(handler->calls, std::vector<std::string>{"Started"});
+
+    menu->setActive(false);
+    result->setActive(true);
+    handler->calls.clear();
+    key(player, InputEventKind::keyDown, Key::returnKey);
+    key(player, InputEventKind::keyUp, Key::returnKey);
+    EXPECT_EQ(handler->calls, std::vector<std::string>{"Action"});
+
+    // A button that is not interactable keeps the press, as it does for a finger.
+    continueButton->interactable = false;
+    handler->calls.clear();
+    key(player, InputEventKind::keyDown, Key::returnKey);
+    key(player, InputEventKind::keyUp, Key::returnKey);
+    EXPECT_TRUE(handler->calls.empty());
+}
+
+TEST_F(KeyboardPlayerTest, UpHoldsTheRideControlUntilReleased) {
+    KeyboardPlayer player(engine.runtime, engine.registry, defaultKeyboardMapping());
+    key(player, InputEventKind::keyDown, Key::up);
+    frame(player);
+    frame(player);
+    EXPECT_EQ(handler->calls, std::vector<std::string>{"OnMove"});
+    key(player, InputEventKind::keyUp, Key::up);
+    EXPECT_EQ(handler->calls, (std::vector<std::string>{"OnMove", "OnStop"}));
+    // The pointer stays free for the mouse.
+    EXPECT_FALSE(input().pointerHeld());
+
+    // Losing the keyboard lets go too.
+    key(player, InputEventKind::keyDown, Key::up);
+    player.releaseAll();
+    EXPECT_EQ(handler->calls.back(), "OnStop");
+    EXPECT_EQ(handler->calls.size(), 4u);
+}
+
+TEST_F(KeyboardPlayerTest, ArrowsSteerTheSliderWhileHeld) {
+    KeyboardPlayer player(engine.runtime, engine.registry, defaultKeyboardMapping());
+    key(player, InputEventKind::keyDown, Key::right);
+    for (int i = 0; i < 15; ++i) {
+        frame(player);
+    }
+    key(player, InputEventKind::keyUp, Key::right);
+    frame(player);
+    EXPECT_NEAR(slider->value(), 180 + 60 * 0.5f, 1e-3f);
+    key(player, InputEventKind::keyDown, Key::left);
+    for (int i = 0; i < 90; ++i) {
+        frame(player);
+    }
+    // The slider's own range stops it.
+    EXPECT_FLOAT_EQ(slider->value(), 150);
+}
+
+TEST_F(KeyboardPlayerTest, WAndSSwipeWithAShortPointerDrag) {
+    KeyboardPlayer player(engine.runtime, engine.registry, defaultKeyboardMapping());
+    for (auto [which, direction] : {std::pair{Key::w, 1.0f}, std::pair{Key::s, -1.0f}}) {
+        key(player, InputEventKind::keyDown, which);
+        key(player, InputEventKind::keyUp, which);
+        frame(player);
+        EXPECT_TRUE(input().pointerPressedThisFrame());
+        Vector2 start = input().pointerPosition();
+        int frames = 1;
+        while (!input().pointerReleasedThisFrame() && frames < 10) {
+            frame(player);
+            ++frames;
+        }
+        EXPECT_EQ(frames, 5);
+        Vector2 travel = input().pointerPosition() - start;
+        EXPECT_NEAR(travel.x, 0, 1e-3f);
+        EXPECT_NEAR(travel.y, direction * 0.25f * static_cast<float>(engine.runtime.screenHeight()),
+                    1e-2f);
+    }
+}
+
+}  // namespace
+}  // namespace wakeline::desktop
