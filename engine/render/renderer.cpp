@@ -1,6 +1,11 @@
 #include "engine/render/renderer.h"
 
+#include <string>
+
 #include <nlohmann/json.hpp>
+
+#include "engine/content/asset_database.h"
+#include "engine/core/runtime.h"
 
 namespace wakeline {
 
@@ -29,14 +34,27 @@ std::shared_ptr<Material> Renderer::material() {
 }
 
 void Renderer::reportState(nlohmann::json& out) const {
-    if (const auto first = sharedMaterial()) {
-        const Color color = first->color();
-        out["material"] = {{"shader", first->shaderName()},
-                           {"color", {color.r, color.g, color.b, color.a}}};
-        if (const auto texture = first->mainTexture()) {
-            out["material"]["mainTexture"] = {texture->width(), texture->height()};
-        }
+    const auto first = sharedMaterial();
+    if (!first) {
+        return;
     }
+    // Content paths where the assets came from files, so a report says which livery is on.
+    const AssetDatabase* assets = runtime().service<AssetDatabase>();
+    const auto pathOf = [assets](const void* asset) {
+        return assets ? assets->pathOf(asset) : std::string();
+    };
+    const Color color = first->color();
+    nlohmann::json material = {{"shader", first->shaderName()},
+                               {"color", {color.r, color.g, color.b, color.a}}};
+    if (const std::string path = pathOf(first.get()); !path.empty()) {
+        material["path"] = path;
+    }
+    if (const auto texture = first->mainTexture()) {
+        const std::string path = pathOf(texture.get());
+        material["mainTexture"] = path.empty() ? nlohmann::json{texture->width(), texture->height()}
+                                               : nlohmann::json(path);
+    }
+    out["material"] = std::move(material);
 }
 
 void Renderer::reflect(TypeBuilder<Renderer>& type) {

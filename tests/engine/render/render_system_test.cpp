@@ -12,6 +12,8 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitive_mesh.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/texture2d.h"
 #include "tests/engine/render/recording_device.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -159,10 +161,13 @@ TEST_F(RenderSystemTest, ReportNamesTheMainCameraAndThePasses) {
 TEST_F(RenderSystemTest, ContentBuildsMeshObjectsAndCameras) {
     engine.assets.add(typeid(Mesh), "meshes/box", primitiveMesh(PrimitiveType::cube));
     write("materials/red.json", R"({"colors": {"_Color": [1, 0, 0, 1]}})");
+    engine.assets.add(typeid(Texture2D), "textures/suit.png", std::make_shared<Texture2D>(2, 2));
     write("scenes/objects.json", R"({"objects": [
         {"name": "Box", "components": [
             {"type": "MeshFilter", "fields": {"sharedMesh": "meshes/box"}},
             {"type": "MeshRenderer", "fields": {"materials": ["materials/red.json"]}}]},
+        {"name": "Rider", "components": [{"type": "SkinnedMeshRenderer", "fields": {
+            "sharedMesh": "meshes/box", "materials": ["materials/red.json"]}}]},
         {"name": "Eye", "components": [{"type": "Camera", "fields": {
             "fieldOfView": 40, "nearClipPlane": 0.1, "farClipPlane": 500, "isMain": true}}]}]})");
     ASSERT_TRUE(loadScene("scenes/objects.json")) << lastError();
@@ -180,6 +185,21 @@ TEST_F(RenderSystemTest, ContentBuildsMeshObjectsAndCameras) {
     filter->reportState(state);
     EXPECT_EQ(state["mesh"], "Cube");
     EXPECT_EQ(state["vertexCount"], 24);
+
+    // The rider's own material gets the skin; the box keeps the shared red one.
+    auto* skinned = find("Rider")->getComponent<SkinnedMeshRenderer>();
+    ASSERT_NE(skinned, nullptr);
+    EXPECT_EQ(skinned->sharedMesh, filter->sharedMesh);
+    skinned->material()->setMainTexture(engine.assets.load<Texture2D>("textures/suit.png"));
+    nlohmann::json riderState;
+    skinned->reportState(riderState);
+    EXPECT_EQ(riderState["material"]["mainTexture"], "textures/suit.png");
+    EXPECT_FALSE(riderState["material"].contains("path")) << "its own copy has no file";
+    nlohmann::json boxState;
+    find("Box")->getComponent<MeshRenderer>()->reportState(boxState);
+    EXPECT_EQ(boxState["material"]["path"], "materials/red.json");
+    EXPECT_EQ(boxState["material"]["color"], nlohmann::json({1, 0, 0, 1}));
+    EXPECT_FALSE(boxState["material"].contains("mainTexture"));
 }
 
 TEST_F(RenderSystemTest, AnUnknownMeshOrMaterialStopsTheScene) {
