@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -232,18 +233,24 @@ void raycast50UnitsRawBullet(benchmark::State& state) {
 }
 BENCHMARK(raycast50UnitsRawBullet)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration so that the ratio can be printed at the end.
+// Keeps each benchmark's time per iteration so that the ratio can be printed at the end: the
+// median when run with repetitions, else the one run.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times[name] = run.GetAdjustedRealTime();
+                medians.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && !medians.contains(name)) {
+                times[name] = run.GetAdjustedRealTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::set<std::string> medians;
 };
 
 void printRatio(const RatioReporter& reporter, const std::string& ours, const std::string& raw,

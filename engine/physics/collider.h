@@ -19,7 +19,9 @@ class Rigidbody;
 //
 // Contacts and trigger overlaps are reported to the behaviours of this object and of its body's
 // object (see PhysicsSystem). Changing the centre or the trigger flag at run time restarts the
-// collider's contacts (an end now, a begin on the next step if it still touches).
+// collider's contacts (an end now, a begin on the next step if it still touches). A collider
+// keeps the body it joined: moved under another body's object, it changes bodies only when it
+// leaves and joins again (disabled and enabled).
 class Collider : public Behaviour {
   public:
     static void reflect(TypeBuilder<Collider>& type);

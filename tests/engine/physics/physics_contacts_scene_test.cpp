@@ -258,5 +258,25 @@ TEST_F(PhysicsSceneContacts, LayerChangeOfAnObjectIsTakenOverOnTheNextStep) {
     EXPECT_THAT(step(), ElementsAre("Rock: begin Rider", "Rider: begin Rock"));
 }
 
+TEST_F(PhysicsSceneContacts, SceneTornDownTellsOnlyTheObjectsThatStay) {
+    loadPhysicsScene(rockAndRider);
+    // A persistent ball touching the rock as well.
+    GameObject& ball = engine.runtime.scenes().activeScene()->createObject("Ball");
+    ball.transform().setPosition({0, 0.9f, 0});
+    ball.addComponent<Rigidbody>().setIsKinematic(true);
+    ball.addComponent<SphereCollider>();
+    ball.addComponent<ContactLog>().lines = &contactLines;
+    engine.runtime.dontDestroyOnLoad(ball);
+    object("Rider").transform().setPosition({0.9f, 0, 0});
+    ASSERT_EQ(step().size(), 4u);
+
+    write("scenes/empty.json", R"({"objects": []})");
+    ASSERT_TRUE(loadScene("scenes/empty.json")) << lastError();
+    EXPECT_THAT(taken(), ElementsAre("Ball: end Rock"))
+        << "the rock and the rider leave together, and hear nothing of each other";
+    EXPECT_EQ(system().colliderCount(), 1);
+    EXPECT_THAT(step(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace wakeline::testing
