@@ -8,6 +8,7 @@
 #include "engine/physics/fixed_joint.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/reflect/instantiate.h"
 #include "tests/engine/physics/physics_scene_fixture.h"
 #include "tests/engine/physics/physics_test_support.h"
 
@@ -217,6 +218,52 @@ TEST_F(PhysicsSceneDynamics, JointAddedInCodeIsMadeAtTheNextStepFromItsSettings)
     step(10);
     EXPECT_EQ(component<Rigidbody>("Hand").velocity(), speed);
     EXPECT_FALSE(joint.isJoined());
+}
+
+TEST_F(PhysicsSceneDynamics, RagdollTemplateCopyIsThrownAndHoldsTogether) {
+    write("templates/ragdoll.json", R"({"object": {"name": "Ragdoll", "children": [
+        {"name": "Hips", "components": [
+            {"type": "Rigidbody", "id": "hips", "fields": {"mass": 3}},
+            {"type": "CapsuleCollider", "fields": {"radius": 0.15, "height": 0.6}}],
+         "children": [
+            {"name": "Spine", "position": [0, 0.6, 0], "components": [
+                {"type": "Rigidbody", "id": "spine", "fields": {"mass": 3}},
+                {"type": "CapsuleCollider", "fields": {"radius": 0.15, "height": 0.6}},
+                {"type": "CharacterJoint", "fields": {
+                    "connectedBody": {"ref": "hips"}, "anchor": [0, -0.3, 0], "axis": [0, 1, 0]}}],
+             "children": [
+                {"name": "Head", "position": [0, 0.5, 0], "components": [
+                    {"type": "Rigidbody", "fields": {"mass": 1}},
+                    {"type": "SphereCollider", "fields": {"radius": 0.15}},
+                    {"type": "HingeJoint", "fields": {
+                        "connectedBody": {"ref": "spine"}, "anchor": [0, -0.2, 0]}}]}]}]}]}})");
+    loadPhysicsScene(R"([{"name": "Ground", "position": [0, -0.5, 0], "components": [
+        {"type": "BoxCollider", "fields": {"size": [100, 1, 100]}}]}])");
+    GameObject& copy = instantiate(engine.loader.loadTemplate("templates/ragdoll.json"),
+                                   Vector3{0, 1, 0}, Quaternion::identity());
+    // Thrown the way a rider falls off: every part gets the same speed, whatever its mass.
+    const std::vector<Rigidbody*> parts = copy.getComponentsInChildren<Rigidbody>();
+    ASSERT_EQ(parts.size(), 3u);
+    for (Rigidbody* part : parts) {
+        part->addForce(Vector3{7.5f, 0, 0}, ForceMode::velocityChange);
+        part->addForce(Vector3{0, 2.5f, 0}, ForceMode::velocityChange);
+        EXPECT_EQ(part->velocity(), (Vector3{7.5f, 2.5f, 0}));
+    }
+    const Vector3 start = copy.transform().find("Hips/Spine")->position();
+    step(100);
+    for (Joint* joint : copy.getComponentsInChildren<Joint>()) {
+        EXPECT_TRUE(joint->isJoined());
+        EXPECT_NE(joint->connectedBody.get(), nullptr) << "points into the copy";
+    }
+    const Transform& hips = *copy.transform().find("Hips");
+    const Transform& spine = *copy.transform().find("Hips/Spine");
+    const Transform& head = *copy.transform().find("Hips/Spine/Head");
+    EXPECT_GT(spine.position().x, start.x + 3) << "thrown along";
+    EXPECT_NEAR((hips.transformPoint({0, 0.3f, 0}) - spine.transformPoint({0, -0.3f, 0})).length(),
+                0, 0.02f);
+    EXPECT_NEAR((spine.transformPoint({0, 0.3f, 0}) - head.transformPoint({0, -0.2f, 0})).length(),
+                0, 0.02f);
+    EXPECT_LT(hips.position().y, 0.3f) << "lying on the ground";
 }
 
 struct JointCase {
