@@ -156,6 +156,7 @@ void Input::press(Vector2 position, std::optional<int> finger) {
     pointer_.position = position;
     pointer_.pressPosition = position;
     pointer_.finger = finger;
+    pointer_.pressedByFinger = finger.has_value();
 }
 
 void Input::release(Vector2 position) {

@@ -69,6 +69,9 @@ class Input final : public EngineSystem {
     bool pointerHeld() const { return pointer_.held.held; }
     bool pointerPressedThisFrame() const { return pointer_.held.down; }
     bool pointerReleasedThisFrame() const { return pointer_.held.up; }
+    // Whether the current (or last) press of the primary pointer came from a finger rather than
+    // the mouse; then that finger is also among the touches.
+    bool pointerPressedByFinger() const { return pointer_.pressedByFinger; }
 
     // Fingers on the screen in the order they came down; a lifted finger stays for the frame it
     // lifted in (phase ended).
@@ -91,6 +94,7 @@ class Input final : public EngineSystem {
         Vector2 position{};
         Vector2 pressPosition{};
         std::optional<int> finger;  // the finger driving it, none for the mouse
+        bool pressedByFinger = false;
     };
 
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }

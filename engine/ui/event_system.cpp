@@ -20,13 +20,19 @@ GameObject* EventSystem::widgetAt(Vector2 screenPoint) const {
     return UiLayout::topmostTargetAt(placements, screenPoint);
 }
 
-GameObject* EventSystem::pressedObject() const {
-    if (!press_.active) {
-        return nullptr;
-    }
-    for (const Handle<Component>* taker : {&press_.down, &press_.click, &press_.drag}) {
+GameObject* EventSystem::objectOf(const Press& press) {
+    for (const Handle<Component>* taker : {&press.down, &press.click, &press.drag}) {
         if (Component* component = taker->get()) {
             return &component->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+GameObject* EventSystem::pressedObject() const {
+    for (const auto& [pointer, press] : presses_) {
+        if (GameObject* object = objectOf(press)) {
+            return object;
         }
     }
     return nullptr;
@@ -62,60 +68,63 @@ bool EventSystem::deliver(const Handle<Component>& target, Delivery delivery,
     return true;
 }
 
-PointerEvent EventSystem::eventAt(Vector2 position) const {
-    return PointerEvent{position, press_.pressPosition, position - press_.lastPosition};
-}
-
-void EventSystem::pressAt(Vector2 position) {
+void EventSystem::pressAt(int pointer, Vector2 position) {
     GameObject* hit = UiLayout::topmostTargetAt(placements_, position);
-    press_ = Press{};
-    press_.active = true;
-    press_.pressPosition = position;
-    press_.lastPosition = position;
-    press_.down = firstTaker(hit, PointerEventKind::down);
-    press_.click = firstTaker(hit, PointerEventKind::click);
-    press_.drag = firstTaker(hit, PointerEventKind::drag);
-    deliver(press_.down, Delivery::onlyInteractable, &PointerTarget::handlePointerDown,
-            eventAt(position));
+    Press& press = presses_[pointer];
+    press = Press{};
+    press.pressPosition = position;
+    press.lastPosition = position;
+    press.down = firstTaker(hit, PointerEventKind::down);
+    press.click = firstTaker(hit, PointerEventKind::click);
+    press.drag = firstTaker(hit, PointerEventKind::drag);
+    deliver(press.down, Delivery::onlyInteractable, &PointerTarget::handlePointerDown,
+            {position, position, {}});
 }
 
-void EventSystem::moveTo(Vector2 position) {
-    if (!press_.active || !press_.drag) {
-        press_.lastPosition = position;
+void EventSystem::moveTo(int pointer, Vector2 position) {
+    auto found = presses_.find(pointer);
+    if (found == presses_.end() || position == found->second.lastPosition) {
         return;
     }
-    const PointerEvent event = eventAt(position);
-    if (!press_.dragging) {
-        const auto* target = dynamic_cast<const PointerTarget*>(press_.drag.get());
+    Press& press = found->second;
+    const PointerEvent event{position, press.pressPosition, position - press.lastPosition};
+    press.lastPosition = position;
+    if (!press.drag) {
+        return;
+    }
+    if (!press.dragging) {
+        const auto* target = dynamic_cast<const PointerTarget*>(press.drag.get());
         const bool thresholdPassed =
             target != nullptr &&
             (!target->usesDragThreshold() ||
-             Vector2::distance(position, press_.pressPosition) >= dragThresholdPixels_);
-        if (thresholdPassed) {
-            press_.dragging = true;
-            const GameObject* dragObject = &press_.drag->gameObject();
-            const Component* down = press_.down.get();
-            if (down != nullptr && &down->gameObject() != dragObject) {
-                deliver(press_.down, Delivery::any, &PointerTarget::handlePointerUp, event);
-                press_.down.reset();
-            }
-            if (press_.click && &press_.click->gameObject() != dragObject) {
-                press_.click.reset();
-            }
-            deliver(press_.drag, Delivery::onlyInteractable, &PointerTarget::handleBeginDrag,
-                    event);
+             Vector2::distance(position, press.pressPosition) >= dragThresholdPixels_);
+        if (!thresholdPassed) {
+            return;
         }
+        press.dragging = true;
+        // A drag-taker on another object takes the press over from the widget pressed.
+        const GameObject* dragObject = &press.drag->gameObject();
+        if (press.down && &press.down->gameObject() != dragObject) {
+            deliver(press.down, Delivery::any, &PointerTarget::handlePointerUp, event);
+            press.down.reset();
+        }
+        if (press.click && &press.click->gameObject() != dragObject) {
+            press.click.reset();
+        }
+        deliver(press.drag, Delivery::onlyInteractable, &PointerTarget::handleBeginDrag, event);
     }
-    if (press_.dragging) {
-        deliver(press_.drag, Delivery::onlyInteractable, &PointerTarget::handleDrag, event);
-    }
-    press_.lastPosition = position;
+    deliver(press.drag, Delivery::onlyInteractable, &PointerTarget::handleDrag, event);
 }
 
-void EventSystem::releaseAt(Vector2 position) {
-    const PointerEvent event = eventAt(position);
-    const Press press = press_;
-    press_ = Press{};
+void EventSystem::releaseAt(int pointer, Vector2 position) {
+    moveTo(pointer, position);
+    auto found = presses_.find(pointer);
+    if (found == presses_.end()) {
+        return;
+    }
+    const Press press = found->second;
+    presses_.erase(found);
+    const PointerEvent event{position, press.pressPosition, {}};
     deliver(press.down, Delivery::any, &PointerTarget::handlePointerUp, event);
     if (press.click) {
         GameObject* hit = UiLayout::topmostTargetAt(placements_, position);
@@ -128,6 +137,37 @@ void EventSystem::releaseAt(Vector2 position) {
     }
 }
 
+void EventSystem::routeMouse(const Input& input) {
+    const Vector2 position = input.pointerPosition();
+    if (input.pointerPressedThisFrame()) {
+        pressAt(mousePointer, input.pointerPressPosition());
+    }
+    moveTo(mousePointer, position);
+    if (input.pointerReleasedThisFrame()) {
+        releaseAt(mousePointer, position);
+    }
+}
+
+void EventSystem::routeFingers(const Input& input) {
+    for (int index = 0; index < input.touchCount(); ++index) {
+        const Touch& touch = input.touch(index);
+        switch (touch.phase) {
+            case TouchPhase::began:
+                pressAt(touch.fingerId, touch.position - touch.deltaPosition);
+                moveTo(touch.fingerId, touch.position);
+                break;
+            case TouchPhase::moved:
+                moveTo(touch.fingerId, touch.position);
+                break;
+            case TouchPhase::stationary:
+                break;
+            case TouchPhase::ended:
+                releaseAt(touch.fingerId, touch.position);
+                break;
+        }
+    }
+}
+
 void EventSystem::routeInput() {
     UiLayout::layOut(runtime_, placements_);
     const Input* input = runtime_.service<Input>();
@@ -135,17 +175,13 @@ void EventSystem::routeInput() {
         pointerOverWidget_ = false;
         return;
     }
-    const Vector2 position = input->pointerPosition();
-    pointerOverWidget_ = UiLayout::topmostTargetAt(placements_, position) != nullptr;
-    if (input->pointerPressedThisFrame()) {
-        pressAt(input->pointerPressPosition());
+    pointerOverWidget_ =
+        UiLayout::topmostTargetAt(placements_, input->pointerPosition()) != nullptr;
+    // A finger driving the primary pointer is routed as that finger, not twice.
+    if (!input->pointerPressedByFinger()) {
+        routeMouse(*input);
     }
-    if (press_.active && position != press_.lastPosition) {
-        moveTo(position);
-    }
-    if (input->pointerReleasedThisFrame() && press_.active) {
-        releaseAt(position);
-    }
+    routeFingers(*input);
 }
 
 void EventSystem::render() {
@@ -155,8 +191,13 @@ void EventSystem::render() {
 
 void EventSystem::report(nlohmann::json& section) const {
     section["pointerOverWidget"] = pointerOverWidget_;
-    const GameObject* pressed = pressedObject();
-    section["pressed"] = pressed ? nlohmann::json(pressed->path()) : nlohmann::json(nullptr);
+    nlohmann::json pressed = nlohmann::json::array();
+    for (const auto& [pointer, press] : presses_) {
+        if (const GameObject* object = objectOf(press)) {
+            pressed.push_back(object->path());
+        }
+    }
+    section["pressed"] = std::move(pressed);
 }
 
 }  // namespace wakeline

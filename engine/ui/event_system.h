@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -13,10 +14,13 @@ namespace wakeline {
 
 class Component;
 class GameObject;
+class Input;
 class Runtime;
 
-// Routes the primary pointer to the interface, once per frame in the input stage (after the
-// input is latched, before any behaviour runs), and keeps the interface's drawing list.
+// Routes the pointers to the interface, once per frame in the input stage (after the input is
+// latched, before any behaviour runs), and keeps the interface's drawing list. Every finger is a
+// pointer of its own, so one thumb can hold a control while the other drags a slider; the mouse
+// is one more.
 //
 // The widget under the pointer is the topmost raycast target (see UiLayout) whose rect, and mask,
 // hold the point; widgets later in drawing order (later siblings, children over parents) are on
@@ -39,11 +43,13 @@ class EventSystem final : public EngineSystem {
     // The event system of the current runtime, if it has one.
     static EventSystem* current();
 
-    // Whether the pointer was over a widget (a raycast target) at this frame's routing.
+    // Whether the primary pointer (Input::pointerPosition) was over a widget (a raycast target) at
+    // this frame's routing.
     bool isPointerOverWidget() const { return pointerOverWidget_; }
     // The widget object a point hits now (a fresh layout); null for none.
     GameObject* widgetAt(Vector2 screenPoint) const;
-    // The object whose widget took the current press, null when none is held.
+    // The object whose widget took a press that is still held (the mouse's first, then the
+    // fingers' in the order of their ids), null when none is.
     GameObject* pressedObject() const;
 
     float dragThresholdPixels() const { return dragThresholdPixels_; }
@@ -58,8 +64,8 @@ class EventSystem final : public EngineSystem {
     void report(nlohmann::json& section) const override;
 
   private:
+    static constexpr int mousePointer = -1;  // the fingers use their ids
     struct Press {
-        bool active = false;
         Handle<Component> down;
         Handle<Component> click;
         Handle<Component> drag;
@@ -73,15 +79,17 @@ class EventSystem final : public EngineSystem {
     static bool deliver(const Handle<Component>& target, Delivery delivery,
                         void (PointerTarget::*handler)(const PointerEvent&),
                         const PointerEvent& event);
-    void pressAt(Vector2 position);
-    void moveTo(Vector2 position);
-    void releaseAt(Vector2 position);
-    PointerEvent eventAt(Vector2 position) const;
+    void pressAt(int pointer, Vector2 position);
+    void moveTo(int pointer, Vector2 position);
+    void releaseAt(int pointer, Vector2 position);
+    void routeMouse(const Input& input);
+    void routeFingers(const Input& input);
+    static GameObject* objectOf(const Press& press);
 
     Runtime& runtime_;
     std::vector<WidgetPlacement> placements_;
     std::vector<UiDrawItem> drawList_;
-    Press press_;
+    std::map<int, Press> presses_;
     bool pointerOverWidget_ = false;
     float dragThresholdPixels_ = defaultDragThresholdPixels;
 };

@@ -22,7 +22,8 @@ namespace wakeline {
 // The layout keeps the Transform in step: its local position becomes the pivot's position relative
 // to the parent's pivot, so the world position of a widget is its pivot in screen pixels. A move of
 // the Transform by code (a coin image placed at a screen point) is taken over into
-// anchoredPosition at the next layout, so both ways of moving a widget hold.
+// anchoredPosition at the next layout, so both ways of moving a widget hold. (A widget's own
+// "position" in a content file is therefore not used: anchoredPosition places it.)
 class RectTransform final : public Component {
   public:
     Vector2 anchorMin{0.5f, 0.5f};

@@ -91,6 +91,28 @@ TEST_F(SliderTest, PressingAndDraggingSetTheValueAndMoveTheHandle) {
     EXPECT_FLOAT_EQ(slider.value(), 100);
 }
 
+TEST_F(SliderTest, OneFingerHoldsAControlWhileAnotherSteers) {
+    Slider& slider = makeSlider(160, 200, false);
+    GameObject& ride = widget("Ride", nullptr, {0, 0}, {1, 0}, {0, 300}, {}, {0.5f, 0});
+    PointerBinding& hold = ride.addComponent<PointerBinding>();
+    hold.onPointerDown.push_back(bindTo(recorder, "Say", std::string("OnMove")));
+    hold.onPointerUp.push_back(bindTo(recorder, "Say", std::string("OnStop")));
+
+    input.touchBegin(0, {540, 100});
+    frame();
+    input.touchBegin(1, *sliderScreenPoint(slider, 180));
+    frame();
+    input.touchMove(1, *sliderScreenPoint(slider, 190));
+    frame();
+    EXPECT_FLOAT_EQ(slider.value(), 190);
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"Say OnMove"}));
+    input.touchEnd(1, *sliderScreenPoint(slider, 190));
+    input.touchEnd(0, {540, 100});
+    frame();
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"Say OnMove", "Say OnStop"}));
+    EXPECT_EQ(runtime.system<EventSystem>()->pressedObject(), nullptr);
+}
+
 TEST_F(SliderTest, ANonInteractableSliderIgnoresThePointer) {
     Slider& slider = makeSlider(0, 100, false);
     slider.interactable = false;
