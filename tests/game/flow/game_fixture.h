@@ -45,6 +45,14 @@ class WholeGameTest : public ::testing::Test {
         settings.scene = "Game";
         session = std::make_unique<GameSession>(settings);
     }
+    // Takes the chosen level's hazards, coin stacks and tutorial triggers off the course, so a
+    // test of the ride itself is not ended by an obstacle or frozen by a tutorial panel.
+    void clearCourse() {
+        const std::string path = "Levels/Level" + std::to_string(game().LevelCount) + "/Populated";
+        if (GameObject* populated = runtime().scenes().activeScene()->findByPath(path)) {
+            populated->setActive(false);
+        }
+    }
     // Plays an input script from now on (one at a time).
     void play(const std::string& script) {
         auto driver = std::make_unique<ScriptPlayer>(session->context(),

@@ -48,6 +48,7 @@ TEST_F(WholeGameTest, TheTutorialLevelHoldsUntilTheHandIsPressed) {
 
 TEST_F(WholeGameTest, TheRideControlRaisesAndLowersTheSpeedAndTheFollowerWaitsForTheRig) {
     start({{"LevelCount", 3}});
+    clearCourse();
     play("at 0.1 click #GameHandler.Started\n");
     ASSERT_TRUE(runUntil([&] { return game().StartGame; }, 60));
     EXPECT_EQ(follower().distanceTravelled, 0) << "held until the rig is within 1 unit";
@@ -77,6 +78,7 @@ TEST_F(WholeGameTest, TheRideControlRaisesAndLowersTheSpeedAndTheFollowerWaitsFo
 
 TEST_F(WholeGameTest, ReachingTheDestinationWinsAndContinueLoadsTheNextLevel) {
     start();
+    clearCourse();
     play(
         "at 0.1 click #GameHandler.Started\n"
         "after 0.1 click #GameHandler.StartMove\n"
@@ -117,6 +119,7 @@ TEST_F(WholeGameTest, ReachingTheDestinationWinsAndContinueLoadsTheNextLevel) {
 
 TEST_F(WholeGameTest, CompletingTheLastLevelWrapsTheCycleBackToIndexTwo) {
     start({{"LevelCount", 7}});
+    clearCourse();
     EXPECT_EQ(textOf("Canvas/LevelCountText"), "LEVEL 08");
     play(
         "at 0.1 click #GameHandler.Started\n"
