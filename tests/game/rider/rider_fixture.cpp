@@ -13,7 +13,7 @@
 #include "game/rider/rider_module.h"
 #include "game/wire/wire_module.h"
 #include "platform/platform_module.h"
-#include "platform/swipe_detector.h"
+#include "platform/platform_input_module.h"
 
 namespace wakeline::testing {
 
@@ -41,14 +41,12 @@ RiderFixture::RiderFixture() {
     registerAnimationModule(engine);
     registerAudioModule(engine);
     registerParticlesModule(engine);
+    registerPlatformInputModule(engine);
     registerPlatformModule(engine);
     registerWireModule(engine);
     registerFlowModule(engine);
     registerFlowRiderModule(engine);
     registerRiderModule(engine);
-    if (engine.runtime.system<SwipeDetector>() == nullptr) {
-        engine.runtime.addSystem(std::make_unique<SwipeDetector>(engine.runtime));
-    }
     engine.runtime.setService<ProgressStore>(&store);
 }
 
