@@ -186,7 +186,8 @@ void PhysicsSystem::addBody(Rigidbody& body) {
                            [&](Rigidbody* each) { return depthOf(each->transform()) > depth; });
     bodies_.insert(at, &body);
 
-    // Colliders that joined before it (on its own object, or added under it later) move over.
+    // Colliders already in the world on its object or below it, which belonged to no body or to
+    // one further up, move over.
     for (Collider* collider : body.gameObject().getComponentsInChildren<Collider>()) {
         if (collider->system_ == this && collider->body_ != &body &&
             nearestBody(*collider) == &body) {

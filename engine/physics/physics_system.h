@@ -58,6 +58,9 @@ class PhysicsSystem final : public EngineSystem {
     // Bad values throw ContentError "fileName: /json/path: cause" and change nothing.
     void applySettings(const nlohmann::json& settings, const std::string& fileName);
 
+    // Queries see colliders added and removed at once, and other changes (poses set on
+    // transforms, layers) from the next step on.
+    //
     // The colliders on layers in layerMask that overlap the sphere, in the order they joined.
     std::vector<Collider*> overlapSphere(Vector3 center, float radiusUnits,
                                          LayerMask layerMask = allLayers,
