@@ -96,6 +96,21 @@ TEST_F(Routing, PointerBindingsFireOnPressAndOnReleaseAnywhere) {
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"Say OnMove", "Say OnStop"}));
 }
 
+TEST_F(Routing, AControlHiddenWhileHeldGetsNoRelease) {
+    GameObject& panel = widget("ControlPanel", nullptr, {0, 0}, {1, 1}, {0, 0});
+    panel.getComponent<Image>()->raycastTarget = false;
+    GameObject& control = widget("Ride", &panel, {0, 0}, {1, 0}, {0, 300});
+    PointerBinding& binding = control.addComponent<PointerBinding>();
+    binding.onPointerUp.push_back(bindTo(recorder, "Say", "OnStop"));
+    input.pointerDown({540, 100});
+    frame();
+    panel.setActive(false);
+    input.pointerUp({540, 100});
+    frame();
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_EQ(runtime.system<EventSystem>()->pressedObject(), nullptr);
+}
+
 TEST_F(Routing, EventsBubbleToTheFirstTakerAboveTheWidget) {
     Button& panelButton = button("Panel", nullptr, {0, 0}, {600, 600});
     GameObject& icon = widget("Icon", &panelButton.gameObject());

@@ -230,6 +230,18 @@ TEST_F(ScrollViewTest, SettingTheScrollbarMovesTheContent) {
     EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 1);
 }
 
+TEST_F(ScrollViewTest, PressingTheScrollbarMovesItsHandleCentreThere) {
+    // The bar spans the screen's height; its handle is a third of it.
+    input.pointerDown({1060, 960});
+    frame();
+    EXPECT_FLOAT_EQ(scrollbar.value(), 0.5f);
+    EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 0.5f);
+    input.pointerMove({1060, 1900});
+    frame();
+    EXPECT_FLOAT_EQ(scrollbar.value(), 1);
+    EXPECT_FLOAT_EQ(contentTop(), 1260);
+}
+
 TEST_F(ScrollViewTest, ContentThatFitsDoesNotMove) {
     content.getComponent<RectTransform>()->sizeDelta = {0, 400};
     drag({540, 900}, {540, 1300});
