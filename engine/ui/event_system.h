@@ -32,8 +32,9 @@ class Runtime;
 //    the press over: the down-taker gets its up at once and no click follows;
 //  - release: up to the down-taker wherever the pointer is, click when the click-taker under the
 //    release point is the one pressed, end of drag to the drag-taker.
-// Takers on inactive objects or disabled get nothing; a taker that is not interactable gets
-// nothing but still keeps the event from what lies below.
+// Takers on inactive objects or disabled get nothing. A taker that is not interactable gets no
+// press, drag or click (only the release of a press it took while it was), and still keeps the
+// event from what lies below.
 class EventSystem final : public EngineSystem {
   public:
     static constexpr float defaultDragThresholdPixels = 10;
