@@ -200,7 +200,7 @@ void overlapSphereRadius10RawBullet(benchmark::State& state) {
 }
 BENCHMARK(overlapSphereRadius10RawBullet)->Unit(benchmark::kMicrosecond);
 
-void raycast50Units(benchmark::State& state) {
+void raycast50UnitsHitting(benchmark::State& state) {
     OurLevel level(reference::makeLevelLayout());
     level.step(0);
     RaycastHit hit;
@@ -210,7 +210,7 @@ void raycast50Units(benchmark::State& state) {
         benchmark::DoNotOptimize(found);
     }
 }
-BENCHMARK(raycast50Units)->Unit(benchmark::kMicrosecond);
+BENCHMARK(raycast50UnitsHitting)->Unit(benchmark::kMicrosecond);
 
 void raycast50UnitsMissing(benchmark::State& state) {
     OurLevel level(reference::makeLevelLayout());
@@ -223,7 +223,17 @@ void raycast50UnitsMissing(benchmark::State& state) {
 }
 BENCHMARK(raycast50UnitsMissing)->Unit(benchmark::kMicrosecond);
 
-void raycast50UnitsRawBullet(benchmark::State& state) {
+void raycast50UnitsHittingRawBullet(benchmark::State& state) {
+    reference::RawBulletLevel level(reference::makeLevelLayout());
+    level.step(reference::riderPositionAt(0));
+    for (auto _ : state) {
+        bool found = level.raycast({-10, 0.5f, 0}, {1, 0, 0}, 50);
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(raycast50UnitsHittingRawBullet)->Unit(benchmark::kMicrosecond);
+
+void raycast50UnitsMissingRawBullet(benchmark::State& state) {
     reference::RawBulletLevel level(reference::makeLevelLayout());
     level.step(reference::riderPositionAt(0));
     for (auto _ : state) {
@@ -231,7 +241,7 @@ void raycast50UnitsRawBullet(benchmark::State& state) {
         benchmark::DoNotOptimize(found);
     }
 }
-BENCHMARK(raycast50UnitsRawBullet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(raycast50UnitsMissingRawBullet)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's time per iteration so that the ratio can be printed at the end: the
 // median when run with repetitions, else the one run.
@@ -281,8 +291,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     wakeline::printRatio(reporter, "levelStepOurLayer", "levelStepRawBullet",
                          "one physics step of the level", 1.3);
-    wakeline::printRatio(reporter, "raycast50UnitsMissing", "raycast50UnitsRawBullet",
-                         "a 50-unit ray among 200 colliders", 0);
+    wakeline::printRatio(reporter, "raycast50UnitsHitting", "raycast50UnitsHittingRawBullet",
+                         "a 50-unit ray along a lane of obstacles", 0);
+    wakeline::printRatio(reporter, "raycast50UnitsMissing", "raycast50UnitsMissingRawBullet",
+                         "a 50-unit ray between the lanes", 0);
     wakeline::printRatio(reporter, "overlapSphereRadius10", "overlapSphereRadius10RawBullet",
                          "a sphere overlap of radius 10", 0);
     benchmark::Shutdown();
