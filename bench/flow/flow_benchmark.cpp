@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/autoplay.h"
 #include "app/game_modules.h"
 #include "engine/content/engine_context.h"
 #include "engine/storage/progress_store.h"
@@ -33,6 +34,7 @@ class Game {
         context_.reset();
         std::filesystem::remove_all(folder_);
     }
+    EngineContext& context() { return *context_; }
     Runtime& runtime() { return context_->runtime; }
     ProgressStore& store() { return *store_; }
     bool load() { return context_->runtime.scenes().loadNow(0); }
@@ -43,12 +45,15 @@ class Game {
     std::unique_ptr<ProgressStore> store_;
 };
 
-// One whole level headless, from the play control to the end of the course with the ride
-// control held, at the fixed 1/30 s frame time. Reports simulated seconds per wall second.
+// One whole level headless at the fixed 1/30 s frame time, played by the autoplay through the
+// real interface (play, the ride control held, steering round what lies ahead), from the first
+// frame to the result. Only the game's frames are timed, not the autoplay deciding what to press.
+// Reports simulated seconds per wall second and the share of rides that completed.
 void wholeLevel(benchmark::State& state) {
     Game game;
     double simulated = 0;
-    long frames = 0;
+    double frames = 0;
+    double completed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         game.store().setInt("LevelCount", static_cast<int>(state.range(0)));
@@ -56,23 +61,64 @@ void wholeLevel(benchmark::State& state) {
             state.SkipWithError("the Game scene did not load");
             return;
         }
-        game.runtime().runFrame(1.0f / 30);
+        Autoplay autoplay(game.context(), Autoplay::Mode::ride, 1);
+        const double startedAt = game.runtime().time().time;
+        const GameHandler* handler = GameHandler::Instance.get();
+        for (int frame = 0; frame < 30 * 600 && !handler->LevelCompleted && !handler->GameOver;
+             ++frame) {
+            autoplay.beforeFrame(game.runtime());
+            state.ResumeTiming();
+            game.runtime().runFrame(1.0f / 30);
+            state.PauseTiming();
+            frames += 1;
+        }
+        state.ResumeTiming();
+        completed += handler->LevelCompleted ? 1 : 0;
+        simulated += game.runtime().time().time - startedAt;
+    }
+    state.counters["simulatedSecondsPerSecond"] =
+        benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["framesPerSecond"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["completed"] = benchmark::Counter(completed, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(wholeLevel)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The ride alone over a whole level: the course's hazards, stacks and tutorial triggers taken
+// off, the engine started and the ride control held through GameHandler's operations, from the
+// first frame to the result. What the spine of a level costs without what populates it.
+void wholeLevelRideAlone(benchmark::State& state) {
+    Game game;
+    double simulated = 0;
+    double frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int level = static_cast<int>(state.range(0));
+        game.store().setInt("LevelCount", level);
+        if (!game.load()) {
+            state.SkipWithError("the Game scene did not load");
+            return;
+        }
+        const std::string populated = "Levels/Level" + std::to_string(level) + "/Populated";
+        if (GameObject* hazards = game.runtime().scenes().activeScene()->findByPath(populated)) {
+            hazards->setActive(false);
+        }
         const double startedAt = game.runtime().time().time;
         state.ResumeTiming();
-        GameHandler::Instance->Started();
-        SkiController::Instance->OnTouchStart();
-        while (!GameHandler::Instance->LevelCompleted && frames < 100000) {
+        GameHandler& handler = *GameHandler::Instance;
+        handler.Started();
+        handler.StartMove();
+        handler.OnMove();
+        for (int frame = 0; frame < 30 * 600 && !handler.LevelCompleted; ++frame) {
             game.runtime().runFrame(1.0f / 30);
-            ++frames;
+            frames += 1;
         }
         simulated += game.runtime().time().time - startedAt;
     }
     state.counters["simulatedSecondsPerSecond"] =
         benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-    state.counters["framesPerSecond"] =
-        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["framesPerSecond"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
 }
-BENCHMARK(wholeLevel)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(wholeLevelRideAlone)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Building and activating the whole game scene at once (the desktop's first load; the loading
 // screen spreads the same work over frames).
