@@ -1,5 +1,7 @@
 #include "engine/animation/json_cursor.h"
 
+#include "engine/content/asset_database.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -48,15 +50,7 @@ JsonCursor::JsonCursor(const nlohmann::json& value, std::shared_ptr<const std::s
 
 nlohmann::json JsonCursor::parseFile(const std::filesystem::path& path,
                                      const std::string& fileName) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        throw ContentError(fileName + ": cannot open the file");
-    }
-    try {
-        return nlohmann::json::parse(stream);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw ContentError(fileName + ": not valid JSON: " + error.what());
-    }
+    return parseContentJson(readFileText(path, fileName), fileName);
 }
 
 JsonCursor JsonCursor::child(const nlohmann::json& value, std::string_view token) const {

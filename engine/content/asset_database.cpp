@@ -78,3 +78,15 @@ std::string readFileText(const std::filesystem::path& file, const std::string& n
 }
 
 }  // namespace wakeline
+
+namespace wakeline {
+
+nlohmann::json parseContentJson(const std::string& text, const std::string& nameForMessages) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& error) {
+        throw ContentError(nameForMessages + ": not valid JSON: " + error.what());
+    }
+}
+
+}  // namespace wakeline

@@ -8,6 +8,8 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 namespace wakeline {
 
 // Assets (textures, sprites, materials, sounds, meshes, animation graphs) by their path under the
@@ -70,5 +72,8 @@ class AssetDatabase {
 
 // Reads a whole file (for loaders); throws ContentError naming the file when it cannot.
 std::string readFileText(const std::filesystem::path& file, const std::string& nameForMessages);
+// Parses a content file's JSON; any fault (syntax, a number too large) is a ContentError
+// "name: not valid JSON: cause".
+nlohmann::json parseContentJson(const std::string& text, const std::string& nameForMessages);
 
 }  // namespace wakeline

@@ -21,15 +21,6 @@ const std::set<std::string> objectKeys = {"name",     "id",       "active", "lay
                                           "children", "template"};
 const std::set<std::string> componentKeys = {"type", "id", "enabled", "fields"};
 
-nlohmann::json parseJson(const std::string& text, const std::string& file) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& error) {
-        // Syntax errors and numbers too large for a double alike.
-        throw ContentError(file + ": not valid JSON: " + error.what());
-    }
-}
-
 }  // namespace
 
 // One file being built into a scene: objects in slices, then references, then checks.
@@ -82,7 +73,8 @@ class FileBuild final : public SceneBuild, public ReadContext {
 
     float step() override {
         if (!parsed_) {
-            setDocument(parseJson(readFileText(loader_.assets_.resolve(file_), file_), file_));
+            setDocument(
+                parseContentJson(readFileText(loader_.assets_.resolve(file_), file_), file_));
             flattenDocument(false);
             return 0.1f;
         }
@@ -386,7 +378,7 @@ GameObject& ContentLoader::loadTemplate(const std::string& contentPath) {
     Scene& store = runtime_.scenes().templateScene();
     FileBuild build(*this, key, store, nullptr);
     try {
-        build.setDocument(parseJson(readFileText(assets_.resolve(key), key), key));
+        build.setDocument(parseContentJson(readFileText(assets_.resolve(key), key), key));
         build.flattenDocument(true);
         build.runToEnd();
     } catch (const ContentError&) {
@@ -404,7 +396,7 @@ GameObject& ContentLoader::loadTemplate(const std::string& contentPath) {
 
 std::vector<SceneEntry> ContentLoader::readBuildList(const std::string& contentPath) {
     const nlohmann::json document =
-        parseJson(readFileText(assets_.resolve(contentPath), contentPath), contentPath);
+        parseContentJson(readFileText(assets_.resolve(contentPath), contentPath), contentPath);
     auto fail = [&](const std::string& path, const std::string& message) {
         throw ContentError(contentPath + ": " + path + ": " + message);
     };

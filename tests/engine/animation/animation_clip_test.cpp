@@ -267,7 +267,7 @@ TEST_F(AnimationClipFile, LoadsFromTheContentFolder) {
 
 TEST_F(AnimationClipFile, ReportsMissingFilesAndBrokenJson) {
     EXPECT_EQ(errorOf("animation/absent.json"),
-              "content/animation/absent.json: cannot open the file");
+              "content/animation/absent.json: cannot be opened");
     content_.write("animation/broken.json", R"({"name": "Idle",)");
     EXPECT_EQ(errorOf("animation/broken.json")
                   .rfind("content/animation/broken.json: not valid JSON: ", 0),

@@ -268,7 +268,7 @@ TEST_F(AnimationGraphFile, ReportsAMissingGraphAndABadClipFileInsideIt) {
         AnimationGraph::loadFile(content_.folder(), "animation/absent.json");
         ADD_FAILURE() << "expected a ContentError";
     } catch (const ContentError& error) {
-        EXPECT_STREQ(error.what(), "content/animation/absent.json: cannot open the file");
+        EXPECT_STREQ(error.what(), "content/animation/absent.json: cannot be opened");
     }
     content_.write("animation/bad_clip.json", R"({"name": "Bad", "lengthSeconds": -1})");
     content_.write("animation/uses_bad.json", R"({"layers": [{"name": "Base", "states": [
