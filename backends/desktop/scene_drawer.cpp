@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "backends/desktop/particle_billboards.h"
 #include "backends/desktop/ribbon_builder.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -46,10 +48,12 @@ std::string shaderFileName(const std::string& shaderName) {
 SceneDrawer::SceneDrawer(DeviceResources& resources, ShaderLibrary& shaders)
     : resources_(resources), shaders_(shaders) {
     lines_ = resources_.device().createGeometry({}, {}, true);
+    particles_ = resources_.device().createGeometry({}, {}, true);
 }
 
 SceneDrawer::~SceneDrawer() {
     resources_.device().destroyGeometry(lines_);
+    resources_.device().destroyGeometry(particles_);
 }
 
 ProgramId SceneDrawer::programFor(const Material& material) {
@@ -104,6 +108,24 @@ void SceneDrawer::drawMeshes(std::vector<MeshDraw>& draws, const ViewSetup& view
     }
 }
 
+bool SceneDrawer::drawBatch(GeometryId geometry, const std::vector<Vertex>& vertices,
+                            const std::vector<std::uint32_t>& indices, const char* shader,
+                            const ViewSetup& view, const SceneLighting& lighting) {
+    ProgramId program = shaders_.program(shader, "unlit");
+    if (indices.empty() || program.isEmpty()) {
+        return false;
+    }
+    RenderDevice& device = resources_.device();
+    device.updateGeometry(geometry, vertices, indices);
+    device.useProgram(program);
+    applyLighting(device, view, lighting);
+    device.setUniform("u_model", Matrix4x4::identity());
+    device.setUniform("_Color", Color::white());
+    device.setTexture("_MainTex", 0, resources_.whiteTexture());
+    device.draw(geometry, {BlendMode::alpha, true, false, false});
+    return true;
+}
+
 void SceneDrawer::draw(const Runtime& runtime, const ViewSetup& view,
                        const SceneLighting& lighting) {
     drawn_ = 0;
@@ -111,13 +133,24 @@ void SceneDrawer::draw(const Runtime& runtime, const ViewSetup& view,
     std::vector<MeshDraw> transparent;
     lineVertices_.clear();
     lineIndices_.clear();
+    particleVertices_.clear();
+    particleIndices_.clear();
     int lineCount = 0;
+    // The camera's right and up in world space: the first two rows of a rigid view matrix.
+    const Vector3 cameraRight =
+        Vector3{view.view.m[0], view.view.m[4], view.view.m[8]}.normalized();
+    const Vector3 cameraUp = Vector3{view.view.m[1], view.view.m[5], view.view.m[9]}.normalized();
     for (Scene* scene : runtime.loadedScenes()) {
         for (const auto& object : scene->objects()) {
             if (!object->activeInHierarchy()) {
                 continue;
             }
             for (const auto& component : object->components()) {
+                if (auto* effect = dynamic_cast<const ParticleSystem*>(component.get())) {
+                    buildBillboards(effect->particles(), effect->simulationToWorld(), cameraRight,
+                                    cameraUp, particleVertices_, particleIndices_);
+                    continue;
+                }
                 auto* renderer = dynamic_cast<const Renderer*>(component.get());
                 if (renderer == nullptr || !renderer->enabled()) {
                     continue;
@@ -156,24 +189,13 @@ void SceneDrawer::draw(const Runtime& runtime, const ViewSetup& view,
     }
     drawMeshes(opaque, view, lighting, false);
 
-    if (!lineIndices_.empty()) {
-        RenderDevice& device = resources_.device();
-        ProgramId program = shaders_.program("unlit");
-        if (!program.isEmpty()) {
-            device.updateGeometry(lines_, lineVertices_, lineIndices_);
-            device.useProgram(program);
-            applyLighting(device, view, lighting);
-            device.setUniform("u_model", Matrix4x4::identity());
-            device.setUniform("_Color", Color::white());
-            device.setTexture("_MainTex", 0, resources_.whiteTexture());
-            device.draw(lines_, {BlendMode::alpha, true, false, false});
-            drawn_ += lineCount;
-        }
+    if (drawBatch(lines_, lineVertices_, lineIndices_, "unlit", view, lighting)) {
+        drawn_ += lineCount;
     }
-
     std::sort(transparent.begin(), transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
     drawMeshes(transparent, view, lighting, true);
+    drawBatch(particles_, particleVertices_, particleIndices_, "particle", view, lighting);
 }
 
 }  // namespace wakeline::desktop

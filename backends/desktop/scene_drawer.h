@@ -19,7 +19,7 @@ namespace wakeline::desktop {
 
 // Draws the renderers of the loaded scenes as one camera sees them: mesh renderers and skinned
 // mesh renderers as meshes with their first material, then line renderers as camera-facing
-// ribbons, then the see-through meshes back to front.
+// ribbons, then the see-through meshes back to front, then particle systems as billboards.
 class SceneDrawer {
   public:
     SceneDrawer(DeviceResources& resources, ShaderLibrary& shaders);
@@ -48,9 +48,17 @@ class SceneDrawer {
 
     DeviceResources& resources_;
     ShaderLibrary& shaders_;
+    // One see-through draw of world-space geometry built this frame; false when there is none.
+    bool drawBatch(GeometryId geometry, const std::vector<Vertex>& vertices,
+                   const std::vector<std::uint32_t>& indices, const char* shader,
+                   const ViewSetup& view, const SceneLighting& lighting);
+
     GeometryId lines_;
+    GeometryId particles_;
     std::vector<Vertex> lineVertices_;
     std::vector<std::uint32_t> lineIndices_;
+    std::vector<Vertex> particleVertices_;
+    std::vector<std::uint32_t> particleIndices_;
     int drawn_ = 0;
 };
 

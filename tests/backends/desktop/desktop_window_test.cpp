@@ -5,18 +5,28 @@
 #include <stb/stb_image.h>
 #include <unistd.h>
 
+#include <SDL2/SDL_events.h>
+
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backends/desktop/desktop_runner.h"
 #include "backends/desktop/desktop_window.h"
+#include "engine/audio/audio_module.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/content/engine_context.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/input/input_module.h"
+#include "engine/particles/particle_system.h"
+#include "engine/particles/particles_module.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/line_renderer.h"
@@ -92,6 +102,7 @@ class DesktopWindowTest : public ::testing::Test {
          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     EngineContext engine{contentRoot()};
     Camera* camera = nullptr;
+    ParticleSystem* puff = nullptr;
     GameObject* panel = nullptr;
     GameObject* label = nullptr;
 
@@ -103,6 +114,8 @@ class DesktopWindowTest : public ::testing::Test {
         registerInputModule(engine);
         registerRenderModule(engine);
         registerUiModule(engine);
+        registerParticlesModule(engine);
+        registerAudioModule(engine);
         buildScene();
     }
     void TearDown() override { std::filesystem::remove_all(scratch); }
@@ -127,6 +140,19 @@ class DesktopWindowTest : public ::testing::Test {
         line.setPositions(std::vector<Vector3>{{-3, 0.5f, 1}, {3, 0.5f, 1}});
         line.startWidth = line.endWidth = 0.3f;
         line.startColor = line.endColor = Color{1, 1, 0, 1};
+
+        // A puff of magenta particles, still, left of the cube.
+        GameObject& puffObject = scene.createObject("Puff");
+        puffObject.transform().setPosition({-2.5f, 2, 0});
+        auto& particles = puffObject.addComponent<ParticleSystem>();
+        puff = &particles;
+        particles.main.playOnAwake = false;
+        particles.main.startSpeed = 0;
+        particles.main.startSize = 1.2f;
+        particles.main.startLifetimeSeconds = 100;
+        particles.main.startColor = Color{1, 0, 1, 1};
+        particles.emission.rateOverTime = 0;
+        particles.emit(5);
 
         GameObject& canvas = scene.createObject("Canvas");
         canvas.addComponent<Canvas>();
@@ -177,6 +203,24 @@ TEST_F(DesktopWindowTest, ScreenshotShowsSceneAndInterface) {
     EXPECT_GT(rope[0], 150);
     EXPECT_GT(rope[1], 150);
     EXPECT_LT(rope[2], 100);
+
+    // The particles: magenta at the centre of each spot (where the shape put them).
+    ASSERT_EQ(puff->particleCount(), 5);
+    int spotsOnScreen = 0;
+    for (const Particle& particle : puff->particles()) {
+        Vector3 world = puff->simulationToWorld().multiplyPoint3x4(particle.position);
+        Vector3 point = camera->worldToScreenPoint(world);
+        if (point.x < 0 || point.x >= 540 || point.y < 0 || point.y >= 960) {
+            continue;
+        }
+        const unsigned char* pixel =
+            picture.at(static_cast<int>(point.x), static_cast<int>(point.y));
+        EXPECT_GT(pixel[0], 150);
+        EXPECT_LT(pixel[1], 100);
+        EXPECT_GT(pixel[2], 150);
+        ++spotsOnScreen;
+    }
+    EXPECT_GE(spotsOnScreen, 1);
 
     // Sky above the horizon and sea below it differ.
     const unsigned char* sky = picture.at(270, 620);
@@ -241,6 +285,67 @@ TEST_F(DesktopWindowTest, WindowSizeReachesTheRuntime) {
     EXPECT_EQ(picture.height, 400);
     EXPECT_EQ(engine.runtime.screenWidth(), 300);
     EXPECT_EQ(frames, 2);
+}
+
+TEST_F(DesktopWindowTest, MinimisedWindowHoldsTimeAndSound) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);  // a sound device that plays into nothing
+    AudioSystem* audio = engine.runtime.system<AudioSystem>();
+    DesktopOptions options;
+    std::atomic<bool> pausedWhileMinimised{false};
+    std::thread restorer;
+    double timeBeforePause = 0;
+    double frameAfterPause = -1;
+    bool renderedByDevice = false;
+    options.beforeFrame = [&](Runtime& runtime) {
+        const int frame = runtime.time().frameCount;
+        renderedByDevice = renderedByDevice || audio->isRenderedByDevice();
+        if (frame == 3) {
+            timeBeforePause = runtime.time().unscaledTime;
+            SDL_Event minimised{};
+            minimised.type = SDL_WINDOWEVENT;
+            minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+            SDL_PushEvent(&minimised);
+            restorer = std::thread([&pausedWhileMinimised, audio] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                pausedWhileMinimised = audio->isPaused();
+                SDL_Event restored{};
+                restored.type = SDL_WINDOWEVENT;
+                restored.window.event = SDL_WINDOWEVENT_RESTORED;
+                SDL_PushEvent(&restored);
+            });
+        } else if (frame == 4) {
+            frameAfterPause = runtime.time().unscaledTime - timeBeforePause;
+        } else if (frame == 6) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    };
+    EXPECT_EQ(runDesktop(engine, options), 0);
+    restorer.join();
+    ::unsetenv("SDL_AUDIODRIVER");
+    EXPECT_TRUE(renderedByDevice);
+    EXPECT_TRUE(pausedWhileMinimised);
+    // Frame 3 began at timeBeforePause and lasted one frame; the pause did not count.
+    EXPECT_GE(frameAfterPause, 0);
+    EXPECT_LT(frameAfterPause, 0.2);
+    EXPECT_FALSE(audio->isPaused());
+    EXPECT_FALSE(audio->isRenderedByDevice());
+}
+
+TEST_F(DesktopWindowTest, NoSoundDeviceRunsSilentAndSaysSoOnce) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    DesktopOptions options;
+    ::testing::internal::CaptureStderr();
+    options.screenshotFile = scratch / "shot.png";
+    options.screenshotFrames = 3;
+    EXPECT_EQ(runDesktop(engine, options), 0);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    ::unsetenv("SDL_AUDIODRIVER");
+    const std::string notice = "no sound device";
+    ASSERT_NE(said.find(notice), std::string::npos) << said;
+    EXPECT_EQ(said.find(notice, said.find(notice) + 1), std::string::npos) << said;
+    EXPECT_FALSE(engine.runtime.system<AudioSystem>()->isRenderedByDevice());
 }
 
 TEST_F(DesktopWindowTest, UnwritableScreenshotFails) {
