@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/reflect/type_builder.h"
+
+namespace wakeline::effects {
+
+// Spins its object steadily about its own x and y axes at the same rate (none about z); it
+// stands still while the time scale is 0.
+class AutoRotate : public Behaviour {
+  public:
+    float m_Speed = 30;  // degrees per second
+
+    static void reflect(TypeBuilder<AutoRotate>& type);
+
+  protected:
+    void update() override;
+};
+
+}  // namespace wakeline::effects
