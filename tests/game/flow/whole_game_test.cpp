@@ -96,6 +96,27 @@ TEST_F(WholeGameTest, ReachingTheDestinationWinsAndContinueLoadsTheNextLevel) {
     EXPECT_EQ(events().back().kind, AnalyticsEventKind::levelComplete);
     EXPECT_EQ(events().back().level, 1);
 
+    // The runner's report shows the phase, the ride, the saved keys and the events.
+    const nlohmann::json report = session->report();
+    bool sawGame = false;
+    bool sawRide = false;
+    for (const auto& object : report["objects"]) {
+        for (const auto& component : object["components"]) {
+            if (component["type"] == "GameHandler") {
+                sawGame = component["fields"]["LevelCompleted"] == true;
+            }
+            if (component["type"] == "SkiController" && object["active"] == true) {
+                sawRide = component["fields"]["DestinationReached"] == true;
+            }
+        }
+    }
+    EXPECT_TRUE(sawGame);
+    EXPECT_TRUE(sawRide);
+    EXPECT_EQ(report["saved"]["LevelCount"], 1);
+    EXPECT_EQ(report["saved"]["GameCounter"], 1);
+    ASSERT_EQ(report["analytics"].size(), 2u);
+    EXPECT_EQ(report["analytics"][1]["event"], "levelComplete");
+
     ASSERT_TRUE(runUntil([&] { return isShowing("Canvas/LevelCompletedPanel/M_StateButton"); }));
     EXPECT_EQ(runtime().time().frameCount - completedAt, 75) << "2.5 s after the result";
     EXPECT_EQ(saved("LevelCount"), 1) << "advanced once";
