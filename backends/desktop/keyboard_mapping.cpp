@@ -15,10 +15,12 @@ KeyboardMapping defaultKeyboardMapping() {
         {Key::right, KeyAction::steerSlider, {"@Controller.m_Slider"}, steeringRate},
         {Key::w, KeyAction::swipe, {}, 1},
         {Key::s, KeyAction::swipe, {}, -1},
-        // Most specific first: the tutorial hand, the menu's play, the result panel's continue.
+        // What lies on top first: a tutorial panel's OK, the tutorial hand, the menu's play,
+        // the result panel's continue.
         {Key::returnKey,
          KeyAction::pressButton,
-         {"#GameHandler.StartMove", "#GameHandler.Started", "#GameHandler.Action"},
+         {"#Tutorial.ReStart", "#GameHandler.StartMove", "#GameHandler.Started",
+          "#GameHandler.Action"},
          0},
         // Result popups close before the panels under them.
         {Key::escape,

@@ -88,7 +88,7 @@ void desktopFrame(benchmark::State& state) {
         state.counters["frames"] = static_cast<double>(measured);
     }
 }
-BENCHMARK(desktopFrame)->Arg(150)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(desktopFrame)->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace wakeline::desktop
