@@ -1,0 +1,45 @@
+#include "platform/ad_network_types.h"
+
+namespace wakeline {
+
+DevicePlatform compiledDevicePlatform() {
+#if defined(__ANDROID__)
+    return DevicePlatform::android;
+#elif defined(__APPLE__) && defined(__ENVIRONMENT_IPHONE_OS_VERSION_MIN_REQUIRED__)
+    return DevicePlatform::iOS;
+#else
+    return DevicePlatform::other;
+#endif
+}
+
+const char* adFormatName(AdFormat format) {
+    switch (format) {
+        case AdFormat::banner:
+            return "banner";
+        case AdFormat::interstitial:
+            return "interstitial";
+        case AdFormat::rewarded:
+            return "rewarded";
+    }
+    return "unknown";
+}
+
+const char* adErrorCodeName(AdErrorCode code) {
+    switch (code) {
+        case AdErrorCode::noFill:
+            return "noFill";
+        case AdErrorCode::networkError:
+            return "networkError";
+        case AdErrorCode::invalidRequest:
+            return "invalidRequest";
+        case AdErrorCode::notReady:
+            return "notReady";
+        case AdErrorCode::alreadyShowing:
+            return "alreadyShowing";
+        case AdErrorCode::expired:
+            return "expired";
+    }
+    return "unknown";
+}
+
+}  // namespace wakeline
