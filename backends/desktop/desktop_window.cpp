@@ -23,9 +23,11 @@ bool DesktopWindow::open(const WindowSettings& settings, std::string& error) {
         return false;
     }
     videoStarted_ = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    const bool embedded = settings.context == ShaderDialect::embedded30;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        embedded ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, embedded ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -47,7 +49,9 @@ bool DesktopWindow::open(const WindowSettings& settings, std::string& error) {
     }
     context_ = SDL_GL_CreateContext(window_);
     if (context_ == nullptr) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error =
+            std::string(embedded ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") +
+            SDL_GetError();
         close();
         return false;
     }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "backends/desktop/render_device.h"
+
 struct SDL_Window;
 
 namespace wakeline::desktop {
@@ -13,11 +15,14 @@ struct WindowSettings {
     int height = 960;
     bool fullscreen = false;
     bool resizable = true;
+    // desktopCore33: OpenGL 3.3 core; embedded30: OpenGL ES 3.0, as phones have (and as tests
+    // use to check the shaders keep to the shared subset).
+    ShaderDialect context = ShaderDialect::desktopCore33;
 };
 
-// An SDL window with an OpenGL 3.3 core context made current on the calling thread. open() fails
-// (returns false with the cause) when there is no display or no such context; the object is then
-// empty and close() is harmless.
+// An SDL window with an OpenGL 3.3 core (or ES 3.0) context made current on the calling thread.
+// open() fails (returns false with the cause) when there is no display or no such context; the
+// object is then empty and close() is harmless.
 class DesktopWindow {
   public:
     DesktopWindow() = default;

@@ -16,7 +16,9 @@ std::string infoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
     getParameter(object, GL_INFO_LOG_LENGTH, &length);
     std::string log(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
     if (length > 0) {
-        getLog(object, length, nullptr, log.data());
+        GLsizei written = 0;
+        getLog(object, length, &written, log.data());
+        log.resize(static_cast<std::size_t>(written));  // without the terminating zero
     }
     return log;
 }

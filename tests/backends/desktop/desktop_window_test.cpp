@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,6 +19,8 @@
 
 #include "backends/desktop/desktop_runner.h"
 #include "backends/desktop/desktop_window.h"
+#include "backends/desktop/render_device.h"
+#include "backends/desktop/shader_library.h"
 #include "engine/audio/audio_module.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -27,6 +30,7 @@
 #include "engine/input/input_module.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particles_module.h"
+#include "engine/reflect/type_builder.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/line_renderer.h"
@@ -36,8 +40,10 @@
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/render_module.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_module.h"
@@ -94,6 +100,16 @@ class TintEffect final : public Behaviour {
     }
 };
 
+// Counts the clicks its button binds to it.
+class ClickCounter final : public Behaviour {
+  public:
+    int clicks = 0;
+    void Count() { ++clicks; }
+    static void reflect(TypeBuilder<ClickCounter>& type) {
+        type.operation("Count", &ClickCounter::Count);
+    }
+};
+
 class DesktopWindowTest : public ::testing::Test {
   protected:
     std::filesystem::path scratch =
@@ -103,6 +119,7 @@ class DesktopWindowTest : public ::testing::Test {
     EngineContext engine{contentRoot()};
     Camera* camera = nullptr;
     ParticleSystem* puff = nullptr;
+    ClickCounter* counter = nullptr;
     GameObject* panel = nullptr;
     GameObject* label = nullptr;
 
@@ -116,6 +133,7 @@ class DesktopWindowTest : public ::testing::Test {
         registerUiModule(engine);
         registerParticlesModule(engine);
         registerAudioModule(engine);
+        engine.registry.add<ClickCounter>("ClickCounter");
         buildScene();
     }
     void TearDown() override { std::filesystem::remove_all(scratch); }
@@ -168,11 +186,33 @@ class DesktopWindowTest : public ::testing::Test {
         labelRect.anchorMin = {0, 0};
         labelRect.anchorMax = {1, 1};
         labelRect.sizeDelta = {0, 0};
+        // A button in the lower right, for the pointer.
+        counter = &scene.createObject("Counter").addComponent<ClickCounter>();
+        GameObject& button = stretched(scene, canvas, "Button", {0.6f, 0.05f}, {0.9f, 0.15f});
+        button.addComponent<Image>().color = Color{0.9f, 0.5f, 0.1f, 1};
+        button.addComponent<Button>().onClick = {
+            OperationBinding{Handle<Component>(counter), "Count", {}}};
+        // A viewport in the lower left cutting a taller green content to its own rect.
+        GameObject& viewport = stretched(scene, canvas, "Viewport", {0.1f, 0.1f}, {0.4f, 0.2f});
+        viewport.addComponent<RectMask>();
+        GameObject& content = stretched(scene, viewport, "Content", {0, -1}, {1, 2});
+        content.addComponent<Image>().color = Color{0, 1, 0, 1};
+
         auto& text = label->addComponent<Text>();
         text.text = "LEVEL 07";
         text.fontSize = 90;
         text.alignment = TextAlignment::middleCenter;
         text.color = Color{1, 1, 1, 1};
+    }
+
+    GameObject& stretched(Scene& scene, GameObject& parent, const std::string& name,
+                          Vector2 anchorMin, Vector2 anchorMax) {
+        GameObject& object = scene.createObject(name, &parent.transform());
+        auto& rect = object.addComponent<RectTransform>();
+        rect.anchorMin = anchorMin;
+        rect.anchorMax = anchorMax;
+        rect.sizeDelta = {0, 0};
+        return object;
     }
 
     Picture screenshot(int frames, DesktopOptions options = {}) {
@@ -241,6 +281,59 @@ TEST_F(DesktopWindowTest, ScreenshotShowsSceneAndInterface) {
         }
     }
     EXPECT_GT(letterPixels, 500);
+
+    // The viewport shows its content inside and nothing of it outside.
+    auto isGreen = [&](int x, int y) {
+        const unsigned char* pixel = picture.at(x, y);
+        return pixel[1] > 200 && pixel[0] < 60 && pixel[2] < 60;
+    };
+    EXPECT_TRUE(isGreen(120, 144));
+    EXPECT_FALSE(isGreen(120, 200));
+    EXPECT_FALSE(isGreen(120, 90));
+}
+
+TEST_F(DesktopWindowTest, MouseAndFingerPressButtons) {
+    DesktopOptions options;
+    // The button's centre: x at 0.75 of 540, y at 0.1 of 960 from the bottom (SDL counts from
+    // the top).
+    const int x = 405;
+    const int y = 960 - 96;
+    auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
+    options.beforeFrame = [&](Runtime& runtime) {
+        SDL_Event event{};
+        switch (runtime.time().frameCount) {
+            case 2:
+                event.type = SDL_MOUSEBUTTONDOWN;
+                event.button.button = SDL_BUTTON_LEFT;
+                event.button.x = x;
+                event.button.y = y;
+                push(event);
+                break;
+            case 3:
+                event.type = SDL_MOUSEBUTTONUP;
+                event.button.button = SDL_BUTTON_LEFT;
+                event.button.x = x;
+                event.button.y = y;
+                push(event);
+                break;
+            case 5:
+            case 6:
+                event.type = runtime.time().frameCount == 5 ? SDL_FINGERDOWN : SDL_FINGERUP;
+                event.tfinger.fingerId = 3;
+                event.tfinger.x = 0.75f;
+                event.tfinger.y = 0.9f;
+                push(event);
+                break;
+            case 9:
+                event.type = SDL_QUIT;
+                push(event);
+                break;
+            default:
+                break;
+        }
+    };
+    EXPECT_EQ(runDesktop(engine, options), 0);
+    EXPECT_EQ(counter->clicks, 2);
 }
 
 TEST_F(DesktopWindowTest, ImageEffectPassTintsThePicture) {
@@ -355,6 +448,47 @@ TEST_F(DesktopWindowTest, UnwritableScreenshotFails) {
     EXPECT_EQ(runDesktop(engine, options), 1);
     std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("shot.png"), std::string::npos) << said;
+}
+
+// Every shader file builds, in both dialects: the desktop's OpenGL 3.3 core and the OpenGL ES 3.0
+// that phones (and, as WebGL 2, browsers) have.
+TEST(ShaderFilesTest, EveryShaderBuildsForDesktopAndPhone) {
+    if (!DesktopWindow::isDisplayAvailable()) {
+        GTEST_SKIP() << "no display to open a window on";
+    }
+    for (ShaderDialect dialect : {ShaderDialect::desktopCore33, ShaderDialect::embedded30}) {
+        WindowSettings settings;
+        settings.width = 64;
+        settings.height = 64;
+        settings.context = dialect;
+        DesktopWindow window;
+        std::string error;
+        if (!window.open(settings, error)) {
+            ADD_FAILURE() << error;
+            continue;
+        }
+        RenderDevice device(dialect);
+        ShaderLibrary shaders(device, contentRoot() / "shaders");
+        // Each fragment file with the vertex file the renderer pairs it with.
+        const std::map<std::string, std::string> pairs{
+            {"lit", "lit"},         {"unlit", "unlit"},
+            {"particle", "unlit"},  {"water", "water"},
+            {"sky", "sky"},         {"ui", "ui"},
+            {"blit", "fullscreen"}, {"screen_water_distortion", "fullscreen"}};
+        ::testing::internal::CaptureStderr();
+        for (const auto& entry : std::filesystem::directory_iterator(contentRoot() / "shaders")) {
+            if (entry.path().extension() == ".frag") {
+                EXPECT_TRUE(pairs.contains(entry.path().stem().string()))
+                    << entry.path() << ": add it to this table";
+            }
+        }
+        for (const auto& [fragment, vertex] : pairs) {
+            EXPECT_FALSE(shaders.program(fragment, vertex).isEmpty())
+                << fragment << " in " << device.description();
+        }
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "") << device.description();
+    }
 }
 
 }  // namespace
