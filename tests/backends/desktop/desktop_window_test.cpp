@@ -303,14 +303,9 @@ TEST_F(DesktopWindowTest, MouseAndFingerPressButtons) {
         SDL_Event event{};
         switch (runtime.time().frameCount) {
             case 2:
-                event.type = SDL_MOUSEBUTTONDOWN;
-                event.button.button = SDL_BUTTON_LEFT;
-                event.button.x = x;
-                event.button.y = y;
-                push(event);
-                break;
             case 3:
-                event.type = SDL_MOUSEBUTTONUP;
+                event.type =
+                    runtime.time().frameCount == 2 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
                 event.button.button = SDL_BUTTON_LEFT;
                 event.button.x = x;
                 event.button.y = y;
