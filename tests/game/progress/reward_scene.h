@@ -1,0 +1,33 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace wakeline::testing {
+
+// The game scene in miniature around the real reward screen pieces
+// (content/templates/progress/reward_screen.json), placed as the game scene places them: the
+// RewardHandler object at the root, the progress block inside the level-completed panel and the
+// free-reward popup as the canvas's last child, next to the ad manager and ad actions and a
+// GameHandler with eight empty levels. "@name" references of the pieces are resolved from
+// `provided` (the ad actions as "adHandler"); a button bound to a name not provided is left
+// unbound.
+class RewardScene {
+  public:
+    RewardScene();
+
+    // The RewardHandler's fields, to change before the scene is built.
+    nlohmann::json& rewardHandlerFields();
+    std::map<std::string, std::string> provided;
+
+    nlohmann::json objects() const;
+
+  private:
+    nlohmann::json rewardHandler_;
+    nlohmann::json progress_;
+    nlohmann::json popup_;
+};
+
+}  // namespace wakeline::testing
