@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include "app/script_targets.h"
+#include "app/widget_points.h"
 #include "engine/input/input.h"
 #include "game/flow/game_handler.h"
 
@@ -19,6 +20,9 @@ const char* const playControl = "#GameHandler.Started";
 const char* const tutorialHand = "#GameHandler.StartMove";
 const char* const rideControl = "#GameHandler.OnMove";
 const char* const continueControl = "#GameHandler.Action";
+const char* const tutorialDismiss = "#Tutorial.ReStart";
+// The finger that holds the ride control.
+constexpr int rideFinger = 1;
 
 }  // namespace
 
@@ -29,8 +33,26 @@ bool Autoplay::isFinished() const {
     return (static_cast<int>(results_.size()) >= levels_ || !problem_.empty()) && input_.idle();
 }
 
-bool Autoplay::isShowing(const std::string& target) const {
-    GameObject* object = findScriptTarget(context_, target);
+GameObject* Autoplay::control(const std::string& target) {
+    auto found = controls_.find(target);
+    if (found == controls_.end()) {
+        std::vector<Handle<GameObject>> handles;
+        for (GameObject* object : findScriptTargets(context_, target)) {
+            handles.emplace_back(object);
+        }
+        found = controls_.emplace(target, std::move(handles)).first;
+    }
+    std::vector<GameObject*> candidates;
+    for (const auto& handle : found->second) {
+        if (GameObject* object = handle.get()) {
+            candidates.push_back(object);
+        }
+    }
+    return firstActive(candidates);
+}
+
+bool Autoplay::isShowing(const std::string& target) {
+    GameObject* object = control(target);
     return object && object->activeInHierarchy();
 }
 
@@ -40,11 +62,20 @@ void Autoplay::act(const ScriptAction& action, const Runtime& runtime) {
     }
 }
 
+void Autoplay::liftRideFinger(const Runtime& runtime) {
+    ScriptAction touch;
+    touch.verb = ScriptVerb::touch;
+    touch.phase = ScriptPhase::up;
+    touch.finger = rideFinger;
+    touch.point = holdPoint_;
+    act(touch, runtime);
+    holding_ = false;
+}
+
 void Autoplay::playLevel(GameHandler& handler, const Runtime& runtime) {
     if (handler.LevelCompleted || handler.GameOver) {
         if (holding_) {
-            act(widgetAction(ScriptVerb::release, rideControl), runtime);
-            holding_ = false;
+            liftRideFinger(runtime);
             return;
         }
         if (!resultTaken_) {
@@ -65,13 +96,27 @@ void Autoplay::playLevel(GameHandler& handler, const Runtime& runtime) {
         }
         return;
     }
-    if (isShowing(playControl)) {
+    if (holding_ && (!isShowing(rideControl) || isShowing(tutorialDismiss))) {
+        // The controls went from under the finger, or a lesson wants the screen.
+        liftRideFinger(runtime);
+    } else if (isShowing(tutorialDismiss)) {
+        act(widgetAction(ScriptVerb::click, tutorialDismiss), runtime);
+    } else if (isShowing(playControl)) {
         act(widgetAction(ScriptVerb::click, playControl), runtime);
     } else if (isShowing(tutorialHand)) {
         act(widgetAction(ScriptVerb::click, tutorialHand), runtime);
     } else if (handler.StartGame && !holding_ && isShowing(rideControl)) {
-        act(widgetAction(ScriptVerb::press, rideControl), runtime);
-        holding_ = true;
+        // A finger holds the ride control, so the pointer stays free for the steering slider.
+        if (auto centre = widgetCentre(*control(rideControl))) {
+            ScriptAction touch;
+            touch.verb = ScriptVerb::touch;
+            touch.phase = ScriptPhase::down;
+            touch.finger = rideFinger;
+            touch.point = *centre;
+            act(touch, runtime);
+            holdPoint_ = *centre;
+            holding_ = true;
+        }
     }
 }
 
@@ -94,6 +139,7 @@ void Autoplay::beforeFrame(Runtime& runtime) {
         sceneStart_ = runtime.time().time;
         resultTaken_ = false;
         holding_ = false;
+        controls_.clear();
     }
     playLevel(*handler, runtime);
     input_.flush(runtime, *input);

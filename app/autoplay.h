@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,10 @@ class Autoplay final : public FrameDriver {
   private:
     void act(const ScriptAction& action, const Runtime& runtime);
     void playLevel(GameHandler& handler, const Runtime& runtime);
-    bool isShowing(const std::string& target) const;
+    void liftRideFinger(const Runtime& runtime);
+    // The widget a target names in the current scene, looked up once per scene.
+    GameObject* control(const std::string& target);
+    bool isShowing(const std::string& target);
 
     const EngineContext& context_;
     Mode mode_;
@@ -55,6 +59,8 @@ class Autoplay final : public FrameDriver {
     double sceneStart_ = 0;
     bool resultTaken_ = false;
     bool holding_ = false;
+    Vector2 holdPoint_{};
+    std::map<std::string, std::vector<Handle<GameObject>>> controls_;
     std::vector<LevelResult> results_;
     std::function<void(const LevelResult&)> listener_;
     std::string problem_;

@@ -1,5 +1,6 @@
 #include "app/script_targets.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/field_description.h"
@@ -36,21 +37,18 @@ void forEachObject(const Runtime& runtime, Visit visit) {
     }
 }
 
-// Keeps the first candidate, replaced by the first one active in the hierarchy.
-class Choice {
+// The candidates a target fits, each once, in the order they were found.
+class Candidates {
   public:
     void offer(GameObject* object) {
-        if (object == nullptr || (chosen_ && chosen_->activeInHierarchy())) {
-            return;
-        }
-        if (!chosen_ || object->activeInHierarchy()) {
-            chosen_ = object;
+        if (object && std::find(found_.begin(), found_.end(), object) == found_.end()) {
+            found_.push_back(object);
         }
     }
-    GameObject* chosen() const { return chosen_; }
+    std::vector<GameObject*>& all() { return found_; }
 
   private:
-    GameObject* chosen_ = nullptr;
+    std::vector<GameObject*> found_;
 };
 
 GameObject* objectOf(const Object* described) {
@@ -63,8 +61,8 @@ GameObject* objectOf(const Object* described) {
     return nullptr;
 }
 
-GameObject* findByField(const EngineContext& context, const MemberTarget& target) {
-    Choice choice;
+std::vector<GameObject*> findByField(const EngineContext& context, const MemberTarget& target) {
+    Candidates choice;
     FieldDescription description(context.registry, &context.assets);
     forEachObject(context.runtime, [&](GameObject& object) {
         for (const auto& component : object.components()) {
@@ -80,7 +78,7 @@ GameObject* findByField(const EngineContext& context, const MemberTarget& target
             }
         }
     });
-    return choice.chosen();
+    return std::move(choice.all());
 }
 
 bool callsOperation(const EngineContext& context, const std::vector<OperationBinding>& bindings,
@@ -95,14 +93,10 @@ bool callsOperation(const EngineContext& context, const std::vector<OperationBin
     return false;
 }
 
-GameObject* findByBinding(const EngineContext& context, const MemberTarget& target) {
-    Choice choice;
+std::vector<GameObject*> findByBinding(const EngineContext& context, const MemberTarget& target) {
+    Candidates choice;
     const std::type_index bindingList(typeid(std::vector<OperationBinding>));
     forEachObject(context.runtime, [&](GameObject& object) {
-        // Only widgets take the pointer; an enable binding on a panel is no control.
-        if (!UiLayout::placementOf(object)) {
-            return;
-        }
         for (const auto& component : object.components()) {
             const ComponentType* type = context.registry.typeOf(*component);
             if (type == nullptr) {
@@ -114,30 +108,46 @@ GameObject* findByBinding(const EngineContext& context, const MemberTarget& targ
                 }
                 const auto& bindings =
                     *static_cast<const std::vector<OperationBinding>*>(field.address(*component));
-                if (callsOperation(context, bindings, target)) {
+                // Only widgets take the pointer; an enable binding on a panel is no control.
+                if (callsOperation(context, bindings, target) && UiLayout::placementOf(object)) {
                     choice.offer(&object);
                 }
             }
         }
     });
-    return choice.chosen();
+    return std::move(choice.all());
 }
 
 }  // namespace
 
-GameObject* findScriptTarget(const EngineContext& context, std::string_view target) {
+GameObject* firstActive(const std::vector<GameObject*>& candidates) {
+    for (GameObject* candidate : candidates) {
+        if (candidate->activeInHierarchy()) {
+            return candidate;
+        }
+    }
+    return candidates.empty() ? nullptr : candidates.front();
+}
+
+std::vector<GameObject*> findScriptTargets(const EngineContext& context, std::string_view target) {
     MemberTarget member;
     if (target.starts_with('@')) {
-        return splitMember(target, member) ? findByField(context, member) : nullptr;
+        return splitMember(target, member) ? findByField(context, member)
+                                           : std::vector<GameObject*>();
     }
     if (target.starts_with('#')) {
-        return splitMember(target, member) ? findByBinding(context, member) : nullptr;
+        return splitMember(target, member) ? findByBinding(context, member)
+                                           : std::vector<GameObject*>();
     }
-    Choice choice;
+    Candidates choice;
     for (Scene* scene : context.runtime.loadedScenes()) {
         choice.offer(scene->findByPath(target));
     }
-    return choice.chosen();
+    return std::move(choice.all());
+}
+
+GameObject* findScriptTarget(const EngineContext& context, std::string_view target) {
+    return firstActive(findScriptTargets(context, target));
 }
 
 std::string checkScriptTarget(const EngineContext& context, std::string_view target) {

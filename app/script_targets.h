@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wakeline {
 
@@ -15,6 +16,11 @@ class GameObject;
 //                            Class behaviour.
 // Where several objects fit, one that is active in the hierarchy wins. Null when none fits yet.
 GameObject* findScriptTarget(const EngineContext& context, std::string_view target);
+// Every object the target fits, in scene order (tutorial panels each with their own button).
+std::vector<GameObject*> findScriptTargets(const EngineContext& context, std::string_view target);
+
+// The first candidate active in the hierarchy, else the first; null for none.
+GameObject* firstActive(const std::vector<GameObject*>& candidates);
 
 // Why a target can never be found ("" when it may be): a malformed target, or a class or
 // member that is not registered.
