@@ -143,10 +143,11 @@ void AdNetwork::beginLoad(Ad& ad, const AdRequest& request) {
     PendingLoad load;
     load.ad = ad.shared_from_this();
     load.due = now() + settings_.loadDelaySeconds;
-    if (ad.adUnitId().empty()) {
-        load.failure = errorFor(AdErrorCode::invalidRequest);
-    } else if (ad.state_ == Ad::State::showing) {
+    if (ad.state_ == Ad::State::showing) {
         load.failure = AdError{AdErrorCode::invalidRequest, "the ad is on the screen"};
+    } else if (ad.adUnitId().empty()) {
+        load.failure = errorFor(AdErrorCode::invalidRequest);
+        ad.state_ = Ad::State::loading;
     } else {
         switch (decideLoad(ad.format(), request)) {
             case AdLoadOutcome::filled:
