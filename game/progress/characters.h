@@ -90,9 +90,6 @@ class Characters final : public Behaviour {
   private:
     void open(UIState tab);
     void switchTo(UIState tab);
-    // One tab's faces, grids and scroll content: `open` is the tab shown, `other` the one hidden.
-    void showTab(Button* open, Button* other, const Handle<GameObject>& openContent,
-                 const Handle<GameObject>& otherContent);
     void highlightButtons();
 };
 

@@ -63,6 +63,13 @@ void showBanner(const Handle<ADHandler>& ads) {
     }
 }
 
+void returnToMenu(const Handle<GameObject>& mainPanel, const Handle<GameObject>& shopPanel,
+                  const Handle<ADHandler>& ads) {
+    setShown(mainPanel, true);
+    closePopup(shopPanel);
+    showBanner(ads);
+}
+
 bool payForSkin(ProgressStore& store, int skinIndex, int price, int& balance) {
     balance = store.getInt(savedKeys::totalCoins);
     if (balance < price) {
@@ -79,6 +86,11 @@ void showPurchaseResult(const Handle<GameObject>& congratulation, const Handle<G
                         bool bought) {
     setShown(congratulation, bought);
     setShown(sorry, !bought);
+}
+
+void hidePurchaseResult(const Handle<GameObject>& congratulation, const Handle<GameObject>& sorry) {
+    setShown(congratulation, false);
+    setShown(sorry, false);
 }
 
 }  // namespace wakeline::shopSteps

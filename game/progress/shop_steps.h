@@ -42,9 +42,15 @@ void showBanner(const Handle<ADHandler>& ads);
 // written, when the coins do not cover the price.
 bool payForSkin(ProgressStore& store, int skinIndex, int price, int& balance);
 
+// Back to the main menu from a shop panel: shows the menu, closes the panel's Popup and puts the
+// banner up again.
+void returnToMenu(const Handle<GameObject>& mainPanel, const Handle<GameObject>& shopPanel,
+                  const Handle<ADHandler>& ads);
+
 // The result panels after a purchase: the congratulation on success, else the apology.
 void showPurchaseResult(const Handle<GameObject>& congratulation, const Handle<GameObject>& sorry,
                         bool bought);
+void hidePurchaseResult(const Handle<GameObject>& congratulation, const Handle<GameObject>& sorry);
 
 }  // namespace shopSteps
 
