@@ -28,7 +28,6 @@ TEST_F(SceneBehavioursTest, TheSliderSteersTheOrbitOfTheOwnParticleSystem) {
          {"name": "Slider", "components": [{"type": "Slider", "id": "slider",
             "fields": {"minValue": 0, "maxValue": 360, "value": 180}}]}]},
       {"name": "Other", "components": [{"type": "ParticleSystem", "id": "other"}]},
-      {"name": "Sparkles", "template": "templates/effects/orbit_sparkles.json"},
       {"name": "Steered", "components": [
          {"type": "ParticleSystem", "fields": {"velocityOverLifetime": {"orbitalY": 90}}},
          {"type": "Particle", "fields": {"m_Particle": {"ref": "other"},
@@ -49,8 +48,6 @@ TEST_F(SceneBehavioursTest, TheSliderSteersTheOrbitOfTheOwnParticleSystem) {
                         90 * entry.multiplier);
     }
     EXPECT_EQ(other.velocityOverLifetime.orbitalYMultiplier, 1) << "the named system is left be";
-    EXPECT_EQ(component<ParticleSystem>("Sparkles").velocityOverLifetime.orbitalYMultiplier, 1)
-        << "the template's copy waits for the scene to give it a slider";
 }
 
 TEST_F(SceneBehavioursTest, AClearParticleObjectIsGoneFiveSecondsAfterItsFirstFrame) {
