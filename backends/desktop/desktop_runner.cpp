@@ -144,7 +144,9 @@ int runDesktop(EngineContext& context, const DesktopOptions& options) {
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
                         minimised = true;
-                        keyboard.releaseAll();
+                        if (input != nullptr) {
+                            keyboard.releaseAll(*input);
+                        }
                         if (audioSystem != nullptr) {
                             audioSystem->setPaused(true);
                         }
@@ -161,7 +163,9 @@ int runDesktop(EngineContext& context, const DesktopOptions& options) {
                         }
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        keyboard.releaseAll();
+                        if (input != nullptr) {
+                            keyboard.releaseAll(*input);
+                        }
                         break;
                     default:
                         break;
@@ -201,9 +205,9 @@ int runDesktop(EngineContext& context, const DesktopOptions& options) {
             options.beforeFrame(runtime);
         }
         for (const InputEvent& translated : events) {
-            keyboard.keyEvent(translated);
             if (input != nullptr) {
                 input->queue(translated);
+                keyboard.keyEvent(*input, translated);
             }
         }
         if (input != nullptr) {

@@ -7,14 +7,14 @@
 
 namespace wakeline::desktop {
 
-// What a key does in keyboard play. Each acts through the same paths as the mouse: pointer
-// events at a widget's place, or the slider's own value setter, so bindings, tints and the swipe
-// detector behave as they do for a finger.
+// What a key does in keyboard play. Each acts as a finger on the screen (touches queued on the
+// input), so bindings, tints and the swipe detector behave as they do for a thumb, and a
+// recording of the input replays keyboard play too.
 enum class KeyAction {
-    holdWidget,   // pointer down on the widget while the key is held, up when it is let go
-    steerSlider,  // the slider's value moves by `amount` per second while the key is held
-    pressButton,  // a click on the widget (pointer down, then up on the next frame)
-    swipe,        // a quick drag across the screen centre; amount > 0 up, < 0 down
+    holdWidget,   // a finger rests on the widget while the key is held
+    steerSlider,  // a finger on the slider's handle slides by `amount` value units per second
+    pressButton,  // a finger taps the widget: down with the key, up when it is let go
+    swipe,        // a quick stroke over a quarter of the screen; amount > 0 up, < 0 down
 };
 
 // A widget target, as input scripts write them: an object path from a scene root

@@ -5,40 +5,21 @@
 #include "backends/desktop/widget_targets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
-#include "engine/core/transform.h"
 #include "engine/input/input.h"
-#include "engine/ui/pointer_target.h"
 #include "engine/ui/slider.h"
-#include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_queries.h"
 
 namespace wakeline::desktop {
 
 namespace {
 
-// A swipe: down, three moves, up, one a frame, over a quarter of the screen height.
-constexpr int swipeMoves = 3;
-constexpr float swipeLength = 0.25f;
+// A stroke: touch down, three moves, one a frame, over a quarter of the screen height, lift.
+constexpr int strokeMoves = 3;
+constexpr float strokeLength = 0.25f;
 
-// The first widget component from the object up its parents that takes the kind, as the event
-// system picks it.
-Component* takerFor(GameObject& object, PointerEventKind kind) {
-    for (Transform* at = &object.transform(); at != nullptr; at = at->parent()) {
-        for (const auto& component : at->gameObject().components()) {
-            auto* target = dynamic_cast<PointerTarget*>(component.get());
-            auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-            if (target != nullptr && target->takes(kind) &&
-                (behaviour == nullptr || behaviour->isActiveAndEnabled())) {
-                return component.get();
-            }
-        }
-    }
-    return nullptr;
-}
-
-PointerEvent eventAt(GameObject& object) {
-    std::optional<WidgetPlacement> placement = UiLayout::placementOf(object);
-    Vector2 centre = placement ? placement->screenRect.center() : Vector2{};
-    return PointerEvent{centre, centre, {}};
+Slider* showingSlider(GameObject* object) {
+    Slider* slider = object != nullptr ? object->getComponent<Slider>() : nullptr;
+    return slider != nullptr && slider->isActiveAndEnabled() ? slider : nullptr;
 }
 
 }  // namespace
@@ -56,122 +37,159 @@ const KeyBinding* KeyboardPlayer::bindingOf(Key key) const {
     return nullptr;
 }
 
-void KeyboardPlayer::keyEvent(const InputEvent& event) {
+KeyboardPlayer::Finger* KeyboardPlayer::findFinger(int id) {
+    for (Finger& finger : fingers_) {
+        if (finger.id == id) {
+            return &finger;
+        }
+    }
+    return nullptr;
+}
+
+void KeyboardPlayer::keyEvent(Input& input, const InputEvent& event) {
     if (event.kind == InputEventKind::keyDown) {
         if (const KeyBinding* binding = bindingOf(event.key)) {
-            release(event.key);  // a lost key-up must not leave a widget held for good
-            press(*binding);
+            lift(input, event.key);  // a lost key-up must not leave a finger down for good
+            press(input, *binding);
         }
     } else if (event.kind == InputEventKind::keyUp) {
-        release(event.key);
+        lift(input, event.key);
     }
 }
 
-void KeyboardPlayer::press(const KeyBinding& binding) {
-    switch (binding.action) {
-        case KeyAction::swipe:
-            swipes_.push_back({binding.amount >= 0 ? 1.0f : -1.0f, 0});
-            return;
-        case KeyAction::steerSlider:
-            held_.push_back({&binding, {}});
-            return;
-        case KeyAction::holdWidget:
-        case KeyAction::pressButton: {
-            PointerEventKind kind = binding.action == KeyAction::holdWidget
-                                        ? PointerEventKind::down
-                                        : PointerEventKind::click;
-            for (const std::string& target : binding.targets) {
-                GameObject* object = findWidgetTarget(runtime_, registry_, target);
-                Component* taker = object != nullptr ? takerFor(*object, kind) : nullptr;
-                auto* pointerTarget = dynamic_cast<PointerTarget*>(taker);
-                if (pointerTarget == nullptr || !pointerTarget->acceptsPointer()) {
-                    continue;
-                }
-                pointerTarget->handlePointerDown(eventAt(*object));
-                held_.push_back({&binding, Handle<Component>(taker)});
-                return;
+void KeyboardPlayer::press(Input& input, const KeyBinding& binding) {
+    const int id = firstFinger + static_cast<int>(&binding - mapping_.bindings.data());
+    if (binding.action == KeyAction::swipe) {
+        Stroke stroke;
+        stroke.direction = binding.amount >= 0 ? 1.0f : -1.0f;
+        strokes_.push_back(stroke);
+        return;
+    }
+    for (const std::string& target : binding.targets) {
+        GameObject* object = findWidgetTarget(runtime_, registry_, target);
+        if (object == nullptr) {
+            continue;
+        }
+        Finger finger{&binding, id, {}, 0};
+        if (binding.action == KeyAction::steerSlider) {
+            Slider* slider = showingSlider(object);
+            std::optional<Vector2> point =
+                slider != nullptr ? sliderScreenPoint(*slider, slider->value()) : std::nullopt;
+            if (!point) {
+                continue;
             }
-            return;
+            finger.sliderValue = slider->value();
+            finger.position = *point;
+            // At either end the handle's point lies on the rect's edge; a touch must land inside
+            // (a rect holds its low edges only).
+            if (std::optional<Rect> rect = screenRectOf(*object)) {
+                finger.position.x = std::clamp(finger.position.x, rect->x, rect->xMax() - 0.5f);
+                finger.position.y = std::clamp(finger.position.y, rect->y, rect->yMax() - 0.5f);
+            }
+        } else {
+            std::optional<Rect> rect = screenRectOf(*object);
+            if (!rect) {
+                continue;
+            }
+            finger.position = rect->center();
         }
+        input.touchBegin(id, finger.position);
+        fingers_.push_back(finger);
+        return;
     }
 }
 
-void KeyboardPlayer::release(Key key) {
-    auto releaseOne = [](Held& held) {
-        Component* taker = held.taker.get();
-        auto* target = dynamic_cast<PointerTarget*>(taker);
-        if (target == nullptr) {
-            return;
-        }
-        PointerEvent event = eventAt(taker->gameObject());
-        target->handlePointerUp(event);
-        // A press that ends on its widget is a click, as with the finger.
-        if (held.binding->action == KeyAction::pressButton && target->acceptsPointer()) {
-            target->handleClick(event);
-        }
-    };
-    std::vector<Held> ending;
-    std::erase_if(held_, [&](Held& held) {
-        if (held.binding->key != key) {
+void KeyboardPlayer::lift(Input& input, Key key) {
+    std::erase_if(fingers_, [&](const Finger& finger) {
+        if (finger.binding->key != key) {
             return false;
         }
-        ending.push_back(held);
+        input.touchEnd(finger.id, finger.position);
         return true;
     });
-    // Handlers may load scenes or change bindings: they run after the list is settled.
-    for (Held& held : ending) {
-        releaseOne(held);
-    }
 }
 
-void KeyboardPlayer::releaseAll() {
-    std::vector<Key> keys;
-    for (const Held& held : held_) {
-        keys.push_back(held.binding->key);
+void KeyboardPlayer::releaseAll(Input& input) {
+    for (const Finger& finger : fingers_) {
+        input.touchEnd(finger.id, finger.position);
     }
-    for (Key key : keys) {
-        release(key);
-    }
+    fingers_.clear();
 }
 
 void KeyboardPlayer::beforeFrame(Input& input, float unscaledSeconds) {
-    for (const Held& held : held_) {
-        if (held.binding->action != KeyAction::steerSlider) {
+    // Which of our fingers holds the primary pointer, as the input saw it last frame.
+    std::optional<int> primary;
+    for (const Finger& finger : fingers_) {
+        if (input.pointerHeld() && input.pointerPosition() == finger.position) {
+            primary = finger.id;
+        }
+    }
+    for (Finger& finger : fingers_) {
+        if (finger.binding->action != KeyAction::steerSlider) {
             continue;
         }
-        for (const std::string& target : held.binding->targets) {
-            GameObject* object = findWidgetTarget(runtime_, registry_, target);
-            Slider* slider = object != nullptr ? object->getComponent<Slider>() : nullptr;
-            if (slider != nullptr && slider->isActiveAndEnabled() && slider->interactable) {
-                slider->setValue(slider->value() + held.binding->amount * unscaledSeconds);
-                break;
+        for (const std::string& target : finger.binding->targets) {
+            Slider* slider = showingSlider(findWidgetTarget(runtime_, registry_, target));
+            if (slider == nullptr) {
+                continue;
             }
+            const float low = std::min(slider->minValue(), slider->maxValue());
+            const float high = std::max(slider->minValue(), slider->maxValue());
+            finger.sliderValue = std::clamp(
+                finger.sliderValue + finger.binding->amount * unscaledSeconds, low, high);
+            if (std::optional<Vector2> point = sliderScreenPoint(*slider, finger.sliderValue)) {
+                finger.position = *point;
+                input.touchMove(finger.id, finger.position);
+            }
+            break;
         }
     }
-    if (swipes_.empty()) {
+    advanceStroke(input, primary);
+}
+
+void KeyboardPlayer::advanceStroke(Input& input, std::optional<int> primaryFinger) {
+    if (strokes_.empty()) {
         return;
     }
-    Swipe& swipe = swipes_.front();
-    if (swipe.step == 0 && input.pointerHeld()) {
-        return;  // the mouse or a finger is busy; swipe once it lets go
-    }
-    const float width = static_cast<float>(runtime_.screenWidth());
+    Stroke& stroke = strokes_.front();
     const float height = static_cast<float>(runtime_.screenHeight());
-    const float startY = height * (0.5f - swipe.direction * swipeLength / 2);
-    auto pointAt = [&](int step) {
-        float fraction = static_cast<float>(step) / static_cast<float>(swipeMoves);
-        return Vector2{width / 2, startY + swipe.direction * swipeLength * height * fraction};
-    };
-    if (swipe.step == 0) {
-        input.pointerDown(pointAt(0));
-    } else if (swipe.step <= swipeMoves) {
-        input.pointerMove(pointAt(swipe.step));
-    } else {
-        input.pointerUp(pointAt(swipeMoves));
-        swipes_.erase(swipes_.begin());
+    if (stroke.step == 0) {
+        // A finger of ours that holds the primary pointer makes the stroke; the pointer held by
+        // anything else (the mouse, a real finger) makes it wait.
+        Finger* holder = primaryFinger ? findFinger(*primaryFinger) : nullptr;
+        if (holder == nullptr && input.pointerHeld()) {
+            return;
+        }
+        if (holder != nullptr) {
+            stroke.finger = holder->id;
+            stroke.start = holder->position;
+            input.touchEnd(holder->id, holder->position);
+            input.touchBegin(holder->id, holder->position);
+        } else {
+            stroke.start = {static_cast<float>(runtime_.screenWidth()) / 2,
+                            height * (0.5f - stroke.direction * strokeLength / 2)};
+            input.touchBegin(firstFinger - 1, stroke.start);
+        }
+        ++stroke.step;
         return;
     }
-    ++swipe.step;
+    const float fraction =
+        static_cast<float>(std::min(stroke.step, strokeMoves)) / static_cast<float>(strokeMoves);
+    const Vector2 point =
+        stroke.start + Vector2{0, stroke.direction * strokeLength * height * fraction};
+    const int id = stroke.finger.value_or(firstFinger - 1);
+    if (stroke.step <= strokeMoves) {
+        input.touchMove(id, point);
+        if (Finger* holder = stroke.finger ? findFinger(*stroke.finger) : nullptr) {
+            holder->position = point;
+        }
+        ++stroke.step;
+        return;
+    }
+    if (!stroke.finger) {
+        input.touchEnd(id, point);
+    }
+    strokes_.erase(strokes_.begin());
 }
 
 }  // namespace wakeline::desktop

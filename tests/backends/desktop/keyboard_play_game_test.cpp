@@ -21,8 +21,9 @@ class KeyboardPlayGameTest : public testing::WholeGameTest {
         keys = std::make_unique<KeyboardPlayer>(runtime(), session->context().registry,
                                                 defaultKeyboardMapping());
     }
-    void down(Key key) { keys->keyEvent({InputEventKind::keyDown, key, {}, 0}); }
-    void up(Key key) { keys->keyEvent({InputEventKind::keyUp, key, {}, 0}); }
+    Input& input() { return *runtime().system<Input>(); }
+    void down(Key key) { keys->keyEvent(input(), {InputEventKind::keyDown, key, {}, 0}); }
+    void up(Key key) { keys->keyEvent(input(), {InputEventKind::keyUp, key, {}, 0}); }
     void tap(Key key) {
         down(key);
         up(key);
@@ -30,7 +31,7 @@ class KeyboardPlayGameTest : public testing::WholeGameTest {
     // Frames as the window runs them: the keyboard acts before each.
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
-            keys->beforeFrame(*runtime().system<Input>(), session->fixedFrameSeconds());
+            keys->beforeFrame(input(), session->fixedFrameSeconds());
             runFrames(1);
         }
     }
@@ -40,16 +41,16 @@ class KeyboardPlayGameTest : public testing::WholeGameTest {
 TEST_F(KeyboardPlayGameTest, ReturnUpAndArrowsPlayALevel) {
     startWithKeys({{"LevelCount", 3}});
     clearCourse();
-    tap(Key::returnKey);  // the menu's play
-    frames(1);
-    EXPECT_FALSE(isShowing("Canvas/MainPanel"));
-    frames(40);
+    tap(Key::returnKey);  // the menu's play, a tap over two frames
+    frames(45);
     ASSERT_TRUE(game().StartGame);
+    EXPECT_FALSE(isShowing("Canvas/MainPanel"));
 
     down(Key::up);
     frames(3);
     EXPECT_TRUE(ski().BoostSpeed);
     up(Key::up);
+    frames(1);
     EXPECT_FALSE(ski().BoostSpeed);
 
     const float centre = steering().value();
@@ -66,9 +67,10 @@ TEST_F(KeyboardPlayGameTest, ReturnUpAndArrowsPlayALevel) {
 TEST_F(KeyboardPlayGameTest, ReturnPressesTheTutorialHand) {
     startWithKeys({});
     tap(Key::returnKey);
+    frames(3);
     ASSERT_TRUE(runUntil([&] { return isShowing("Canvas/HandTutorials"); }, 30));
     tap(Key::returnKey);
-    frames(2);
+    frames(3);
     EXPECT_FALSE(isShowing("Canvas/HandTutorials"));
     EXPECT_EQ(runtime().timeScale(), 1);
 }

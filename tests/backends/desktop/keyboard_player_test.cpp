@@ -71,17 +71,17 @@ class KeyboardPlayerTest : public ::testing::Test {
         canvas.addComponent<RectTransform>();
 
         menu = &widget(canvas, "MainPanel");
-        GameObject& play = widget(*menu, "Play");
+        GameObject& play = widget(*menu, "Play", {0.1f, 0.8f}, {0.3f, 0.9f});
         play.addComponent<Image>();
         play.addComponent<Button>().onClick = {binding("Started")};
 
         GameObject& controls = widget(canvas, "ControlPanel");
-        GameObject& ride = widget(controls, "Ride");
+        GameObject& ride = widget(controls, "Ride", {0.1f, 0.3f}, {0.4f, 0.5f});
         ride.addComponent<Image>();
         auto& hold = ride.addComponent<PointerBinding>();
         hold.onPointerDown = {binding("OnMove")};
         hold.onPointerUp = {binding("OnStop")};
-        GameObject& steering = widget(controls, "Steering");
+        GameObject& steering = widget(controls, "Steering", {0.1f, 0.1f}, {0.9f, 0.2f});
         steering.addComponent<Image>();
         slider = &steering.addComponent<Slider>();
         slider->setMinValue(150);
@@ -91,7 +91,7 @@ class KeyboardPlayerTest : public ::testing::Test {
             Handle<Slider>(slider);
 
         result = &widget(canvas, "ResultPanel");
-        GameObject& next = widget(*result, "Continue");
+        GameObject& next = widget(*result, "Continue", {0.6f, 0.8f}, {0.9f, 0.9f});
         next.addComponent<Image>();
         continueButton = &next.addComponent<Button>();
         continueButton->onClick = {binding("Action")};
@@ -99,10 +99,15 @@ class KeyboardPlayerTest : public ::testing::Test {
         engine.runtime.runFrame(1.0f / 30);
     }
 
-    GameObject& widget(GameObject& parent, const std::string& name) {
+    // A widget over that part of its parent (the whole of it by default).
+    GameObject& widget(GameObject& parent, const std::string& name, Vector2 anchorMin = {0, 0},
+                       Vector2 anchorMax = {1, 1}) {
         GameObject& object =
             engine.runtime.scenes().activeScene()->createObject(name, &parent.transform());
-        object.addComponent<RectTransform>();
+        auto& rect = object.addComponent<RectTransform>();
+        rect.anchorMin = anchorMin;
+        rect.anchorMax = anchorMax;
+        rect.sizeDelta = {0, 0};
         return object;
     }
     OperationBinding binding(const std::string& operation) {
@@ -110,7 +115,11 @@ class KeyboardPlayerTest : public ::testing::Test {
     }
     Input& input() { return *engine.runtime.system<Input>(); }
     void key(KeyboardPlayer& player, InputEventKind kind, Key which) {
-        player.keyEvent({kind, which, {}, 0});
+        player.keyEvent(input(), {kind, which, {}, 0});
+    }
+    void tap(KeyboardPlayer& player, Key which) {
+        key(player, InputEventKind::keyDown, which);
+        key(player, InputEventKind::keyUp, which);
     }
     // One frame as the runner drives it.
     void frame(KeyboardPlayer& player) {
@@ -137,65 +146,93 @@ TEST_F(KeyboardPlayerTest, WidgetTargetsFindTheShowingWidget) {
 TEST_F(KeyboardPlayerTest, ReturnClicksTheShowingPanelsMainButton) {
     KeyboardPlayer player(engine.runtime, engine.registry, defaultKeyboardMapping());
     key(player, InputEventKind::keyDown, Key::returnKey);
+    frame(player);
     EXPECT_TRUE(handler->calls.empty());  // a click is a press and a release
     key(player, InputEventKind::keyUp, Key::returnKey);
+    frame(player);
     EXPECT_EQ(handler->calls, std::vector<std::string>{"Started"});
 
     menu->setActive(false);
     result->setActive(true);
     handler->calls.clear();
-    key(player, InputEventKind::keyDown, Key::returnKey);
-    key(player, InputEventKind::keyUp, Key::returnKey);
+    tap(player, Key::returnKey);  // down and up at once: a quick tap over two frames
+    frame(player);
+    frame(player);
     EXPECT_EQ(handler->calls, std::vector<std::string>{"Action"});
 
     // A button that is not interactable keeps the press, as it does for a finger.
     continueButton->interactable = false;
     handler->calls.clear();
-    key(player, InputEventKind::keyDown, Key::returnKey);
-    key(player, InputEventKind::keyUp, Key::returnKey);
+    tap(player, Key::returnKey);
+    frame(player);
+    frame(player);
     EXPECT_TRUE(handler->calls.empty());
 }
 
-TEST_F(KeyboardPlayerTest, UpHoldsTheRideControlUntilReleased) {
+TEST_F(KeyboardPlayerTest, UpHoldsTheRideControlWithAFingerOfItsOwn) {
     KeyboardPlayer player(engine.runtime, engine.registry, defaultKeyboardMapping());
     key(player, InputEventKind::keyDown, Key::up);
     frame(player);
     frame(player);
     EXPECT_EQ(handler->calls, std::vector<std::string>{"OnMove"});
+    ASSERT_EQ(input().touchCount(), 1);
+    EXPECT_GE(input().touch(0).fingerId, KeyboardPlayer::firstFinger);
     key(player, InputEventKind::keyUp, Key::up);
+    frame(player);
     EXPECT_EQ(handler->calls, (std::vector<std::string>{"OnMove", "OnStop"}));
-    // The pointer stays free for the mouse.
-    EXPECT_FALSE(input().pointerHeld());
 
-    // Losing the keyboard lets go too.
+    // Losing the keyboard lifts the finger too.
     key(player, InputEventKind::keyDown, Key::up);
-    player.releaseAll();
+    frame(player);
+    player.releaseAll(input());
+    frame(player);
     EXPECT_EQ(handler->calls.back(), "OnStop");
     EXPECT_EQ(handler->calls.size(), 4u);
+    EXPECT_FALSE(input().pointerHeld());
 }
 
-TEST_F(KeyboardPlayerTest, ArrowsSteerTheSliderWhileHeld) {
+TEST_F(KeyboardPlayerTest, ArrowsDragTheSliderWhileHeld) {
     KeyboardPlayer player(engine.runtime, engine.registry, defaultKeyboardMapping());
     key(player, InputEventKind::keyDown, Key::right);
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 10; ++i) {
         frame(player);
     }
     key(player, InputEventKind::keyUp, Key::right);
     frame(player);
-    EXPECT_NEAR(slider->value(), 180 + 60 * 0.5f, 1e-3f);
+    // Ten frames of 60 per second, as far as pixels on the slider's area resolve it.
+    EXPECT_NEAR(slider->value(), 180 + 60 * 10 / 30.0f, 0.5f);
+    // To the top of the range and back down from there.
+    key(player, InputEventKind::keyDown, Key::right);
+    for (int i = 0; i < 30; ++i) {
+        frame(player);
+    }
+    key(player, InputEventKind::keyUp, Key::right);
+    frame(player);
+    EXPECT_NEAR(slider->value(), 210, 1e-3f);
     key(player, InputEventKind::keyDown, Key::left);
     for (int i = 0; i < 90; ++i) {
         frame(player);
     }
     // The slider's own range stops it.
-    EXPECT_FLOAT_EQ(slider->value(), 150);
+    EXPECT_NEAR(slider->value(), 150, 1e-3f);
 }
 
-TEST_F(KeyboardPlayerTest, WAndSSwipeWithAShortPointerDrag) {
+TEST_F(KeyboardPlayerTest, UpAndRightTogetherHoldAndSteer) {
+    KeyboardPlayer player(engine.runtime, engine.registry, defaultKeyboardMapping());
+    key(player, InputEventKind::keyDown, Key::up);
+    key(player, InputEventKind::keyDown, Key::right);
+    for (int i = 0; i < 10; ++i) {
+        frame(player);
+    }
+    EXPECT_EQ(handler->calls, std::vector<std::string>{"OnMove"});
+    EXPECT_GT(slider->value(), 185);
+    EXPECT_EQ(input().touchCount(), 2);
+}
+
+TEST_F(KeyboardPlayerTest, WAndSStrokeUpAndDown) {
     KeyboardPlayer player(engine.runtime, engine.registry, defaultKeyboardMapping());
     for (auto [which, direction] : {std::pair{Key::w, 1.0f}, std::pair{Key::s, -1.0f}}) {
-        key(player, InputEventKind::keyDown, which);
-        key(player, InputEventKind::keyUp, which);
+        tap(player, which);
         frame(player);
         EXPECT_TRUE(input().pointerPressedThisFrame());
         Vector2 start = input().pointerPosition();
@@ -210,6 +247,27 @@ TEST_F(KeyboardPlayerTest, WAndSSwipeWithAShortPointerDrag) {
         EXPECT_NEAR(travel.y, direction * 0.25f * static_cast<float>(engine.runtime.screenHeight()),
                     1e-2f);
     }
+}
+
+TEST_F(KeyboardPlayerTest, AStrokeWhileUpIsHeldIsMadeByTheHoldingFinger) {
+    KeyboardPlayer player(engine.runtime, engine.registry, defaultKeyboardMapping());
+    key(player, InputEventKind::keyDown, Key::up);
+    frame(player);
+    frame(player);
+    ASSERT_TRUE(input().pointerHeld());
+    const Vector2 held = input().pointerPosition();
+    tap(player, Key::w);
+    int pressed = 0;
+    for (int i = 0; i < 8; ++i) {
+        frame(player);
+        pressed += input().pointerPressedThisFrame() ? 1 : 0;
+    }
+    EXPECT_EQ(pressed, 1);  // the finger touched down again to begin the stroke
+    EXPECT_NEAR(input().pointerPosition().y - held.y,
+                0.25f * static_cast<float>(engine.runtime.screenHeight()), 1e-2f);
+    EXPECT_TRUE(input().pointerHeld());
+    // The ride control saw one lift and one touch: its hold goes on.
+    EXPECT_EQ(handler->calls, (std::vector<std::string>{"OnMove", "OnStop", "OnMove"}));
 }
 
 }  // namespace
