@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/text.h"
 #include "game/flow/game_handler.h"
+#include "game/progress/reward_handler.h"
 #include "platform/ad_network.h"
 
 namespace wakeline {
@@ -307,7 +308,10 @@ void ADManager::HandleOnBannerAdClosed() {}
 void ADManager::HandleOnBannerAdLeavingApplication() {}
 
 void ADManager::giveUnlockReward() {
-    // Waits for the reward screen's class (game/progress) to land.
+    // A scene without the reward screen (the shop) has no one to hand the gift to.
+    if (RewardHandler* rewards = RewardHandler::Instance.get()) {
+        rewards->GiveRewards();
+    }
 }
 
 void ADManager::reportState(nlohmann::json& out) const {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/content/engine_context.h"
@@ -105,74 +106,57 @@ TEST_F(AdNetworkTest, LoadsAnswerAfterTheirDelayInRealTimeEvenWhileTheGameStands
 TEST(AdNetworkLoads, Outcomes) {
     struct Case {
         const char* name;
-        std::function<void(AdNetwork&)> arrange;
+        float fillRate;
+        float networkErrorRate;
+        std::vector<std::pair<AdFormat, AdLoadOutcome>> scripts;
         std::string unit;
         AdRequest request;
         bool loads;
         AdErrorCode code;
     };
+    const AdRequest plain;
+    const AdRequest fromThisDevice = AdRequestBuilder().addTestDevice("local-device").build();
     const std::vector<Case> cases{
-        {"filled by default", [](AdNetwork&) {}, "unit", {}, true, {}},
+        {"filled by default", 1, 0, {}, "unit", plain, true, {}},
         {"scripted no fill",
-         [](AdNetwork& network) {
-             network.scriptNextLoad(AdFormat::rewarded, AdLoadOutcome::noFill);
-         },
+         1,
+         0,
+         {{AdFormat::rewarded, AdLoadOutcome::noFill}},
          "unit",
-         {},
+         plain,
          false,
          AdErrorCode::noFill},
         {"scripted network error",
-         [](AdNetwork& network) {
-             network.scriptNextLoad(AdFormat::rewarded, AdLoadOutcome::networkError);
-         },
+         1,
+         0,
+         {{AdFormat::rewarded, AdLoadOutcome::networkError}},
          "unit",
-         {},
+         plain,
          false,
          AdErrorCode::networkError},
-        {"fill rate 0",
-         [](AdNetwork& network) {
-             AdNetworkSettings settings = network.settings();
-             settings.fillRate = 0;
-             network.setSettings(settings);
-         },
-         "unit",
-         {},
-         false,
-         AdErrorCode::noFill},
-        {"network always down",
-         [](AdNetwork& network) {
-             AdNetworkSettings settings = network.settings();
-             settings.networkErrorRate = 1;
-             network.setSettings(settings);
-         },
-         "unit",
-         {},
-         false,
-         AdErrorCode::networkError},
-        {"no ad unit", [](AdNetwork&) {}, "", {}, false, AdErrorCode::invalidRequest},
-        {"this device is a test device",
-         [](AdNetwork& network) {
-             AdNetworkSettings settings = network.settings();
-             settings.fillRate = 0;
-             network.setSettings(settings);
-         },
-         "unit",
-         AdRequestBuilder().addTestDevice("local-device").build(),
-         true,
-         {}},
+        {"fill rate 0", 0, 0, {}, "unit", plain, false, AdErrorCode::noFill},
+        {"network always down", 1, 1, {}, "unit", plain, false, AdErrorCode::networkError},
+        {"no ad unit", 1, 0, {}, "", plain, false, AdErrorCode::invalidRequest},
+        {"this device is a test device", 0, 0, {}, "unit", fromThisDevice, true, {}},
         {"a script for another format does not apply",
-         [](AdNetwork& network) {
-             network.scriptNextLoad(AdFormat::banner, AdLoadOutcome::noFill);
-         },
+         1,
+         0,
+         {{AdFormat::banner, AdLoadOutcome::noFill}},
          "unit",
-         {},
+         plain,
          true,
          {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         LocalAds fresh;
-        test.arrange(fresh.network());
+        fresh.setSettings([&](AdNetworkSettings& settings) {
+            settings.fillRate = test.fillRate;
+            settings.networkErrorRate = test.networkErrorRate;
+        });
+        for (const auto& [format, outcome] : test.scripts) {
+            fresh.network().scriptNextLoad(format, outcome);
+        }
         auto ad = fresh.network().createRewardedAd(test.unit);
         std::vector<AdErrorCode> failures;
         ad->onAdFailedToLoad.subscribe(

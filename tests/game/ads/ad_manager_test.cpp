@@ -195,8 +195,15 @@ TEST_F(ADManagerTest, AnEarnedUnlockRewardIsHandedOverOnTheNextFrame) {
     ASSERT_GE(framesUntil(AdFormat::rewarded, "earnedReward"), 0);
     EXPECT_TRUE(manager().AddReward) << "not inside the event";
     EXPECT_FALSE(manager().AddBonusReward);
+    EXPECT_EQ(count(AdFormat::rewarded, "load"), 3)
+        << "the first, one on the reward, one on the close";
     frames(1);
     EXPECT_FALSE(manager().AddReward);
+    frames(15);
+    EXPECT_EQ(store->getInt("CharacterSkin3"), 1) << "the reward screen granted its gift";
+    EXPECT_EQ(store->getInt("SelectedSkinIndex"), 3);
+    EXPECT_FALSE(find("Giftbox")->activeSelf());
+    EXPECT_TRUE(find("RewardUnlock")->activeSelf());
 }
 
 TEST_F(ADManagerTest, InterstitialCycle) {

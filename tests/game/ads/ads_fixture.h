@@ -22,6 +22,7 @@
 #include "game/flow/flow_module.h"
 #include "game/flow/flow_rider_module.h"
 #include "game/flow/game_handler.h"
+#include "game/progress/progress_module.h"
 #include "platform/ad_network.h"
 #include "platform/ad_network_module.h"
 #include "platform/platform_module.h"
@@ -32,7 +33,8 @@ namespace wakeline::testing {
 // folder that holds the shipped ad templates and two small scenes:
 //  - "Game": an ad manager, a coin counter, the result panel's buttons bound to the scene's ad
 //    actions (ClaimButton -> DOUBLE3X, CoinsButton -> COINS250, GiftButton -> ShowRewarded),
-//    a GameHandler that pays coins out, and the ad actions with their loading overlay;
+//    a GameHandler that pays coins out, a RewardHandler whose gift is skin 3, and the ad actions
+//    with their loading overlay;
 //  - "Shop": its own ad manager and ad actions, nothing else.
 // Network delays are whole frames at 30 frames a second: loads answer after 30 frames, a
 // rewarded ad is watched to its end in 60, an interstitial closes itself after 60.
@@ -55,6 +57,7 @@ class AdsFixture : public ::testing::Test {
         registerFlowModule(engine);
         registerFlowRiderModule(engine);
         registerAdsModule(engine);
+        registerProgressModule(engine);
         store = std::make_unique<ProgressStore>(contentRoot / "save" / "progress.txt");
         engine.runtime.setService(store.get());
         AdNetworkSettings settings;
@@ -187,6 +190,10 @@ class AdsFixture : public ::testing::Test {
   {"name": "GameHandler", "components": [{"type": "GameHandler", "fields": {
     "DiamondPlace": {"ref": "diamondPlace"}, "ClaimButton": {"ref": "claimButton"},
     "UIImage": {"ref": "coinImage"}}}]},
+  {"name": "RewardHandler", "components": [{"type": "RewardHandler", "fields": {
+    "SkinID": [3], "Giftbox": {"ref": "giftbox"}, "RewardUnlock": {"ref": "rewardUnlock"}}}]},
+  {"name": "Giftbox", "id": "giftbox"},
+  {"name": "RewardUnlock", "id": "rewardUnlock", "active": false},
   {"template": "templates/ads/ad_handler.json", "id": "adActions"}
 ]})";
 
