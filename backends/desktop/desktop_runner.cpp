@@ -201,6 +201,13 @@ int runDesktop(EngineContext& context, const DesktopOptions& options) {
                 ? 1.0 / (runtime.targetFrameRate() > 0 ? runtime.targetFrameRate() : 60)
                 : pacer.waitForNextFrame(runtime.targetFrameRate());
 
+        if (runtime.screenSleepAllowed() != (SDL_IsScreenSaverEnabled() == SDL_TRUE)) {
+            if (runtime.screenSleepAllowed()) {
+                SDL_EnableScreenSaver();
+            } else {
+                SDL_DisableScreenSaver();
+            }
+        }
         if (options.beforeFrame) {
             options.beforeFrame(runtime);
         }

@@ -324,6 +324,10 @@ TEST_F(DesktopWindowTest, MouseAndFingerPressButtons) {
                 push(event);
                 break;
             default:
+                if (runtime.time().frameCount > 600) {  // a stuck run still ends
+                    event.type = SDL_QUIT;
+                    push(event);
+                }
                 break;
         }
     };
@@ -403,7 +407,7 @@ TEST_F(DesktopWindowTest, MinimisedWindowHoldsTimeAndSound) {
             });
         } else if (frame == 4) {
             frameAfterPause = runtime.time().unscaledTime - timeBeforePause;
-        } else if (frame == 6) {
+        } else if (frame == 6 || frame > 600) {  // 600: a stuck run still ends
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
