@@ -1,11 +1,15 @@
 #include "platform/ad_network_types.h"
 
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
 namespace wakeline {
 
 DevicePlatform compiledDevicePlatform() {
 #if defined(__ANDROID__)
     return DevicePlatform::android;
-#elif defined(__APPLE__) && defined(__ENVIRONMENT_IPHONE_OS_VERSION_MIN_REQUIRED__)
+#elif defined(__APPLE__) && TARGET_OS_IPHONE
     return DevicePlatform::iOS;
 #else
     return DevicePlatform::other;
