@@ -47,7 +47,8 @@ json* rootNamed(json& scene, const std::string& name) {
 
 // The real game scene with the reward screen pieces plugged in where they belong: the
 // RewardHandler object at the root, the progress block inside the level-completed panel, the
-// free-reward popup as the canvas's last child, with the ad manager and ad actions. A game scene
+// unlock particles under the main camera, the free-reward popup as the canvas's last child, with
+// the ad manager and ad actions. A game scene
 // that already holds a RewardHandler is taken as it is.
 json gameSceneWithRewards() {
     json scene = json::parse(std::ifstream(WAKELINE_SOURCE_DIR "/content/scenes/game.json"));
@@ -79,6 +80,12 @@ json gameSceneWithRewards() {
             scene["objects"].push_back(piece);
         } else if (name == "UIRewardOBJ") {
             (*childNamed(canvas, "LevelCompletedPanel"))["children"].push_back(piece);
+        } else if (name == "NewParticle") {
+            json& camera = *rootNamed(scene, "Main Camera");
+            if (!camera.contains("children")) {
+                camera["children"] = json::array();
+            }
+            camera["children"].push_back(piece);
         } else {
             canvas["children"].push_back(piece);
         }
@@ -156,6 +163,8 @@ TEST_F(RewardGameSceneTest, CompletingLevelThreeUnlocksTheFirstLiveryInTheRealSc
     EXPECT_TRUE(reward().UIRewardOBJ->activeInHierarchy());
     EXPECT_EQ(reward().UISlider->value(), 100);
     EXPECT_EQ(reward().unlocktext->text, "SKI 01  UNLOCKED !");
+    EXPECT_TRUE(reward().NewParticle->activeInHierarchy());
+    EXPECT_EQ(reward().NewParticle->transform().parent()->gameObject().name(), "Main Camera");
 }
 
 TEST_F(RewardGameSceneTest, TheFreeRewardPopupDimsTheWholeInterfaceOfTheRealScene) {

@@ -94,6 +94,8 @@ RewardScene::RewardScene() {
             rewardHandler_ = piece;
         } else if (name == "UIRewardOBJ") {
             progress_ = piece;
+        } else if (name == "NewParticle") {
+            particles_ = piece;
         } else if (name == "FreeRewards") {
             popup_ = piece;
         } else {
@@ -121,6 +123,7 @@ json RewardScene::objects() const {
         result.push_back(std::move(object));
     }
     result.push_back(rewardHandler_);
+    result.push_back({{"name", "Main Camera"}, {"children", json::array({particles_})}});
     json canvas = {
         {"name", "Canvas"},
         {"components", json::array({{{"type", "Canvas"}}})},
