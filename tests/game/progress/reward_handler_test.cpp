@@ -137,6 +137,21 @@ TEST_F(RewardHandlerTest, TheThirdLevelOfAStageUnlocksItsLiveryOneStepAfterTheSl
     }
 }
 
+TEST_F(RewardHandlerTest, OnlyTheStepAfterTheSliderFillsWritesTheUnlock) {
+    loadAtLevel(5);
+    for (int step = 0; step < 25; ++step) {
+        reward().SliderLerp();
+    }
+    EXPECT_EQ(slider().value(), 100);
+    EXPECT_EQ(caption(), "SKI 02  UNLOCKED !");
+    EXPECT_FALSE(reward().NewUnlock->activeSelf());
+    EXPECT_FALSE(anyLiveryWritten());
+    reward().SliderLerp();
+    EXPECT_TRUE(reward().NewUnlock->activeSelf());
+    EXPECT_EQ(store.getInt("CharacterGun2"), 1);
+    EXPECT_EQ(store.getInt("SelectedGunIndex"), 2);
+}
+
 TEST_F(RewardHandlerTest, TheFirstLevelCountsTheCaptionDownToFiftyAndWritesNothing) {
     loadAtLevel(0);
     std::vector<std::string> captions;
