@@ -9,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/reflect/operation_binding.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -254,6 +255,28 @@ TEST_F(FreeRewardPopupTest, TheBannerGoesWhileThePopupShowsAndComesBackWhenItClo
     ASSERT_GE(framesUntil([&] { return reward().CloseButton->activeSelf(); }), 0);
     reward().Close();
     EXPECT_EQ(bannerCalls(), (std::vector<std::string>{"load", "destroy", "load"}));
+}
+
+TEST_F(FreeRewardPopupTest, WatchingTheAdFromTheClaimButtonGrantsALockedSkin) {
+    completeTheLevel();
+    ASSERT_GE(framesUntil([&] { return reward().FreeRewards->activeSelf(); }), 0);
+    Transform* claim = reward().Giftbox->transform().find("ClaimButton");
+    ASSERT_NE(claim, nullptr);
+    invokeAll(claim->gameObject().getComponent<Button>()->onClick, engine.registry);
+    runFrames(1);
+    ASSERT_NE(network().showingAd(), nullptr);
+    EXPECT_TRUE(reward().Giftbox->activeSelf());
+
+    ASSERT_GE(framesUntil([&] { return store.hasKey("SelectedSkinIndex"); }, 400), 0);
+    const int skin = reward().RewardID;
+    EXPECT_GE(skin, 1);
+    EXPECT_LE(skin, 5);
+    EXPECT_EQ(store.getInt("CharacterSkin" + std::to_string(skin)), 1);
+    EXPECT_EQ(store.getInt("SelectedSkinIndex"), skin);
+    EXPECT_FALSE(reward().Giftbox->activeSelf());
+    EXPECT_TRUE(reward().RewardUnlock->activeSelf());
+    EXPECT_EQ(reward().RewardImage->sprite,
+              engine.assets.load<Sprite>("textures/riders/suit_" + std::to_string(skin) + ".png"));
 }
 
 TEST_F(FreeRewardPopupTest, TheCloseButtonClosesThePopupThroughTheRewardHandler) {
