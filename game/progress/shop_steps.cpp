@@ -1,0 +1,105 @@
+#include "game/progress/shop_steps.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/storage/progress_store.h"
+#include "game/ads/ad_handler.h"
+#include "game/flow/saved_keys.h"
+#include "game/progress/popup.h"
+
+namespace wakeline::shopSteps {
+
+namespace {
+
+std::string itemKey(std::string_view prefix, int index) {
+    return std::string(prefix) + std::to_string(index);
+}
+
+}  // namespace
+
+void setShown(const Handle<GameObject>& object, bool shown) {
+    if (object) {
+        object->setActive(shown);
+    }
+}
+
+bool isOwned(const ProgressStore& store, std::string_view prefix, int index) {
+    return store.getInt(itemKey(prefix, index)) != 0;
+}
+
+void ownFirstItem(ProgressStore& store, std::string_view prefix) {
+    if (!isOwned(store, prefix, 0)) {
+        store.setInt(itemKey(prefix, 0), 1);
+    }
+}
+
+bool showLocks(const ProgressStore& store, const std::vector<Handle<GameObject>>& overlays,
+               std::string_view prefix) {
+    for (std::size_t index = 0; index < overlays.size(); ++index) {
+        setShown(overlays[index], !isOwned(store, prefix, static_cast<int>(index)));
+    }
+    return !overlays.empty();
+}
+
+void closePopup(const Handle<GameObject>& panel) {
+    if (!panel) {
+        return;
+    }
+    if (Popup* popup = panel->getComponent<Popup>()) {
+        popup->PopupClose();
+    }
+}
+
+void removeBanner(const Handle<ADHandler>& ads) {
+    if (ads) {
+        ads->DestroyBanner();
+    }
+}
+
+void showBanner(const Handle<ADHandler>& ads) {
+    if (ads) {
+        ads->ShowBanner();
+    }
+}
+
+void openPanel(const Handle<GameObject>& panel, const Handle<GameObject>& otherPanel,
+               const Handle<GameObject>& mainPanel) {
+    setShown(panel, true);
+    if (otherPanel && otherPanel->activeInHierarchy()) {
+        closePopup(otherPanel);
+    }
+    closePopup(mainPanel);
+}
+
+void returnToMenu(const Handle<GameObject>& mainPanel, const Handle<GameObject>& shopPanel,
+                  const Handle<ADHandler>& ads) {
+    setShown(mainPanel, true);
+    closePopup(shopPanel);
+    showBanner(ads);
+}
+
+bool payForSkin(ProgressStore& store, int skinIndex, int price, int& balance) {
+    balance = store.getInt(savedKeys::totalCoins);
+    if (balance < price) {
+        return false;
+    }
+    store.setInt(savedKeys::characterSkinKey(skinIndex), 1);
+    balance = balance - price;
+    store.setInt(savedKeys::totalCoins, balance);
+    store.setInt(savedKeys::selectedSkinIndex, skinIndex);
+    return true;
+}
+
+void showPurchaseResult(const Handle<GameObject>& congratulation, const Handle<GameObject>& sorry,
+                        bool bought) {
+    setShown(congratulation, bought);
+    setShown(sorry, !bought);
+}
+
+void hidePurchaseResult(const Handle<GameObject>& congratulation, const Handle<GameObject>& sorry) {
+    setShown(congratulation, false);
+    setShown(sorry, false);
+}
+
+}  // namespace wakeline::shopSteps

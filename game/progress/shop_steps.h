@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/handle.h"
+
+namespace wakeline {
+
+class ADHandler;
+class GameObject;
+class ProgressStore;
+
+// Steps the shop and its split panels share. Ownership keys are a prefix ("CharacterGun",
+// "CharacterSkin") followed directly by the item index; 1 = owned, absent = 0.
+namespace shopSteps {
+
+// Shows or hides a panel or overlay; an unset reference (a scene without it) is skipped.
+void setShown(const Handle<GameObject>& object, bool shown);
+
+bool isOwned(const ProgressStore& store, std::string_view prefix, int index);
+
+// Item 0 is owned from the first start on: writes prefix + "0" = 1 when it reads 0.
+void ownFirstItem(ProgressStore& store, std::string_view prefix);
+
+// Shows each overlay exactly when its item is not owned. False when there are no overlays, so the
+// caller leaves what depends on the tab (the buy button) as it was.
+bool showLocks(const ProgressStore& store, const std::vector<Handle<GameObject>>& overlays,
+               std::string_view prefix);
+
+// Starts the "Close" animation of the Popup on the panel; a panel without one is left alone.
+void closePopup(const Handle<GameObject>& panel);
+
+// The ad actions of the scene; skipped when the scene has none.
+void removeBanner(const Handle<ADHandler>& ads);
+void showBanner(const Handle<ADHandler>& ads);
+
+// Buys skinIndex for price coins when the balance covers it, writing in this order: the skin's
+// ownership, the lowered balance, the selection. The balance is read afresh from the store
+// first, so coins credited while the shop was open (rewarded ads on the menu) are neither lost
+// nor overwritten; balance receives what the store holds afterwards. False, with nothing
+// written, when the coins do not cover the price.
+bool payForSkin(ProgressStore& store, int skinIndex, int price, int& balance);
+
+// Opening a split-shop panel: shows it, closes the other panel's Popup if that panel is up, then
+// the main menu's.
+void openPanel(const Handle<GameObject>& panel, const Handle<GameObject>& otherPanel,
+               const Handle<GameObject>& mainPanel);
+
+// Back to the main menu from a shop panel: shows the menu, closes the panel's Popup and puts the
+// banner up again.
+void returnToMenu(const Handle<GameObject>& mainPanel, const Handle<GameObject>& shopPanel,
+                  const Handle<ADHandler>& ads);
+
+// The result panels after a purchase: the congratulation on success, else the apology.
+void showPurchaseResult(const Handle<GameObject>& congratulation, const Handle<GameObject>& sorry,
+                        bool bought);
+void hidePurchaseResult(const Handle<GameObject>& congratulation, const Handle<GameObject>& sorry);
+
+}  // namespace shopSteps
+
+}  // namespace wakeline
