@@ -84,12 +84,211 @@ class TimedGraphics final : public GraphicsDevice {
     double seconds_ = 0;
 };
 
+// One run of the window: everything it opens lives here and goes when the run ends.
+class DesktopLoop {
+  public:
+    DesktopLoop(EngineContext& context, const DesktopOptions& options, DesktopWindow& window)
+        : runtime_(context.runtime),
+          options_(options),
+          window_(window),
+          screenshotRun_(!options.screenshotFile.empty()),
+          device_(std::make_shared<RenderDevice>(ShaderDialect::desktopCore33)),
+          graphics_(runtime_, device_,
+                    options.shaderFolder.empty() ? context.assets.root() / "shaders"
+                                                 : options.shaderFolder),
+          interface_(graphics_.resources(), graphics_.shaders(),
+                     options.fontFile.empty() ? context.assets.root() / "fonts" / "DejaVuSans.ttf"
+                                              : options.fontFile),
+          timedGraphics_(graphics_),
+          guard_(runtime_, &timedGraphics_),
+          input_(runtime_.system<Input>()),
+          audioSystem_(runtime_.system<AudioSystem>()),
+          keyboard_(runtime_, context.registry, options.keyboard) {
+        std::string error;
+        if (audioSystem_ != nullptr) {
+            if (audio_.open(audioSystem_->mixer(), error)) {
+                audioSystem_->setRenderedByDevice(true);
+            } else {
+                std::cerr << "desktop: no sound device (" << error << "); the game runs silent\n";
+            }
+        }
+    }
+
+    int run() {
+        const int screenshotFrames = options_.screenshotFrames > 0 ? options_.screenshotFrames : 1;
+        while (pollWindow()) {
+            if (minimised_ && !screenshotRun_) {
+                // Time and sound stand still until the window comes back.
+                SDL_WaitEventTimeout(nullptr, 100);
+                continue;
+            }
+            runOneFrame();
+            if (screenshotRun_ && frame_ >= screenshotFrames) {
+                return writeScreenshot();
+            }
+            window_.swapBuffers();
+        }
+        return 0;
+    }
+
+  private:
+    // Window events: false once the window is closed. Input events are kept for the frame.
+    bool pollWindow() {
+        events_.clear();
+        SDL_Event event;
+        bool open = true;
+        while (SDL_PollEvent(&event) != 0) {
+            if (event.type == SDL_QUIT) {
+                open = false;
+            } else if (event.type == SDL_WINDOWEVENT) {
+                windowEvent(event.window.event);
+            } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 &&
+                       event.key.repeat == 0) {
+                window_.toggleFullscreen();
+            } else {
+                translator_.translate(event, events_);
+            }
+        }
+        return open;
+    }
+
+    void windowEvent(Uint8 kind) {
+        switch (kind) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+                minimised_ = true;
+                liftKeyboard();
+                setSoundPaused(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+                if (minimised_) {
+                    minimised_ = false;
+                    pacer_.reset();
+                    setSoundPaused(false);
+                }
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                liftKeyboard();
+                break;
+            default:
+                break;
+        }
+    }
+
+    void liftKeyboard() {
+        if (input_ != nullptr) {
+            keyboard_.releaseAll(*input_);
+        }
+    }
+
+    void setSoundPaused(bool paused) {
+        if (audioSystem_ != nullptr) {
+            audioSystem_->setPaused(paused);
+        }
+    }
+
+    // The window's size to the runtime and the input, the screen saver to the runtime's wish.
+    void followWindow() {
+        int windowWidth = 0;
+        int windowHeight = 0;
+        window_.windowSize(windowWidth, windowHeight);
+        pixelWidth_ = window_.drawableWidth();
+        pixelHeight_ = window_.drawableHeight();
+        translator_.setWindowSize(windowWidth, windowHeight, pixelWidth_, pixelHeight_);
+        if (pixelWidth_ != runtime_.screenWidth() || pixelHeight_ != runtime_.screenHeight()) {
+            runtime_.setScreenSize(pixelWidth_, pixelHeight_);
+        }
+        if (runtime_.screenSleepAllowed() != (SDL_IsScreenSaverEnabled() == SDL_TRUE)) {
+            if (runtime_.screenSleepAllowed()) {
+                SDL_EnableScreenSaver();
+            } else {
+                SDL_DisableScreenSaver();
+            }
+        }
+    }
+
+    // Screenshots run at the fixed frame time, as headless runs do; play is paced.
+    double nextFrameSeconds() {
+        const int rate = runtime_.targetFrameRate();
+        if (screenshotRun_ || rate <= 0) {
+            return 1.0 / (rate > 0 ? rate : 60);
+        }
+        return pacer_.waitForNextFrame(rate);
+    }
+
+    void runOneFrame() {
+        followWindow();
+        const double frameSeconds = nextFrameSeconds();
+        if (options_.beforeFrame) {
+            options_.beforeFrame(runtime_);
+        }
+        if (input_ != nullptr) {
+            for (const InputEvent& event : events_) {
+                input_->queue(event);
+                keyboard_.keyEvent(*input_, event);
+            }
+            keyboard_.beforeFrame(*input_, static_cast<float>(frameSeconds));
+        }
+
+        graphics_.beginFrame(pixelWidth_, pixelHeight_);
+        const auto frameStarted = Clock::now();
+        runtime_.runFrame(static_cast<float>(frameSeconds));
+        const auto frameEnded = Clock::now();
+        const double renderInFrame = timedGraphics_.takeSeconds();
+        if (!graphics_.presentedThisFrame()) {
+            graphics_.clearWindow();
+        }
+        if (auto* eventSystem = runtime_.system<EventSystem>()) {
+            interface_.draw(eventSystem->drawList(), pixelWidth_, pixelHeight_);
+        }
+        ++frame_;
+        if (options_.afterFrame) {
+            // Wait for the picture, so the time is the drawing's and not only its submission.
+            device_->finish();
+            FrameTiming timing;
+            timing.frame = frame_;
+            timing.renderSeconds = renderInFrame + secondsBetween(frameEnded, Clock::now());
+            timing.simulationSeconds = secondsBetween(frameStarted, frameEnded) - renderInFrame;
+            options_.afterFrame(timing);
+        }
+    }
+
+    int writeScreenshot() {
+        std::vector<std::uint8_t> pixels = device_->readPixels({0, 0, pixelWidth_, pixelHeight_});
+        std::string error;
+        if (!writePng(options_.screenshotFile, pixelWidth_, pixelHeight_, pixels, error)) {
+            std::cerr << "desktop: " << error << '\n';
+            return 1;
+        }
+        return 0;
+    }
+
+    Runtime& runtime_;
+    const DesktopOptions& options_;
+    DesktopWindow& window_;
+    const bool screenshotRun_;
+    std::shared_ptr<RenderDevice> device_;
+    DesktopGraphics graphics_;
+    UiDrawer interface_;
+    TimedGraphics timedGraphics_;
+    SessionGuard guard_;
+    Input* input_;
+    AudioSystem* audioSystem_;
+    AudioOutput audio_;
+    KeyboardPlayer keyboard_;
+    InputTranslator translator_;
+    FramePacer pacer_;
+    std::vector<InputEvent> events_;
+    bool minimised_ = false;
+    long frame_ = 0;
+    int pixelWidth_ = 1;
+    int pixelHeight_ = 1;
+};
+
 }  // namespace
 
 int runDesktop(EngineContext& context, const DesktopOptions& options) {
-    Runtime& runtime = context.runtime;
-    const bool screenshotRun = !options.screenshotFile.empty();
-
     DesktopWindow window;
     std::string error;
     WindowSettings settings;
@@ -97,163 +296,13 @@ int runDesktop(EngineContext& context, const DesktopOptions& options) {
     settings.height = options.windowHeight;
     settings.fullscreen = options.fullscreen;
     // A screenshot is taken at exactly the asked size.
-    settings.resizable = !screenshotRun;
+    settings.resizable = options.screenshotFile.empty();
     if (!window.open(settings, error)) {
         std::cerr << "desktop: " << error << '\n';
         return 1;
     }
-
-    auto device = std::make_shared<RenderDevice>(ShaderDialect::desktopCore33);
-    const std::filesystem::path contentRoot = context.assets.root();
-    DesktopGraphics graphics(
-        runtime, device,
-        options.shaderFolder.empty() ? contentRoot / "shaders" : options.shaderFolder);
-    UiDrawer interface(
-        graphics.resources(), graphics.shaders(),
-        options.fontFile.empty() ? contentRoot / "fonts" / "DejaVuSans.ttf" : options.fontFile);
-    TimedGraphics timedGraphics(graphics);
-    SessionGuard guard(runtime, &timedGraphics);
-
-    AudioOutput audio;
-    AudioSystem* audioSystem = runtime.system<AudioSystem>();
-    if (audioSystem != nullptr) {
-        if (audio.open(audioSystem->mixer(), error)) {
-            audioSystem->setRenderedByDevice(true);
-        } else {
-            std::cerr << "desktop: no sound device (" << error << "); the game runs silent\n";
-        }
-    }
-
-    Input* input = runtime.system<Input>();
-    KeyboardPlayer keyboard(runtime, context.registry, options.keyboard);
-    InputTranslator translator;
-    FramePacer pacer;
-    std::vector<InputEvent> events;
-    bool minimised = false;
-    bool running = true;
-    long frame = 0;
-    const int screenshotFrames = options.screenshotFrames > 0 ? options.screenshotFrames : 1;
-
-    while (running) {
-        SDL_Event event;
-        events.clear();
-        while (SDL_PollEvent(&event) != 0) {
-            if (event.type == SDL_QUIT) {
-                running = false;
-            } else if (event.type == SDL_WINDOWEVENT) {
-                switch (event.window.event) {
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        minimised = true;
-                        if (input != nullptr) {
-                            keyboard.releaseAll(*input);
-                        }
-                        if (audioSystem != nullptr) {
-                            audioSystem->setPaused(true);
-                        }
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN:
-                    case SDL_WINDOWEVENT_EXPOSED:
-                        if (minimised) {
-                            minimised = false;
-                            pacer.reset();
-                            if (audioSystem != nullptr) {
-                                audioSystem->setPaused(false);
-                            }
-                        }
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        if (input != nullptr) {
-                            keyboard.releaseAll(*input);
-                        }
-                        break;
-                    default:
-                        break;
-                }
-            } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 &&
-                       event.key.repeat == 0) {
-                window.toggleFullscreen();
-            } else {
-                translator.translate(event, events);
-            }
-        }
-        if (!running) {
-            break;
-        }
-        if (minimised && !screenshotRun) {
-            // Time and sound stand still until the window comes back.
-            SDL_WaitEventTimeout(nullptr, 100);
-            continue;
-        }
-
-        int windowWidth = 0;
-        int windowHeight = 0;
-        SDL_GetWindowSize(SDL_GetWindowFromID(window.windowId()), &windowWidth, &windowHeight);
-        const int pixelWidth = window.drawableWidth();
-        const int pixelHeight = window.drawableHeight();
-        translator.setWindowSize(windowWidth, windowHeight, pixelWidth, pixelHeight);
-        if (pixelWidth != runtime.screenWidth() || pixelHeight != runtime.screenHeight()) {
-            runtime.setScreenSize(pixelWidth, pixelHeight);
-        }
-
-        const double frameSeconds =
-            screenshotRun || runtime.targetFrameRate() <= 0
-                ? 1.0 / (runtime.targetFrameRate() > 0 ? runtime.targetFrameRate() : 60)
-                : pacer.waitForNextFrame(runtime.targetFrameRate());
-
-        if (runtime.screenSleepAllowed() != (SDL_IsScreenSaverEnabled() == SDL_TRUE)) {
-            if (runtime.screenSleepAllowed()) {
-                SDL_EnableScreenSaver();
-            } else {
-                SDL_DisableScreenSaver();
-            }
-        }
-        if (options.beforeFrame) {
-            options.beforeFrame(runtime);
-        }
-        for (const InputEvent& translated : events) {
-            if (input != nullptr) {
-                input->queue(translated);
-                keyboard.keyEvent(*input, translated);
-            }
-        }
-        if (input != nullptr) {
-            keyboard.beforeFrame(*input, static_cast<float>(frameSeconds));
-        }
-
-        graphics.beginFrame(pixelWidth, pixelHeight);
-        const auto frameStarted = Clock::now();
-        runtime.runFrame(static_cast<float>(frameSeconds));
-        const auto frameEnded = Clock::now();
-        const double renderInFrame = timedGraphics.takeSeconds();
-        const auto interfaceStarted = Clock::now();
-        if (!graphics.presentedThisFrame()) {
-            graphics.clearWindow();
-        }
-        if (auto* eventSystem = runtime.system<EventSystem>()) {
-            interface.draw(eventSystem->drawList(), pixelWidth, pixelHeight);
-        }
-        ++frame;
-        if (options.afterFrame) {
-            // Wait for the picture, so the time is the drawing's and not only its submission.
-            device->finish();
-            FrameTiming timing;
-            timing.frame = frame;
-            timing.renderSeconds = renderInFrame + secondsBetween(interfaceStarted, Clock::now());
-            timing.simulationSeconds = secondsBetween(frameStarted, frameEnded) - renderInFrame;
-            options.afterFrame(timing);
-        }
-        if (screenshotRun && frame >= screenshotFrames) {
-            std::vector<std::uint8_t> pixels = device->readPixels({0, 0, pixelWidth, pixelHeight});
-            if (!writePng(options.screenshotFile, pixelWidth, pixelHeight, pixels, error)) {
-                std::cerr << "desktop: " << error << '\n';
-                return 1;
-            }
-            return 0;
-        }
-        window.swapBuffers();
-    }
-    return 0;
+    DesktopLoop loop(context, options, window);
+    return loop.run();
 }
 
 }  // namespace wakeline::desktop

@@ -80,6 +80,10 @@ void DesktopWindow::close() {
     }
 }
 
+void DesktopWindow::windowSize(int& width, int& height) const {
+    SDL_GetWindowSize(window_, &width, &height);
+}
+
 int DesktopWindow::drawableWidth() const {
     int width = 0;
     int height = 0;
@@ -104,10 +108,6 @@ void DesktopWindow::toggleFullscreen() {
 
 void DesktopWindow::swapBuffers() {
     SDL_GL_SwapWindow(window_);
-}
-
-std::uint32_t DesktopWindow::windowId() const {
-    return SDL_GetWindowID(window_);
 }
 
 }  // namespace wakeline::desktop

@@ -37,13 +37,14 @@ class DesktopWindow {
     void close();
     bool isOpen() const { return window_ != nullptr; }
 
+    // Size in the window system's units, which mouse positions use.
+    void windowSize(int& width, int& height) const;
     // Drawable size in pixels (differs from the window size on high-density screens).
     int drawableWidth() const;
     int drawableHeight() const;
     void toggleFullscreen();
     bool isFullscreen() const;
     void swapBuffers();
-    std::uint32_t windowId() const;
 
   private:
     SDL_Window* window_ = nullptr;

@@ -19,7 +19,7 @@ struct ViewSetup {
 
 // Light and air shared by meshes, water and sky. The sun shines along lightDirection.
 struct SceneLighting {
-    Vector3 lightDirection = Vector3(-0.35f, -0.8f, 0.5f).normalized();
+    Vector3 lightDirection = Vector3{-0.35f, -0.8f, 0.5f}.normalized();
     Vector3 lightColor{1.0f, 0.96f, 0.88f};
     Vector3 ambientColor{0.42f, 0.47f, 0.55f};
     Vector3 horizonColor{0.78f, 0.88f, 0.95f};
