@@ -18,6 +18,7 @@
 #include "platform/chase_camera.h"
 #include "platform/smooth_follow.h"
 #include "tests/game/flow/game_fixture.h"
+#include "tests/game/rider/ragdolls.h"
 
 namespace wakeline::testing {
 namespace {
@@ -51,15 +52,7 @@ class WholeGameRiderTest : public WholeGameTest {
         GameObject& original = session->context().loader.loadTemplate(templatePath);
         return instantiate(original, {at.x, 0, at.z}, Quaternion::lookRotation(forward));
     }
-    std::vector<GameObject*> ragdolls() {
-        std::vector<GameObject*> found;
-        for (Transform* root : runtime().scenes().activeScene()->roots()) {
-            if (root->gameObject().getComponent<Ragdoll>() != nullptr) {
-                found.push_back(&root->gameObject());
-            }
-        }
-        return found;
-    }
+    std::vector<GameObject*> ragdolls() { return ragdollsIn(*runtime().scenes().activeScene()); }
     int flyingCoins() {
         int count = 0;
         for (const auto& object : runtime().scenes().activeScene()->objects()) {

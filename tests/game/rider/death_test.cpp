@@ -7,6 +7,7 @@
 #include "game/rider/ragdoll.h"
 #include "platform/chase_camera.h"
 #include "platform/smooth_follow.h"
+#include "tests/game/rider/ragdolls.h"
 #include "tests/game/rider/rider_scene.h"
 
 namespace wakeline::testing {
@@ -14,15 +15,7 @@ namespace {
 
 class DeathTest : public RiderSceneTest {
   protected:
-    std::vector<GameObject*> ragdolls() {
-        std::vector<GameObject*> found;
-        for (Transform* root : runtime().scenes().activeScene()->roots()) {
-            if (root->gameObject().getComponent<Ragdoll>() != nullptr) {
-                found.push_back(&root->gameObject());
-            }
-        }
-        return found;
-    }
+    std::vector<GameObject*> ragdolls() { return ragdollsIn(*runtime().scenes().activeScene()); }
 };
 
 TEST_F(DeathTest, TheRiderBecomesARagdollThrownAlongTheDirection) {
