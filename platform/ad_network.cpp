@@ -293,10 +293,7 @@ void AdNetwork::finishShowing(bool earned) {
         ad.state_ = Ad::State::shown;
     }
     removeScreen(ad);
-    if (pausedGame_) {
-        pausedGame_ = false;
-        runtime_.setTimeScale(pausedTimeScale_);
-    }
+    resumeGame();
     if (auto* rewarded = dynamic_cast<RewardedAd*>(&ad); rewarded != nullptr && earned) {
         const AdReward reward = settings_.reward;
         queue(finished->ad, "earnedReward",
@@ -304,6 +301,13 @@ void AdNetwork::finishShowing(bool earned) {
     }
     Ad* closed = &ad;
     queue(finished->ad, "closed", [closed] { closed->onAdClosed.raise(); });
+}
+
+void AdNetwork::resumeGame() {
+    if (pausedGame_) {
+        pausedGame_ = false;
+        runtime_.setTimeScale(pausedTimeScale_);
+    }
 }
 
 void AdNetwork::closeShowingAd() {
@@ -334,11 +338,8 @@ void AdNetwork::destroyAd(Ad& ad) {
     record(&ad, "destroy");
     std::erase_if(loads_, [&ad](const PendingLoad& load) { return load.ad.get() == &ad; });
     if (showingAd() == &ad) {
-        std::unique_ptr<Showing> gone = std::move(showing_);
-        if (pausedGame_) {
-            pausedGame_ = false;
-            runtime_.setTimeScale(pausedTimeScale_);
-        }
+        showing_.reset();
+        resumeGame();
     }
     removeScreen(ad);
     ad.state_ = Ad::State::destroyed;

@@ -143,6 +143,8 @@ class AdNetwork final : public EngineSystem {
     void placeScreen(Ad& ad);
     void removeScreen(Ad& ad);
     void finishShowing(bool earned);
+    // Undoes the iOS pause of a full-screen ad.
+    void resumeGame();
     void updateCountdown();
     void deliverEvents();
 
