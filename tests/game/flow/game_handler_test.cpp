@@ -378,3 +378,43 @@ TEST_F(GameHandlerTest, TheInstanceEmptiesWithItsScene) {
 
 }  // namespace
 }  // namespace wakeline::testing
+
+namespace wakeline::testing {
+namespace {
+
+// A scene that leaves every reference out is a scene fault, never a crash.
+TEST_F(FlowFixture, ABareGameHandlerAndRigGoThroughAWholeAttemptWithoutTheirReferences) {
+    GameObject& host = dormant("GameHandler");
+    GameHandler& bare = host.addComponent<GameHandler>();
+    bare.Particles = {Handle<GameObject>()};
+    host.setActive(true);
+    GameObject& rig = object("Rig");
+    SkiController& ski = rig.addComponent<SkiController>();
+    ski.Characters = {Handle<GameObject>()};
+    runFrames(1);
+    bare.Started();
+    bare.StartMove();
+    runFrames(30);
+    bare.OnMove();
+    ski.EngineStarting();
+    ski.EngineLooping();
+    runFrames(5);
+    bare.UpdateScore();
+    bare.ADDStack = 2;
+    bare.Doubled = true;
+    bare.Bonus = true;
+    bare.StartRain();
+    bare.LevelComplete();
+    runFrames(10);
+    bare.LevelFailed();
+    runFrames(100);
+    bare.Action();
+    bare.Restart();
+    runFrames(1);
+    EXPECT_TRUE(bare.StartGame);
+    EXPECT_EQ(bare.StackAdded, 2);
+    EXPECT_EQ(store->getInt("TotalCoins"), 1);
+}
+
+}  // namespace
+}  // namespace wakeline::testing
