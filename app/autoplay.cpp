@@ -1,9 +1,14 @@
 #include "app/autoplay.h"
 
+#include "app/autoplay_steering.h"
 #include "app/script_targets.h"
 #include "app/widget_points.h"
 #include "engine/input/input.h"
+#include "game/flow/controller.h"
 #include "game/flow/game_handler.h"
+#include "game/flow/ski_controller.h"
+#include "game/rider/animation_handler.h"
+#include "platform/path_follower.h"
 
 namespace wakeline {
 namespace {
@@ -21,8 +26,14 @@ const char* const tutorialHand = "#GameHandler.StartMove";
 const char* const rideControl = "#GameHandler.OnMove";
 const char* const continueControl = "#GameHandler.Action";
 const char* const tutorialDismiss = "#Tutorial.ReStart";
-// The finger that holds the ride control.
+const char* const steeringSlider = "@Controller.m_Slider";
+// Frames between two looks at the road ahead.
+constexpr int steeringInterval = 3;
+// Frames the game is given to answer an action before the next one.
+constexpr int settleFrames = 3;
+// The fingers that hold the ride control and steer.
 constexpr int rideFinger = 1;
+constexpr int steeringFinger = 2;
 
 }  // namespace
 
@@ -57,8 +68,44 @@ bool Autoplay::isShowing(const std::string& target) {
 }
 
 void Autoplay::act(const ScriptAction& action, const Runtime& runtime) {
+    framesSinceAction_ = 0;
     if (std::string problem = input_.perform(action, runtime); !problem.empty()) {
         problem_ = "autoplay: " + problem;
+    }
+}
+
+void Autoplay::steer(const Runtime& runtime) {
+    if (++framesSinceSteering_ < steeringInterval) {
+        return;
+    }
+    framesSinceSteering_ = 0;
+    // The steering pivot of the rig that rides; the scene shows its level only once it runs.
+    SkiController* rig = SkiController::Instance.get();
+    if (rig && (!controller_ || !controller_->isActiveAndEnabled())) {
+        controller_ = Handle<Controller>(rig->gameObject().getComponentInChildren<Controller>());
+    }
+    AnimationHandler* rider = AnimationHandler::Instance.get();
+    if (!controller_ || rider == nullptr || rider->IsFall) {
+        return;
+    }
+    // The course runs the way the path follower the rig chases moves along it (the rig may
+    // face any way, and the way to the follower tilts as the rider swings aside).
+    PathFollower* follower = rig ? rig->m_PathTracker.get() : nullptr;
+    if (follower == nullptr) {
+        return;
+    }
+    Vector3 position = follower->transform().position();
+    Vector3 motion = position - lastFollowerPosition_;
+    lastFollowerPosition_ = position;
+    if (motion.lengthSquared() < 1e-4f) {
+        return;
+    }
+    SteeringAim aim = mode_ == Mode::crash ? SteeringAim::hit : SteeringAim::avoid;
+    if (auto value = chooseSteering(*controller_, rider->transform(), motion, aim)) {
+        ScriptAction drag = widgetAction(ScriptVerb::drag, steeringSlider);
+        drag.value = *value;
+        drag.finger = steeringFinger;
+        act(drag, runtime);
     }
 }
 
@@ -105,6 +152,8 @@ void Autoplay::playLevel(GameHandler& handler, const Runtime& runtime) {
         act(widgetAction(ScriptVerb::click, playControl), runtime);
     } else if (isShowing(tutorialHand)) {
         act(widgetAction(ScriptVerb::click, tutorialHand), runtime);
+    } else if (handler.StartGame && holding_) {
+        steer(runtime);
     } else if (handler.StartGame && !holding_ && isShowing(rideControl)) {
         // A finger holds the ride control, so the pointer stays free for the steering slider.
         if (auto centre = widgetCentre(*control(rideControl))) {
@@ -126,7 +175,13 @@ void Autoplay::beforeFrame(Runtime& runtime) {
         return;
     }
     input_.flush(runtime, *input);
-    if (!input_.idle() || static_cast<int>(results_.size()) >= levels_) {
+    // Decide only once the last action's events have all taken effect and the game has had a
+    // few frames to answer them (a click lands on release, a frame after its press).
+    if (!input_.idle() || input->pendingCount() > 0) {
+        framesSinceAction_ = 0;
+        return;
+    }
+    if (++framesSinceAction_ < settleFrames || static_cast<int>(results_.size()) >= levels_) {
         return;
     }
     GameHandler* handler = GameHandler::Instance.get();
@@ -140,6 +195,7 @@ void Autoplay::beforeFrame(Runtime& runtime) {
         resultTaken_ = false;
         holding_ = false;
         controls_.clear();
+        controller_ = {};
     }
     playLevel(*handler, runtime);
     input_.flush(runtime, *input);

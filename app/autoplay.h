@@ -11,6 +11,7 @@
 
 namespace wakeline {
 
+class Controller;
 class GameHandler;
 
 // How one level of an autoplay run ended.
@@ -47,6 +48,7 @@ class Autoplay final : public FrameDriver {
     void act(const ScriptAction& action, const Runtime& runtime);
     void playLevel(GameHandler& handler, const Runtime& runtime);
     void liftRideFinger(const Runtime& runtime);
+    void steer(const Runtime& runtime);
     // The widget a target names in the current scene, looked up once per scene.
     GameObject* control(const std::string& target);
     bool isShowing(const std::string& target);
@@ -60,6 +62,10 @@ class Autoplay final : public FrameDriver {
     bool resultTaken_ = false;
     bool holding_ = false;
     Vector2 holdPoint_{};
+    Handle<Controller> controller_;
+    int framesSinceSteering_ = 0;
+    int framesSinceAction_ = 0;
+    Vector3 lastFollowerPosition_{};
     std::map<std::string, std::vector<Handle<GameObject>>> controls_;
     std::vector<LevelResult> results_;
     std::function<void(const LevelResult&)> listener_;

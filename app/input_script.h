@@ -48,7 +48,7 @@ struct ScriptAction {
     ScriptPhase phase = ScriptPhase::down;
     float value = 0;  // drag value, hold seconds
     Vector2 point{};  // pointer, touch
-    int finger = 0;   // touch
+    int finger = 0;   // touch; drags and swipes with a finger other than 0 use that finger
 };
 
 struct InputScript {

@@ -59,15 +59,20 @@ GameObject* WidgetInput::widget(const ScriptAction& action, std::string& problem
     return nullptr;
 }
 
-void WidgetInput::planPointerPath(Vector2 from, Vector2 to, long startFrame) {
-    planned_.push_back({startFrame, -1, {InputEventKind::pointerDown, Key::none, from}});
+void WidgetInput::planPointerPath(Vector2 from, Vector2 to, long startFrame, int finger) {
+    // Finger 0 is the mouse; any other drags as that finger, beside whatever the mouse holds.
+    const ScriptVerb verb = finger == 0 ? ScriptVerb::pointer : ScriptVerb::touch;
+    planned_.push_back(
+        {startFrame, -1, {eventKind(verb, ScriptPhase::down), Key::none, from, finger}});
     for (long step = 1; step < pathFrames; ++step) {
         float share = static_cast<float>(step) / static_cast<float>(pathFrames - 1);
-        planned_.push_back({startFrame + step,
-                            -1,
-                            {InputEventKind::pointerMove, Key::none, from + (to - from) * share}});
+        planned_.push_back(
+            {startFrame + step,
+             -1,
+             {eventKind(verb, ScriptPhase::move), Key::none, from + (to - from) * share, finger}});
     }
-    planned_.push_back({startFrame + pathFrames, -1, {InputEventKind::pointerUp, Key::none, to}});
+    planned_.push_back(
+        {startFrame + pathFrames, -1, {eventKind(verb, ScriptPhase::up), Key::none, to, finger}});
 }
 
 std::string WidgetInput::perform(const ScriptAction& action, const Runtime& runtime) {
@@ -110,7 +115,7 @@ std::string WidgetInput::perform(const ScriptAction& action, const Runtime& runt
             if (!from || !to) {
                 return "\"" + action.target + "\" (" + object->path() + ") is no slider";
             }
-            planPointerPath(*from, *to, frame);
+            planPointerPath(*from, *to, frame, action.finger);
             return "";
         }
         case ScriptVerb::swipe: {
@@ -119,7 +124,7 @@ std::string WidgetInput::perform(const ScriptAction& action, const Runtime& runt
             Vector2 centre{static_cast<float>(runtime.screenWidth()) * 0.5f,
                            static_cast<float>(runtime.screenHeight()) * 0.5f};
             Vector2 end = centre + swipeDirection(action.target) * (side * swipeLengthShare);
-            planPointerPath(centre, end, frame);
+            planPointerPath(centre, end, frame, action.finger);
             return "";
         }
         case ScriptVerb::key:

@@ -38,7 +38,7 @@ class WidgetInput {
 
     // The active widget the action names, or the cause why there is none.
     GameObject* widget(const ScriptAction& action, std::string& problem) const;
-    void planPointerPath(Vector2 from, Vector2 to, long startFrame);
+    void planPointerPath(Vector2 from, Vector2 to, long startFrame, int finger);
 
     const EngineContext& context_;
     std::deque<Planned> planned_;
