@@ -23,18 +23,17 @@ class SharkTest : public RiderSceneTest {
   protected:
     SharkTest() { registerHazardsModule(engine); }
 
-    // Places the shark at position with a yaw about the vertical; it swims at speed.
-    void loadShark(const std::string& position, float yawDegrees, float speed = 0) {
-        loadRider("", "",
-                  R"(, {"name": "Shark", "template": "templates/hazards/shark.json",
-                        "position": )" +
-                      position + R"(, "rotation": [0, )" + std::to_string(yawDegrees) + R"(, 0]})");
+    // Places the shark at position (its hazard's root stays at the origin, so the shark's local
+    // and world placements agree) with a yaw about the vertical; it swims at speed.
+    void loadShark(Vector3 position, float yawDegrees, float speed = 0) {
+        loadRider("", "", R"(, {"name": "Hazard", "template": "templates/hazards/shark.json"})");
+        sharkTransform().setPositionAndRotation(position, Quaternion::fromEuler(0, yawDegrees, 0));
         shark().Speed = speed;
     }
-    Shark& shark() { return component<Shark>("Shark"); }
-    Transform& sharkTransform() { return find("Shark").transform(); }
-    Transform& granade() { return find("Shark/Granade").transform(); }
-    Animator& sharkAnimator() { return component<Animator>("Shark"); }
+    Shark& shark() { return component<Shark>("Hazard/Shark"); }
+    Transform& sharkTransform() { return find("Hazard/Shark").transform(); }
+    Transform& granade() { return find("Hazard/Granade").transform(); }
+    Animator& sharkAnimator() { return component<Animator>("Hazard/Shark"); }
     float yaw() { return sharkTransform().eulerAngles().y; }
     float working(const char* name) {
         nlohmann::json state;
@@ -51,8 +50,8 @@ class SharkTest : public RiderSceneTest {
 };
 
 TEST_F(SharkTest, BeforeTheLevelRunsItNeitherSwimsLooksNorAttacks) {
-    loadShark("[0, 0, 4]", 180, 3);  // facing the rider, well within reach
-    runFrames(200);                  // past any idle interval and many scans
+    loadShark({0, 0, 4}, 180, 3);  // facing the rider, well within reach
+    runFrames(200);                // past any idle interval and many scans
     EXPECT_FALSE(shark().Target);
     EXPECT_FALSE(shark().IsAttack);
     EXPECT_EQ(shark().CurrentTime, 0);
@@ -62,7 +61,7 @@ TEST_F(SharkTest, BeforeTheLevelRunsItNeitherSwimsLooksNorAttacks) {
 }
 
 TEST_F(SharkTest, SwimsAlongItsForwardAxisEveryPhysicsStepWhileTheLevelRuns) {
-    loadShark("[10, 0, 10]", 90, 3);  // facing +x, away from the rider
+    loadShark({10, 0, 10}, 90, 3);  // facing +x, away from the rider
     startRide();
     const Vector3 before = sharkTransform().position();
     runFrames(30);  // one second: 50 physics steps of 0.02 s
@@ -76,7 +75,7 @@ TEST_F(SharkTest, SwimsAlongItsForwardAxisEveryPhysicsStepWhileTheLevelRuns) {
 }
 
 TEST_F(SharkTest, FindsTheRiderOnlyOnceTheLevelRuns) {
-    loadShark("[10, 0, 10]", 90);
+    loadShark({10, 0, 10}, 90);
     runFrames(3);
     EXPECT_FALSE(shark().Target);
     game().StartGame = true;
@@ -91,7 +90,7 @@ TEST_F(SharkTest, IdleAttackAnimationComesAfterTheIntervalOfGameTime) {
     // At half speed the interval takes twice as long in real time: it counts frame time.
     for (float timeScale : {1.0f, 0.5f}) {
         SCOPED_TRACE(timeScale);
-        loadShark("[10, 0, 10]", 90);  // looking away
+        loadShark({10, 0, 10}, 90);  // looking away
         runtime().setTimeScale(timeScale);
         startRide();  // finds the rider
         const float interval = shark().RandomTime;
@@ -122,7 +121,7 @@ TEST_F(SharkTest, FirstIntervalsCoverThreeToFiveSeconds) {
     std::set<float> intervals;
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
         runtime().random().setSeed(seed);
-        loadShark("[10, 0, 10]", 90);
+        loadShark({10, 0, 10}, 90);
         runFrames(1);
         intervals.insert(shark().RandomTime);
     }
@@ -131,7 +130,7 @@ TEST_F(SharkTest, FirstIntervalsCoverThreeToFiveSeconds) {
 
 TEST_F(SharkTest, SeenFromSixUnitsItTurnsOnceAndThrowsNothingButStillKillsUpClose) {
     // 30 degrees off the line to the rider, inside its 80 degree cone.
-    loadShark("[0, 0.5, 6]", 210);
+    loadShark({0, 0.5, 6}, 210);
     const Vector3 granadeAt = granade().position();
     startRide();
     runUntilAttack();
@@ -166,7 +165,7 @@ TEST_F(SharkTest, SeenFromSixUnitsItTurnsOnceAndThrowsNothingButStillKillsUpClos
 }
 
 TEST_F(SharkTest, ThrowsOnABallisticArcFromFourUnits) {
-    loadShark("[0, 0, 4]", 180);
+    loadShark({0, 0, 4}, 180);
     startRide();
     runUntilAttack();
     runFrames(1);  // the throw sets off in the frame after the sighting
@@ -174,6 +173,7 @@ TEST_F(SharkTest, ThrowsOnABallisticArcFromFourUnits) {
     EXPECT_NEAR(working("Vx"), 4.427f, 2e-3);
     EXPECT_NEAR(working("Vy"), 4.427f, 2e-3);
     EXPECT_NEAR(working("flightDuration"), 0.9035f, 1e-3);
+    shark().Speed = 0.5f;  // the shark swims on; what it threw flies on its own
 
     const Transform& target = find("Rig/Pivot/JetSki/Rider").transform();
     float highest = 0;
@@ -189,13 +189,15 @@ TEST_F(SharkTest, ThrowsOnABallisticArcFromFourUnits) {
     EXPECT_GT(distance, 0.8f);
     EXPECT_LT(working("elapse_time"), working("flightDuration"));
     const Vector3 stopped = granade().position();
+    const Vector3 sharkBefore = sharkTransform().position();
     runFrames(10);
     EXPECT_EQ(granade().position(), stopped);
+    EXPECT_LT(sharkTransform().position().z, sharkBefore.z - 0.1f);
     EXPECT_FALSE(rider().IsFall) << "it stops short of the rider's hit zones";
 }
 
 TEST_F(SharkTest, AfterTheRiderHasFallenAnAttackingSharkSwimsOnHarmlessly) {
-    loadShark("[0, 0, 1.5]", 180, 3);
+    loadShark({0, 0, 1.5}, 180, 3);
     startRide();
     shark().IsAttack = true;
     game().GameOver = true;
@@ -209,7 +211,7 @@ TEST_F(SharkTest, AfterTheRiderHasFallenAnAttackingSharkSwimsOnHarmlessly) {
 TEST_F(SharkTest, AnImpossibleLaunchAngleThrowsNothing) {
     for (float angle : {0.0f, 90.0f, -20.0f}) {
         SCOPED_TRACE(angle);
-        loadShark("[0, 0, 4]", 180);
+        loadShark({0, 0, 4}, 180);
         shark().FiringAngle = angle;
         const Vector3 granadeAt = granade().position();
         ::testing::internal::CaptureStderr();
@@ -221,6 +223,14 @@ TEST_F(SharkTest, AnImpossibleLaunchAngleThrowsNothing) {
         EXPECT_NEAR(Vector3::distance(granade().position(), granadeAt), 0, 1e-5);
         EXPECT_TRUE(std::isfinite(working("Vx")) && std::isfinite(working("Vy")));
     }
+}
+
+TEST_F(SharkTest, TheProjectileThrowsTheRiderOffWhenItMeetsAHitZone) {
+    loadShark({10, 0, 10}, 90);
+    startRide();
+    granade().setPosition(find("Rig/Pivot/JetSki/Rider/TorsoZone").transform().position());
+    runFrames(2);  // seen by the physics world at the next step
+    EXPECT_TRUE(rider().IsFall) << "the projectile is an obstacle";
 }
 
 }  // namespace
