@@ -7,6 +7,7 @@
 #include "engine/content/engine_context.h"
 #include "engine/input/input.h"
 #include "engine/input/key.h"
+#include "engine/ui/ui_queries.h"
 
 namespace wakeline {
 namespace {
@@ -114,6 +115,12 @@ std::string WidgetInput::perform(const ScriptAction& action, const Runtime& runt
             auto to = sliderPoint(*object, action.value);
             if (!from || !to) {
                 return "\"" + action.target + "\" (" + object->path() + ") is no slider";
+            }
+            // A handle at either end sits on the widget's edge, where a press may miss it:
+            // take hold of it from just inside.
+            if (auto rect = screenRectOf(*object)) {
+                from->x = std::clamp(from->x, rect->x + 1, std::max(rect->x + 1, rect->xMax() - 1));
+                from->y = std::clamp(from->y, rect->y + 1, std::max(rect->y + 1, rect->yMax() - 1));
             }
             planPointerPath(*from, *to, frame, action.finger);
             return "";
