@@ -10,10 +10,17 @@
 #include "engine/primitives/primitives_module.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/ui_module.h"
+#include "game/ads/ads_module.h"
+#include "game/effects/effects_module.h"
 #include "game/flow/flow_module.h"
 #include "game/flow/flow_rider_module.h"
+#include "game/progress/progress_module.h"
+#include "game/progress/shop_module.h"
+#include "game/rider/hazards_module.h"
 #include "game/rider/rider_module.h"
+#include "game/rider/swipe_rider_module.h"
 #include "game/wire/wire_module.h"
+#include "platform/ad_network_module.h"
 #include "platform/platform_input_module.h"
 #include "platform/platform_module.h"
 
@@ -33,10 +40,17 @@ void registerGameModules(EngineContext& context) {
     registerAudioModule(context);
     registerPlatformInputModule(context);
     registerPlatformModule(context);
+    registerAdNetworkModule(context);
     registerWireModule(context);
     registerRiderModule(context);
+    registerHazardsModule(context);
+    registerSwipeRiderModule(context);
     registerFlowRiderModule(context);
     registerFlowModule(context);
+    registerProgressModule(context);
+    registerShopModule(context);
+    registerAdsModule(context);
+    registerEffectsModule(context);
     registerDemoBehaviours(context.registry);
 }
 

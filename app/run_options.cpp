@@ -48,7 +48,8 @@ Plays Wakeline in a window, or runs it headless for tests and simulations.
   --input SCRIPT      play the timed actions of an input script
   --record FILE       write this session's input as an input script
   --report FILE       write a JSON report of the run ("-" for standard output)
-  --autoplay[=crash]  let the game play itself (crash: steer into the first obstacle)
+  --autoplay[=crash]  let the game play itself through nine levels (crash: steer into the
+                      first obstacle and stop after that level)
   --screenshot FILE   (window) render the given frames, save a PNG and exit
   --window WxH        (window) window size in pixels (default 540x960)
   --fullscreen        (window) start in fullscreen
@@ -112,6 +113,8 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& arguments) {
         } else if (argument == "--autoplay") {
             options.autoplay = true;
             options.autoplayMode = value;
+            // A failure run ends with the first level it fails.
+            options.autoplayLevels = value == "crash" ? 1 : options.autoplayLevels;
             if (!value.empty() && value != "crash") {
                 parsed.error = "--autoplay: unknown mode \"" + value + "\" (expected crash)";
                 return parsed;
