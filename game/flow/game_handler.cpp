@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/flow/ski_controller.h"
+#include "game/progress/reward_handler.h"
 #include "platform/analytics.h"
 #include "platform/chase_camera.h"
 
@@ -225,11 +226,17 @@ void GameHandler::startEngineSounds() {
     }
 }
 
+void GameHandler::askForLockedSkins() {
+    if (RewardHandler::Instance) {
+        RewardHandler::Instance->GetLockedData();
+    }
+}
+
 void GameHandler::Started() {
     if (LevelCount != 0) {
         startEngineSounds();
         setActive(MainPanel, false);
-        // The reward handler's GetLockedData() belongs here, once the reward progress exists.
+        askForLockedSkins();
         startRoutine(StartEngine());
         setActive(ControlPanel, true);
     } else {
@@ -243,7 +250,7 @@ void GameHandler::StartMove() {
     setActive(HandTutorials, false);
     setActive(ControlPanel, true);
     startEngineSounds();
-    // The reward handler's GetLockedData() belongs here, once the reward progress exists.
+    askForLockedSkins();
     startRoutine(StartEngine());
     runtime().setTimeScale(1);
 }

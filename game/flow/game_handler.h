@@ -110,6 +110,8 @@ class GameHandler final : public Behaviour {
     // One run of a payout's timer; hidesClaimButton at its end for the multiplier payout.
     void addPayoutImage(bool hidesClaimButton);
     void startEngineSounds();
+    // The skins not owned yet, the pool of the free skin reward.
+    void askForLockedSkins();
 };
 
 // "00" format: at least two digits, zero-filled on the left (7 -> "07", 123 -> "123").

@@ -5,6 +5,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/flow/game_handler.h"
 #include "game/flow/ski_controller.h"
+#include "game/progress/reward_handler.h"
 #include "platform/chase_camera.h"
 #include "tests/game/flow/flow_fixture.h"
 
@@ -189,6 +190,32 @@ TEST_F(GameHandlerTest, PlayOnOtherLevelsStartsTheEngineAtOnce) {
     EXPECT_FALSE(handTutorials.activeSelf());
     EXPECT_EQ(runtime().timeScale(), 1);
     EXPECT_EQ(framesUntil([&] { return handler->StartGame; }), 23);
+}
+
+TEST_F(GameHandlerTest, StartingTheEngineAsksForTheSkinsNotOwned) {
+    struct Case {
+        int level;
+        bool throughTheHand;
+    };
+    for (const Case& test : {Case{2, false}, Case{0, true}}) {
+        SCOPED_TRACE(test.level);
+        store->setInt("LevelCount", test.level);
+        store->setInt("CharacterSkin1", 1);
+        GameObject& rewardObject = dormant("RewardHandler");
+        auto& rewards = rewardObject.addComponent<RewardHandler>();
+        rewards.SkinSprites.resize(3);
+        rewardObject.setActive(true);
+        GameHandler& made = create();
+        runFrames(1);
+        made.Started();
+        EXPECT_EQ(rewards.SkinID.empty(), test.throughTheHand) << "not before the hand";
+        if (test.throughTheHand) {
+            made.StartMove();
+        }
+        EXPECT_EQ(rewards.SkinID, (std::vector<int>{0, 2}));
+        runtime().destroyImmediate(made.gameObject());
+        runtime().destroyImmediate(rewardObject);
+    }
 }
 
 TEST_F(GameHandlerTest, CompletingShowsTheWinAndAdvancesTheSavedLevelOnce) {
