@@ -2,7 +2,6 @@
 // is (Xvfb with Mesa's software renderer in CI), written as a screenshot and read back.
 
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 #include <unistd.h>
 
 #include <SDL2/SDL_events.h>
@@ -40,6 +39,7 @@
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/render_module.h"
 #include "engine/render/render_system.h"
+#include "engine/render/texture2d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -64,28 +64,27 @@ std::filesystem::path contentRoot() {
                               : std::filesystem::path(WAKELINE_SOURCE_DIR) / "content";
 }
 
+// A screenshot read back as the engine reads PNG files: row 0 at the bottom.
 struct Picture {
     int width = 0;
     int height = 0;
-    std::vector<unsigned char> rgba;  // top row first, as the PNG stores it
+    std::shared_ptr<Texture2D> image;
 
-    // Pixel at (x, y) with y from the bottom, as the engine counts.
+    // RGBA bytes of the pixel at (x, y), y from the bottom as the engine counts.
     const unsigned char* at(int x, int y) const {
-        return &rgba[(static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) +
-                      static_cast<std::size_t>(x)) *
-                     4];
+        return &image->image()
+                    .bytes()[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                              static_cast<std::size_t>(x)) *
+                             4];
     }
 };
 
 Picture readPng(const std::filesystem::path& file) {
     Picture picture;
-    int channels = 0;
-    unsigned char* pixels =
-        stbi_load(file.string().c_str(), &picture.width, &picture.height, &channels, 4);
-    if (pixels != nullptr) {
-        picture.rgba.assign(pixels, pixels + static_cast<std::size_t>(picture.width) *
-                                                 static_cast<std::size_t>(picture.height) * 4);
-        stbi_image_free(pixels);
+    if (std::filesystem::exists(file)) {
+        picture.image = Texture2D::loadPng(file, file.string());
+        picture.width = picture.image->width();
+        picture.height = picture.image->height();
     }
     return picture;
 }
