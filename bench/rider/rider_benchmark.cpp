@@ -65,17 +65,24 @@ double microsecondsSince(std::chrono::steady_clock::time_point start) {
 // rest, which is the behaviours' hooks, timed sequences, particles and sound.
 void riderLevelFrame(benchmark::State& state) {
     Game game;
-    game.store().setInt("LevelCount", static_cast<int>(state.range(0)));
     PhysicsSystem* physics = game.runtime().system<PhysicsSystem>();
     AnimationSystem* animation = game.runtime().system<AnimationSystem>();
     std::unique_ptr<Autoplay> autoplay;
     auto restart = [&] {
+        // The autoplay of the ride that ended lifts its finger off the ride control first, so
+        // the next scene starts with the pointer free.
+        for (int frame = 0; autoplay && frame < 10; ++frame) {
+            autoplay->beforeFrame(game.runtime());
+            game.runtime().runFrame(1.0f / 30);
+        }
+        // A ride that ended has moved the saved level on; every ride is of the chosen level.
+        game.store().setInt("LevelCount", static_cast<int>(state.range(0)));
         if (!game.runtime().scenes().loadNow(0)) {
             return false;
         }
         autoplay = std::make_unique<Autoplay>(game.context(), Autoplay::Mode::ride, 1);
         // Up to the ride itself: menu, engine start, the 0.75 s before StartGame.
-        for (int frame = 0; frame < 120 && !GameHandler::Instance->StartGame; ++frame) {
+        for (int frame = 0; frame < 150 && !GameHandler::Instance->StartGame; ++frame) {
             autoplay->beforeFrame(game.runtime());
             game.runtime().runFrame(1.0f / 30);
         }
@@ -114,7 +121,8 @@ void riderLevelFrame(benchmark::State& state) {
     const double stepsPerFrame = (1.0 / 30) / Time::fixedDeltaTime;
     state.counters["physicsPerFrame_us"] = physicsMicroseconds / frames * stepsPerFrame;
     state.counters["animationPerFrame_us"] = animationMicroseconds / frames;
-    state.counters["updateCallsPerFrame"] = static_cast<double>(game.runtime().updateCallsLastFrame());
+    state.counters["updateCallsPerFrame"] =
+        static_cast<double>(game.runtime().updateCallsLastFrame());
 }
 BENCHMARK(riderLevelFrame)->Arg(3)->Arg(7)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
