@@ -37,12 +37,13 @@ bool ShaderLibrary::hasShader(std::string_view name) const {
 }
 
 ProgramId ShaderLibrary::program(std::string_view name, std::string_view fallbackVertex) {
-    std::string key(name);
+    // The same fragment file may be built with different vertex files.
+    std::string key = std::string(name) + '|' + std::string(fallbackVertex);
     auto found = programs_.find(key);
     if (found != programs_.end()) {
         return found->second;
     }
-    ProgramId program = build(key, fallbackVertex);
+    ProgramId program = build(std::string(name), fallbackVertex);
     programs_.emplace(key, program);
     return program;
 }

@@ -11,7 +11,7 @@ namespace wakeline::desktop {
 
 // Programs built from the shader files in a folder (content/shaders): a program named "lit" is
 // lit.vert with lit.frag; a name with no .vert of its own uses the fallback vertex file given.
-// Each program is built once. A file that is missing or does not compile is reported once,
+// Each pairing is built once. A file that is missing or does not compile is reported once,
 // "content/shaders/x.frag: cause", and the program reads as empty from then on.
 class ShaderLibrary {
   public:
