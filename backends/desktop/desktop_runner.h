@@ -42,8 +42,10 @@ struct DesktopOptions {
 
 // Opens the window and plays the context's runtime until the window is closed (or, with a
 // screenshot file, for the asked number of frames). Returns the process exit code: 0 when done,
-// 1 when the window, the OpenGL context, a shader or the screenshot failed (said on stderr).
-// Without a sound device the game runs silent and says so once.
+// 1 when the window, the OpenGL context or the screenshot failed (said on stderr). A shader file
+// that does not build is said once and what it draws is left out. Without a sound device the
+// game runs silent and says so once. Needs the render module (its render system drives the
+// drawing); the input, interface and audio modules are used when registered.
 int runDesktop(EngineContext& context, const DesktopOptions& options);
 
 }  // namespace wakeline::desktop
