@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/ui/slider.h"
+#include "platform/swipe_detector.h"
 
 namespace wakeline {
 namespace {
@@ -22,6 +23,8 @@ class Tally : public Behaviour {
     int Lets = 0;
     float HeldSince = 0;
     float HeldFor = 0;
+    int UpSwipes = 0;
+    int DownSwipes = 0;
 
     void Go() { ++Clicks; }
     void Hold() {
@@ -33,6 +36,10 @@ class Tally : public Behaviour {
         HeldFor = static_cast<float>(runtime().time().unscaledTime) - HeldSince;
     }
     void update() override {
+        if (SwipeDetector* swipes = SwipeDetector::current()) {
+            UpSwipes += swipes->isSwipeUp() ? 1 : 0;
+            DownSwipes += swipes->isSwipeDown() ? 1 : 0;
+        }
         if (Panel && runtime().time().time > 1.0) {
             Panel->transform().parent()->gameObject().setActive(true);
         }
@@ -43,6 +50,8 @@ class Tally : public Behaviour {
             .field("Holds", &Tally::Holds)
             .field("Lets", &Tally::Lets)
             .field("HeldFor", &Tally::HeldFor)
+            .field("UpSwipes", &Tally::UpSwipes)
+            .field("DownSwipes", &Tally::DownSwipes)
             .operation("Go", &Tally::Go)
             .operation("Hold", &Tally::Hold)
             .operation("Let", &Tally::Let);
@@ -66,7 +75,7 @@ const char* const sceneText = R"({"objects": [
            "onPointerDown": [{"target": {"ref": "tally"}, "operation": "Hold"}],
            "onPointerUp": [{"target": {"ref": "tally"}, "operation": "Let"}]}}]},
      {"name": "Steer", "components": [
-        {"type": "RectTransform", "fields": {"anchoredPosition": [0, 0], "sizeDelta": [800, 80]}},
+        {"type": "RectTransform", "fields": {"anchoredPosition": [0, -400], "sizeDelta": [800, 80]}},
         {"type": "Image"},
         {"type": "Slider", "fields": {"minValue": 0, "maxValue": 180, "value": 90}}]},
      {"name": "Later", "active": false, "components": [
@@ -117,6 +126,8 @@ at 0.1 click Canvas/Play
 wait click @Tally.Panel
 after 0.2 hold #Tally.Hold 0.5
 wait drag Canvas/Steer 150
+after 0.1 swipe up
+after 0.1 swipe down
 )",
                                                                                "widgets.script")));
         ASSERT_TRUE(session.runUntil([&] { return session.driversFinished(); }, 600));
@@ -129,6 +140,8 @@ wait drag Canvas/Steer 150
         EXPECT_EQ(tally(session).Lets, 1);
         EXPECT_NEAR(tally(session).HeldFor, 0.5f, 1.5f / 60.0f);
         EXPECT_NEAR(session.runtime().findObjectOfType<Slider>()->value(), 150.0f, 1.0f);
+        EXPECT_EQ(tally(session).UpSwipes, 1);  // once per gesture
+        EXPECT_EQ(tally(session).DownSwipes, 1);
 
         first = session.report();
         first.erase("realSeconds");
