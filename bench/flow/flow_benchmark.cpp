@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/autoplay.h"
@@ -50,31 +51,35 @@ class Game {
 // frame to the result. Only the game's frames are timed, not the autoplay deciding what to press.
 // Reports simulated seconds per wall second and the share of rides that completed.
 void wholeLevel(benchmark::State& state) {
-    Game game;
+    std::optional<Game> game;
     double simulated = 0;
     double frames = 0;
     double completed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        game.store().setInt("LevelCount", static_cast<int>(state.range(0)));
-        if (!game.load()) {
+        // A fresh game each time: the input of the last ride (fingers still down) must not
+        // carry over.
+        game.reset();
+        game.emplace();
+        game->store().setInt("LevelCount", static_cast<int>(state.range(0)));
+        if (!game->load()) {
             state.SkipWithError("the Game scene did not load");
             return;
         }
-        Autoplay autoplay(game.context(), Autoplay::Mode::ride, 1);
-        const double startedAt = game.runtime().time().time;
+        Autoplay autoplay(game->context(), Autoplay::Mode::ride, 1);
+        const double startedAt = game->runtime().time().time;
         const GameHandler* handler = GameHandler::Instance.get();
         for (int frame = 0; frame < 30 * 600 && !handler->LevelCompleted && !handler->GameOver;
              ++frame) {
-            autoplay.beforeFrame(game.runtime());
+            autoplay.beforeFrame(game->runtime());
             state.ResumeTiming();
-            game.runtime().runFrame(1.0f / 30);
+            game->runtime().runFrame(1.0f / 30);
             state.PauseTiming();
             frames += 1;
         }
-        state.ResumeTiming();
         completed += handler->LevelCompleted ? 1 : 0;
-        simulated += game.runtime().time().time - startedAt;
+        simulated += game->runtime().time().time - startedAt;
+        state.ResumeTiming();
     }
     state.counters["simulatedSecondsPerSecond"] =
         benchmark::Counter(simulated, benchmark::Counter::kIsRate);
