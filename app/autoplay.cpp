@@ -1,9 +1,9 @@
 #include "app/autoplay.h"
 
 #include "app/autoplay_steering.h"
-#include "app/script_targets.h"
 #include "app/widget_points.h"
 #include "engine/input/input.h"
+#include "engine/ui/widget_targets.h"
 #include "game/flow/controller.h"
 #include "game/flow/game_handler.h"
 #include "game/flow/ski_controller.h"
@@ -48,7 +48,7 @@ GameObject* Autoplay::control(const std::string& target) {
     auto found = controls_.find(target);
     if (found == controls_.end()) {
         std::vector<Handle<GameObject>> handles;
-        for (GameObject* object : findScriptTargets(context_, target)) {
+        for (GameObject* object : findWidgetTargets(context_.runtime, context_.registry, target)) {
             handles.emplace_back(object);
         }
         found = controls_.emplace(target, std::move(handles)).first;

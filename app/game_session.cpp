@@ -68,12 +68,16 @@ float GameSession::fixedFrameSeconds() const {
     return 1.0f / static_cast<float>(context_->runtime.targetFrameRate());
 }
 
-void GameSession::runFrame(float unscaledSeconds) {
+void GameSession::beforeFrame() {
     for (const auto& driver : drivers_) {
         driver->beforeFrame(context_->runtime);
     }
-    context_->runtime.runFrame(unscaledSeconds);
     ++frames_;
+}
+
+void GameSession::runFrame(float unscaledSeconds) {
+    beforeFrame();
+    context_->runtime.runFrame(unscaledSeconds);
 }
 
 void GameSession::runFrames(long count) {

@@ -66,6 +66,9 @@ class GameSession {
     }
     bool driversFinished() const;
 
+    // What precedes every frame: each driver acts, in order. A front end that runs the
+    // runtime's frames itself (the desktop window) calls this before each one.
+    void beforeFrame();
     // One frame of the given length in real seconds (the runtime scales it).
     void runFrame(float unscaledSeconds);
     // Headless frames at the fixed frame time of 1 / target frame rate.

@@ -11,6 +11,10 @@
 #include "engine/core/content_error.h"
 #include "engine/input/input.h"
 
+#ifdef WAKELINE_WITH_DESKTOP
+#include "backends/desktop/desktop_runner.h"
+#endif
+
 namespace wakeline {
 namespace {
 
@@ -50,6 +54,26 @@ void runHeadless(GameSession& session, const RunOptions& options) {
         }
         session.runUntil([&] { return session.driversFinished() && session.frames() > 0; }, limit);
     }
+}
+
+int runWindow(GameSession& session, const RunOptions& options) {
+#ifdef WAKELINE_WITH_DESKTOP
+    desktop::DesktopOptions window;
+    window.windowWidth = options.windowWidth;
+    window.windowHeight = options.windowHeight;
+    window.fullscreen = options.fullscreen;
+    if (!options.screenshotFile.empty()) {
+        window.screenshotFile = options.screenshotFile;
+        window.screenshotFrames = options.frames.value_or(1);
+    }
+    window.beforeFrame = [&session](Runtime&) { session.beforeFrame(); };
+    return desktop::runDesktop(session.context(), window);
+#else
+    (void)session;
+    (void)options;
+    std::fputs("wakeline: this build has no window; run with --headless\n", stderr);
+    return 2;
+#endif
 }
 
 void printAutoplaySummary(const Autoplay& autoplay) {
@@ -109,11 +133,12 @@ int runProgram(const RunOptions& options, const char* executable) {
             });
             session.addDriver(std::move(autoplay));
         }
-        if (!options.headless) {
-            std::fputs("wakeline: this build has no window; run with --headless\n", stderr);
-            return 2;
+        int windowResult = 0;
+        if (options.headless) {
+            runHeadless(session, options);
+        } else {
+            windowResult = runWindow(session, options);
         }
-        runHeadless(session, options);
         printSummary(session);
 
         std::vector<std::string> problems = session.context().runtime.scenes().errors();
@@ -138,7 +163,7 @@ int runProgram(const RunOptions& options, const char* executable) {
         for (const auto& problem : problems) {
             std::fprintf(stderr, "wakeline: %s\n", problem.c_str());
         }
-        return problems.empty() && written ? 0 : 1;
+        return problems.empty() && written && windowResult == 0 ? 0 : 1;
     } catch (const ContentError& error) {
         std::fprintf(stderr, "wakeline: %s\n", error.what());
         return 1;

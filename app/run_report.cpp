@@ -1,7 +1,7 @@
 #include "app/run_report.h"
 
-#include "app/field_description.h"
 #include "engine/content/engine_context.h"
+#include "engine/reflect/field_description.h"
 #include "engine/storage/progress_store.h"
 
 namespace wakeline {
@@ -76,7 +76,8 @@ nlohmann::json reportObject(const GameObject& object, const EngineContext& conte
 nlohmann::json buildRunReport(const EngineContext& context, const ProgressStore* store,
                               const RunTotals& totals) {
     const Runtime& runtime = context.runtime;
-    FieldDescription description(context.registry, &context.assets);
+    FieldDescription description(context.registry,
+                                 [&](const void* asset) { return context.assets.pathOf(asset); });
     nlohmann::json report;
     report["frames"] = totals.frames;
     report["gameSeconds"] = totals.gameSeconds;

@@ -1,7 +1,7 @@
 #include "app/script_player.h"
 
-#include "app/script_targets.h"
 #include "engine/input/input.h"
+#include "engine/ui/widget_targets.h"
 
 namespace wakeline {
 
@@ -10,7 +10,7 @@ ScriptPlayer::ScriptPlayer(const EngineContext& context, InputScript script)
     for (const ScriptAction& action : script_.actions) {
         bool hasTarget = action.verb != ScriptVerb::swipe && action.verb != ScriptVerb::key &&
                          action.verb != ScriptVerb::pointer && action.verb != ScriptVerb::touch;
-        if (std::string problem = checkScriptTarget(context_, action.target);
+        if (std::string problem = checkWidgetTarget(context_.registry, action.target);
             hasTarget && !problem.empty()) {
             fail(action, problem);
         }
@@ -35,7 +35,8 @@ bool ScriptPlayer::isDue(const ScriptAction& action, const Runtime& runtime) con
         case ScriptTiming::atFrame:
             return time.frameCount + 1 >= action.frame;
         case ScriptTiming::whenTargetActive: {
-            GameObject* object = findScriptTarget(context_, action.target);
+            GameObject* object =
+                findWidgetTarget(context_.runtime, context_.registry, action.target);
             return object && object->activeInHierarchy();
         }
     }

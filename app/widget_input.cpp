@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/script_targets.h"
 #include "app/widget_points.h"
 #include "engine/content/engine_context.h"
 #include "engine/input/input.h"
 #include "engine/input/key.h"
 #include "engine/ui/ui_queries.h"
+#include "engine/ui/widget_targets.h"
 
 namespace wakeline {
 namespace {
@@ -47,7 +47,7 @@ InputEventKind eventKind(ScriptVerb verb, ScriptPhase phase) {
 }  // namespace
 
 GameObject* WidgetInput::widget(const ScriptAction& action, std::string& problem) const {
-    GameObject* object = findScriptTarget(context_, action.target);
+    GameObject* object = findWidgetTarget(context_.runtime, context_.registry, action.target);
     if (object == nullptr) {
         problem = "no object for \"" + action.target + "\"";
     } else if (!object->activeInHierarchy()) {

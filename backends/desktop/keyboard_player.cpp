@@ -2,16 +2,23 @@
 
 #include <algorithm>
 
-#include "backends/desktop/widget_targets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_queries.h"
+#include "engine/ui/widget_targets.h"
 
 namespace wakeline::desktop {
 
 namespace {
+
+// The widget a target names, while it shows.
+GameObject* showingWidget(const Runtime& runtime, const ComponentRegistry& registry,
+                          std::string_view target) {
+    GameObject* object = findWidgetTarget(runtime, registry, target);
+    return object && object->activeInHierarchy() ? object : nullptr;
+}
 
 // A stroke: touch down, three moves, one a frame, over a quarter of the screen height, lift.
 constexpr int strokeMoves = 3;
@@ -66,7 +73,7 @@ void KeyboardPlayer::press(Input& input, const KeyBinding& binding) {
         return;
     }
     for (const std::string& target : binding.targets) {
-        GameObject* object = findWidgetTarget(runtime_, registry_, target);
+        GameObject* object = showingWidget(runtime_, registry_, target);
         if (object == nullptr) {
             continue;
         }
@@ -129,7 +136,7 @@ void KeyboardPlayer::beforeFrame(Input& input, float unscaledSeconds) {
             continue;
         }
         for (const std::string& target : finger.binding->targets) {
-            Slider* slider = showingSlider(findWidgetTarget(runtime_, registry_, target));
+            Slider* slider = showingSlider(showingWidget(runtime_, registry_, target));
             if (slider == nullptr) {
                 continue;
             }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "backends/desktop/keyboard_player.h"
-#include "backends/desktop/widget_targets.h"
 #include "engine/content/engine_context.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_module.h"
+#include "engine/ui/widget_targets.h"
 
 namespace wakeline::desktop {
 namespace {
@@ -135,10 +135,15 @@ TEST_F(KeyboardPlayerTest, WidgetTargetsFindTheShowingWidget) {
     EXPECT_EQ(findWidgetTarget(runtime, engine.registry, "#GameHandler.OnStop")->name(), "Ride");
     EXPECT_EQ(findWidgetTarget(runtime, engine.registry, "@Controller.m_Slider")->name(),
               "Steering");
-    // Hidden panels, unknown names and malformed targets find nothing.
-    for (const char* target :
-         {"#GameHandler.Action", "Canvas/ResultPanel/Continue", "Canvas/Nothing", "#GameHandler",
-          "#.Started", "@Controller.", "@Controller.Speed", "#Nobody.Started", ""}) {
+    // A hidden panel's widget is found but does not show; unknown names and malformed targets
+    // find nothing.
+    for (const char* target : {"#GameHandler.Action", "Canvas/ResultPanel/Continue"}) {
+        GameObject* found = findWidgetTarget(runtime, engine.registry, target);
+        ASSERT_NE(found, nullptr) << target;
+        EXPECT_FALSE(found->activeInHierarchy()) << target;
+    }
+    for (const char* target : {"Canvas/Nothing", "#GameHandler", "#.Started", "@Controller.",
+                               "@Controller.Speed", "#Nobody.Started", ""}) {
         EXPECT_EQ(findWidgetTarget(runtime, engine.registry, target), nullptr) << target;
     }
 }

@@ -1,6 +1,5 @@
-#include "app/field_description.h"
+#include "engine/reflect/field_description.h"
 
-#include "engine/content/asset_database.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -30,7 +29,7 @@ nlohmann::json FieldDescription::describeAsset(const void* asset) const {
     if (asset == nullptr) {
         return nullptr;
     }
-    std::string path = assets_ ? assets_->pathOf(asset) : std::string();
+    std::string path = assetPath_ ? assetPath_(asset) : std::string();
     return path.empty() ? nlohmann::json("(made in code)") : nlohmann::json(path);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/reflect/contexts.h"
 
 namespace wakeline {
 
-class AssetDatabase;
 class ComponentRegistry;
 
 // Writes references as the target's path ("Canvas/MainPanel", "Rider:HitDetection"), assets as
@@ -14,8 +15,10 @@ class ComponentRegistry;
 // what a reference field points to.
 class FieldDescription final : public WriteContext {
   public:
-    FieldDescription(const ComponentRegistry& registry, const AssetDatabase* assets)
-        : registry_(registry), assets_(assets) {}
+    // assetPath gives an asset's content path ("" for one made in code).
+    explicit FieldDescription(const ComponentRegistry& registry,
+                              std::function<std::string(const void*)> assetPath = {})
+        : registry_(registry), assetPath_(std::move(assetPath)) {}
 
     nlohmann::json describe(const Object* target) const override;
     nlohmann::json describeAsset(const void* asset) const override;
@@ -26,7 +29,7 @@ class FieldDescription final : public WriteContext {
 
   private:
     const ComponentRegistry& registry_;
-    const AssetDatabase* assets_;
+    std::function<std::string(const void*)> assetPath_;
     mutable std::vector<const Object*> described_;
 };
 

@@ -1,10 +1,11 @@
-#include "app/script_targets.h"
+#include "engine/ui/widget_targets.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "app/field_description.h"
-#include "engine/content/engine_context.h"
+#include "engine/core/runtime.h"
+#include "engine/reflect/component_registry.h"
+#include "engine/reflect/field_description.h"
 #include "engine/reflect/operation_binding.h"
 #include "engine/ui/ui_layout.h"
 
@@ -61,12 +62,13 @@ GameObject* objectOf(const Object* described) {
     return nullptr;
 }
 
-std::vector<GameObject*> findByField(const EngineContext& context, const MemberTarget& target) {
+std::vector<GameObject*> findByField(const Runtime& runtime, const ComponentRegistry& registry,
+                                     const MemberTarget& target) {
     Candidates choice;
-    FieldDescription description(context.registry, &context.assets);
-    forEachObject(context.runtime, [&](GameObject& object) {
+    FieldDescription description(registry);
+    forEachObject(runtime, [&](GameObject& object) {
         for (const auto& component : object.components()) {
-            const ComponentType* type = context.registry.typeOf(*component);
+            const ComponentType* type = registry.typeOf(*component);
             const FieldInfo* field = type ? type->findField(target.member) : nullptr;
             if (type == nullptr || type->name != target.className || field == nullptr) {
                 continue;
@@ -81,11 +83,11 @@ std::vector<GameObject*> findByField(const EngineContext& context, const MemberT
     return std::move(choice.all());
 }
 
-bool callsOperation(const EngineContext& context, const std::vector<OperationBinding>& bindings,
-                    const MemberTarget& target) {
+bool callsOperation(const ComponentRegistry& registry,
+                    const std::vector<OperationBinding>& bindings, const MemberTarget& target) {
     for (const OperationBinding& binding : bindings) {
         const Component* bound = binding.target.get();
-        const ComponentType* type = bound ? context.registry.typeOf(*bound) : nullptr;
+        const ComponentType* type = bound ? registry.typeOf(*bound) : nullptr;
         if (type && type->name == target.className && binding.operation == target.member) {
             return true;
         }
@@ -93,12 +95,13 @@ bool callsOperation(const EngineContext& context, const std::vector<OperationBin
     return false;
 }
 
-std::vector<GameObject*> findByBinding(const EngineContext& context, const MemberTarget& target) {
+std::vector<GameObject*> findByBinding(const Runtime& runtime, const ComponentRegistry& registry,
+                                       const MemberTarget& target) {
     Candidates choice;
     const std::type_index bindingList(typeid(std::vector<OperationBinding>));
-    forEachObject(context.runtime, [&](GameObject& object) {
+    forEachObject(runtime, [&](GameObject& object) {
         for (const auto& component : object.components()) {
-            const ComponentType* type = context.registry.typeOf(*component);
+            const ComponentType* type = registry.typeOf(*component);
             if (type == nullptr) {
                 continue;
             }
@@ -109,7 +112,7 @@ std::vector<GameObject*> findByBinding(const EngineContext& context, const Membe
                 const auto& bindings =
                     *static_cast<const std::vector<OperationBinding>*>(field.address(*component));
                 // Only widgets take the pointer; an enable binding on a panel is no control.
-                if (callsOperation(context, bindings, target) && UiLayout::placementOf(object)) {
+                if (callsOperation(registry, bindings, target) && UiLayout::placementOf(object)) {
                     choice.offer(&object);
                 }
             }
@@ -129,28 +132,31 @@ GameObject* firstActive(const std::vector<GameObject*>& candidates) {
     return candidates.empty() ? nullptr : candidates.front();
 }
 
-std::vector<GameObject*> findScriptTargets(const EngineContext& context, std::string_view target) {
+std::vector<GameObject*> findWidgetTargets(const Runtime& runtime,
+                                           const ComponentRegistry& registry,
+                                           std::string_view target) {
     MemberTarget member;
     if (target.starts_with('@')) {
-        return splitMember(target, member) ? findByField(context, member)
+        return splitMember(target, member) ? findByField(runtime, registry, member)
                                            : std::vector<GameObject*>();
     }
     if (target.starts_with('#')) {
-        return splitMember(target, member) ? findByBinding(context, member)
+        return splitMember(target, member) ? findByBinding(runtime, registry, member)
                                            : std::vector<GameObject*>();
     }
     Candidates choice;
-    for (Scene* scene : context.runtime.loadedScenes()) {
+    for (Scene* scene : runtime.loadedScenes()) {
         choice.offer(scene->findByPath(target));
     }
     return std::move(choice.all());
 }
 
-GameObject* findScriptTarget(const EngineContext& context, std::string_view target) {
-    return firstActive(findScriptTargets(context, target));
+GameObject* findWidgetTarget(const Runtime& runtime, const ComponentRegistry& registry,
+                             std::string_view target) {
+    return firstActive(findWidgetTargets(runtime, registry, target));
 }
 
-std::string checkScriptTarget(const EngineContext& context, std::string_view target) {
+std::string checkWidgetTarget(const ComponentRegistry& registry, std::string_view target) {
     if (target.empty()) {
         return "empty target";
     }
@@ -163,7 +169,7 @@ std::string checkScriptTarget(const EngineContext& context, std::string_view tar
                (target[0] == '@' ? "Field" : "Operation") + ", found \"" + std::string(target) +
                "\"";
     }
-    const ComponentType* type = context.registry.find(member.className);
+    const ComponentType* type = registry.find(member.className);
     if (type == nullptr) {
         return "no component type \"" + member.className + "\"";
     }
