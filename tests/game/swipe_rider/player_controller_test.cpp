@@ -7,6 +7,8 @@
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/texture2d.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_layout.h"
 #include "game/rider/floater.h"
@@ -203,6 +205,12 @@ TEST_F(PlayerControllerTest, TheRiderCatchesTheFollowerFirstAndStopsAtTheDestina
 TEST_F(PlayerControllerTest, TheSpaceKeyThrowsTheRiderOffAlongItsForwardAxisOnly) {
     runFrames(20);
     const Vector3 forward = find(riderPath).transform().forward();
+    auto* riderSkin = find(riderPath).getComponentInChildren<SkinnedMeshRenderer>(true);
+    ASSERT_NE(riderSkin, nullptr);
+    const auto suit = engine.assets.load<Texture2D>("textures/riders/suit_4.png");
+    const Color tone{0.9f, 0.2f, 0.3f, 1};
+    riderSkin->material()->setMainTexture(suit);
+    riderSkin->material()->setColor(tone);
     input().keyDown(Key::space);
     runFrames(1);
     EXPECT_TRUE(rider().IsFall);
@@ -222,6 +230,12 @@ TEST_F(PlayerControllerTest, TheSpaceKeyThrowsTheRiderOffAlongItsForwardAxisOnly
         EXPECT_LT(velocity.y, 0.5f) << "no upward part in the push";
     }
     EXPECT_GT(parts, 0);
+
+    // The ragdoll wears the rider's skin.
+    const auto* bodySkin = ragdoll->getComponentInChildren<SkinnedMeshRenderer>(true);
+    ASSERT_NE(bodySkin, nullptr);
+    EXPECT_EQ(bodySkin->sharedMaterial()->mainTexture(), suit);
+    EXPECT_EQ(bodySkin->sharedMaterial()->color(), tone);
 
     input().keyUp(Key::space);
     swipe(openWater(), {0, 300});
