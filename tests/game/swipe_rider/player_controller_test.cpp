@@ -202,6 +202,23 @@ TEST_F(PlayerControllerTest, TheRiderCatchesTheFollowerFirstAndStopsAtTheDestina
     EXPECT_FLOAT_EQ(follower().speed, 0);
 }
 
+TEST_F(PlayerControllerTest, TheRiderTurnsTowardsTheFollowerAndKeepsItsHeadingWhenOnIt) {
+    Transform& self = find(riderPath).transform();
+    rider().Speed = 0;
+    // The follower places itself on its course every frame, so the rider is moved instead.
+    self.setPosition(follower().transform().position() - Vector3{10, 0, 0});
+    runFrames(15);
+    EXPECT_GT(self.forward().x, 0.9f) << "turned to face the follower off to its right";
+    EXPECT_NEAR(self.forward().y, 0, 1e-4f) << "turning stays level";
+
+    const Quaternion heading = self.rotation();
+    const Vector3 onIt = follower().transform().position();
+    self.setPosition({onIt.x, self.position().y, onIt.z});
+    runFrames(5);
+    EXPECT_LT(Quaternion::angle(self.rotation(), heading), 0.01f)
+        << "with nowhere to turn to the rider keeps its heading";
+}
+
 TEST_F(PlayerControllerTest, TheSpaceKeyThrowsTheRiderOffAlongItsForwardAxisOnly) {
     runFrames(20);
     const Vector3 forward = find(riderPath).transform().forward();
