@@ -185,8 +185,16 @@ void EventSystem::routeInput() {
 }
 
 void EventSystem::render() {
-    UiLayout::layOut(runtime_, placements_);
-    buildDrawList(placements_, drawList_);
+    // The draw list is made on demand (drawList()); nothing to do until someone draws.
+}
+
+const std::vector<UiDrawItem>& EventSystem::drawList() const {
+    if (drawListFrame_ != runtime_.time().frameCount) {
+        drawListFrame_ = runtime_.time().frameCount;
+        UiLayout::layOut(runtime_, drawPlacements_);
+        buildDrawList(drawPlacements_, drawList_);
+    }
+    return drawList_;
 }
 
 void EventSystem::report(nlohmann::json& section) const {

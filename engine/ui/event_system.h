@@ -56,8 +56,9 @@ class EventSystem final : public EngineSystem {
     float dragThresholdPixels() const { return dragThresholdPixels_; }
     void setDragThresholdPixels(float pixels) { dragThresholdPixels_ = pixels; }
 
-    // The interface as drawn this frame (built in the render stage).
-    const std::vector<UiDrawItem>& drawList() const { return drawList_; }
+    // The interface as drawn this frame, built when first asked for in the frame, so a run that
+    // draws nothing (headless) does not lay the interface out a second time every frame.
+    const std::vector<UiDrawItem>& drawList() const;
 
     void routeInput() override;
     void render() override;
@@ -89,7 +90,9 @@ class EventSystem final : public EngineSystem {
 
     Runtime& runtime_;
     std::vector<WidgetPlacement> placements_;
-    std::vector<UiDrawItem> drawList_;
+    mutable std::vector<WidgetPlacement> drawPlacements_;
+    mutable std::vector<UiDrawItem> drawList_;
+    mutable int drawListFrame_ = -1;
     std::map<int, Press> presses_;
     bool pointerOverWidget_ = false;
     float dragThresholdPixels_ = defaultDragThresholdPixels;
