@@ -37,7 +37,8 @@ void CharacterSKI::update() {
 }
 
 void CharacterSKI::CheckValues() {
-    GunID = savedProgress(runtime()).getInt(SelectGun);
+    GunID =
+        shopSteps::selectionWithin(savedProgress(runtime()).getInt(SelectGun), GunLocked.size());
 }
 
 void CharacterSKI::CheckLocks() {

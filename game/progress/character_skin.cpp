@@ -50,7 +50,8 @@ void CharacterSKIN::update() {
 }
 
 void CharacterSKIN::CheckValues() {
-    SkinID = savedProgress(runtime()).getInt(SelectSkin);
+    SkinID =
+        shopSteps::selectionWithin(savedProgress(runtime()).getInt(SelectSkin), SkinLocked.size());
 }
 
 void CharacterSKIN::CheckLocks() {

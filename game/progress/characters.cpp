@@ -100,8 +100,8 @@ void Characters::update() {
 
 void Characters::CheckValues() {
     const ProgressStore& store = savedProgress(runtime());
-    GunID = store.getInt(SelectGun);
-    SkinID = store.getInt(SelectSkin);
+    GunID = shopSteps::selectionWithin(store.getInt(SelectGun), GunLocked.size());
+    SkinID = shopSteps::selectionWithin(store.getInt(SelectSkin), SkinLocked.size());
 }
 
 void Characters::SetValues(UIState TargetSet) {

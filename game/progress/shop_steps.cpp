@@ -1,5 +1,6 @@
 #include "game/progress/shop_steps.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -40,6 +41,13 @@ bool showLocks(const ProgressStore& store, const std::vector<Handle<GameObject>>
         setShown(overlays[index], !isOwned(store, prefix, static_cast<int>(index)));
     }
     return !overlays.empty();
+}
+
+int selectionWithin(int savedIndex, std::size_t count) {
+    if (count == 0) {
+        return savedIndex;
+    }
+    return std::clamp(savedIndex, 0, static_cast<int>(count) - 1);
 }
 
 void closePopup(const Handle<GameObject>& panel) {

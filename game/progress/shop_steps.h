@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,11 @@ void ownFirstItem(ProgressStore& store, std::string_view prefix);
 // caller leaves what depends on the tab (the buy button) as it was.
 bool showLocks(const ProgressStore& store, const std::vector<Handle<GameObject>>& overlays,
                std::string_view prefix);
+
+// A saved selection read back for a list of count items: clamped into the list, so a saved file
+// from a scene with more items never highlights (or sells) an item this scene does not have. An
+// empty list leaves the index as it is.
+int selectionWithin(int savedIndex, std::size_t count);
 
 // Starts the "Close" animation of the Popup on the panel; a panel without one is left alone.
 void closePopup(const Handle<GameObject>& panel);

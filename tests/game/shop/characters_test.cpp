@@ -173,6 +173,17 @@ TEST_F(CharactersTest, APurchaseCountsCoinsCreditedWhileTheShopWasOpenAndKeepsTh
     EXPECT_EQ(store.getInt("TotalCoins"), 350 - skinPrice);
 }
 
+TEST_F(CharactersTest, ASavedSelectionOutsideTheItemsIsClampedIntoThem) {
+    store.setInt("SelectedGunIndex", 9);
+    store.setInt("SelectedSkinIndex", -3);
+    open(UIState::SkinState);
+    EXPECT_EQ(shop().GunID, 4);
+    EXPECT_EQ(shop().SkinID, 0);
+    EXPECT_EQ(face(gunItem(4)), shop().SelectedSprite.get());
+    EXPECT_FALSE(buyShown()) << "skin 0 is owned: nothing is offered for a skin that is not there";
+    EXPECT_EQ(store.getInt("SelectedGunIndex"), 9) << "the saved value itself stays";
+}
+
 TEST_F(CharactersTest, PurchaseOnTheLiveryTabOnlyHidesTheGrid) {
     store.setInt("TotalCoins", 1000);
     open(UIState::GunState);
