@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/autoplay.h"
+#include "app/frame_time_display.h"
 #include "app/game_session.h"
 #include "app/input_recorder.h"
 #include "app/script_player.h"
@@ -49,6 +50,9 @@ void runHeadless(GameSession& session, const RunOptions& options) {
         session.runUntil([&] { return session.runtime().time().time >= until; }, cap);
     } else {
         long limit = defaultFrameLimit(session);
+        if (options.showFrameTime) {
+            session.addDriver(std::make_unique<FrameTimeDisplay>());
+        }
         if (options.autoplay) {
             limit *= 30;  // level after level, through one wrap of the cycle
         }

@@ -48,6 +48,7 @@ Plays Wakeline in a window, or runs it headless for tests and simulations.
   --input SCRIPT      play the timed actions of an input script
   --record FILE       write this session's input as an input script
   --report FILE       write a JSON report of the run ("-" for standard output)
+  --show-frame-time   show the frame-time display the scenes carry switched off
   --autoplay[=crash]  let the game play itself through nine levels (crash: steer into the
                       first obstacle and stop after that level)
   --screenshot FILE   (window) render the given frames, save a PNG and exit
@@ -110,6 +111,8 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& arguments) {
             options.headless = true;
         } else if (argument == "--fullscreen") {
             options.fullscreen = true;
+        } else if (argument == "--show-frame-time") {
+            options.showFrameTime = true;
         } else if (argument == "--autoplay") {
             options.autoplay = true;
             options.autoplayMode = value;

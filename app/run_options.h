@@ -25,6 +25,7 @@ struct RunOptions {
     std::string autoplayMode;  // "" (ride to win) or "crash"
     int autoplayLevels = 9;    // the first pass of eight layouts and the first after the wrap
     std::vector<std::pair<std::string, int>> savedValues;  // --set KEY=VALUE, in order
+    bool showFrameTime = false;
     // Desktop only.
     std::string screenshotFile;
     int windowWidth = 540;

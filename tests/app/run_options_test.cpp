@@ -26,7 +26,8 @@ TEST(RunOptions, ReadsEveryOption) {
                                             "--set",
                                             "TotalCoins=-3",
                                             "--window",
-                                            "300x500"});
+                                            "300x500",
+                                            "--show-frame-time"});
     ASSERT_EQ(parsed.error, "");
     const RunOptions& options = parsed.options;
     EXPECT_TRUE(options.headless);
@@ -44,6 +45,7 @@ TEST(RunOptions, ReadsEveryOption) {
     EXPECT_EQ(options.savedValues[1], (std::pair<std::string, int>{"TotalCoins", -3}));
     EXPECT_EQ(options.windowWidth, 300);
     EXPECT_EQ(options.windowHeight, 500);
+    EXPECT_TRUE(options.showFrameTime);
 }
 
 TEST(RunOptions, BadCommandLinesSayWhichOption) {
