@@ -80,6 +80,23 @@ TEST_F(CharactersTest, OpeningClosesTheMenuAndTheBannerStaysAwayUntilBack) {
     EXPECT_EQ(visibleBanners(), 1) << "the banner is requested again and shows once loaded";
 }
 
+TEST_F(CharactersTest, TheTemplatesButtonsReachTheShopThroughTheInterface) {
+    store.setInt("TotalCoins", skinPrice);
+    open(UIState::GunState);
+    tap(at("SkinTab"));
+    EXPECT_EQ(shop().SetState, UIState::SkinState);
+    tap(skinItem(1));
+    EXPECT_EQ(shop().SkinID, 1) << "the lock overlay lets the tap through to its item";
+    tap(at("BuyButton"));
+    EXPECT_EQ(store.getInt("CharacterSkin1"), 1);
+    tap(at("CongratulationPanel/OkButton"));
+    EXPECT_FALSE(shop().IsPurchasing);
+    tap(at("GunTab"));
+    EXPECT_EQ(shop().SetState, UIState::GunState);
+    tap(at("BackButton"));
+    EXPECT_FALSE(shop().SelectionON);
+}
+
 TEST_F(CharactersTest, TappingASkinHighlightsItAndSelectsItOnlyWhenOwned) {
     store.setInt("SelectedSkinIndex", 0);
     open(UIState::SkinState);

@@ -5,9 +5,11 @@
 
 #include "engine/animation/animation_module.h"
 #include "engine/audio/audio_module.h"
+#include "engine/input/input.h"
 #include "engine/input/input_module.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/ui_module.h"
+#include "engine/ui/ui_queries.h"
 #include "game/ads/ads_module.h"
 #include "game/flow/flow_module.h"
 #include "game/progress/progress_module.h"
@@ -165,6 +167,16 @@ void ShopFixture::runFrames(int count) {
     for (int index = 0; index < count; ++index) {
         engine.runtime.runFrame(frame);
     }
+}
+
+void ShopFixture::tap(const std::string& path) {
+    const auto rect = screenRectOf(find(path));
+    ASSERT_TRUE(rect.has_value()) << path << " is not on the interface";
+    Input& input = *engine.runtime.system<Input>();
+    input.pointerDown(rect->center());
+    runFrames(1);
+    input.pointerUp(rect->center());
+    runFrames(1);
 }
 
 int ShopFixture::visibleBanners() const {

@@ -59,6 +59,8 @@ class ShopFixture : public ::testing::Test {
     }
     bool shown(const std::string& path) const { return find(path).activeInHierarchy(); }
     void runFrames(int count);
+    // A press and release on the centre of a widget, each in a frame of its own.
+    void tap(const std::string& path);
     // The banner the ad network shows now.
     int visibleBanners() const;
 

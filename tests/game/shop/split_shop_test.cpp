@@ -125,6 +125,29 @@ INSTANTIATE_TEST_SUITE_P(Balances, SplitShopPurchaseTest,
                                            PurchaseCase{"oneCoinShort", skinPrice - 1, false}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+TEST_F(SplitShopTest, TheTemplatesButtonsReachThePanelsThroughTheInterface) {
+    store.setInt("TotalCoins", skinPrice);
+    store.setInt("CharacterGun1", 1);
+    runFrames(1);
+    liveries().OpenSKISelection();
+    runFrames(12);
+    tap(std::string(skiPanel) + "/ScrollView/LiveryGrid/Item1");
+    EXPECT_EQ(store.getInt("SelectedGunIndex"), 1);
+    tap(std::string(skiPanel) + "/BackButton");
+    EXPECT_FALSE(liveries().SKISelection);
+
+    skins().OpenSKINSelection();
+    runFrames(12);
+    tap(skin("ScrollView/SkinGrid/Item2"));
+    EXPECT_EQ(skins().SkinID, 2);
+    tap(skin("BuyButton"));
+    EXPECT_EQ(modelsShown(), "2");
+    tap(skin("CongratulationPanel/OkButton"));
+    EXPECT_FALSE(skins().IsPurchasing);
+    tap(skin("BackButton"));
+    EXPECT_FALSE(skins().SelectionON);
+}
+
 TEST_F(SplitShopTest, OpeningOnePanelClosesTheOtherAndTheMenu) {
     runFrames(1);
     skins().OpenSKINSelection();
