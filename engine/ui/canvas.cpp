@@ -1,5 +1,7 @@
 #include "engine/ui/canvas.h"
 
+#include "engine/core/runtime.h"
+#include "engine/ui/canvas_list.h"
 #include "engine/ui/rect_transform.h"
 
 namespace wakeline {
@@ -8,6 +10,18 @@ void Canvas::reflect(TypeBuilder<Canvas>&) {}
 
 void Canvas::awake() {
     ensureRectTransform(gameObject());
+}
+
+void Canvas::onEnable() {
+    if (auto* list = runtime().system<CanvasList>()) {
+        list->add(*this);
+    }
+}
+
+void Canvas::onDisable() {
+    if (auto* list = runtime().system<CanvasList>()) {
+        list->remove(*this);
+    }
 }
 
 float Canvas::scaleFactor(int screenWidth, int) {

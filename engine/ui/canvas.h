@@ -30,6 +30,8 @@ class Canvas final : public Component {
 
   protected:
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace wakeline

@@ -5,6 +5,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_list.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_target.h"
 #include "engine/ui/rect_mask.h"
@@ -185,6 +186,17 @@ void UiLayout::findCanvases(GameObject& object, int screenWidth, int screenHeigh
 
 void UiLayout::layOut(const Runtime& runtime, std::vector<WidgetPlacement>& placements) {
     placements.clear();
+    if (const auto* list = runtime.system<CanvasList>()) {
+        for (Canvas* canvas : list->outermostInDrawingOrder(runtime)) {
+            WidgetPlacement placement;
+            const Frame frame = canvasFrame(canvas->gameObject(), runtime.screenWidth(),
+                                            runtime.screenHeight(), placement);
+            placements.push_back(placement);
+            layOutChildren(frame, canvas->gameObject(), placements);
+        }
+        return;
+    }
+    // Without the interface module's list (a bare runtime), walk the scenes.
     for (Scene* scene : runtime.loadedScenes()) {
         const std::vector<Transform*> roots = scene->roots();
         for (Transform* root : roots) {

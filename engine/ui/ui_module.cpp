@@ -5,6 +5,7 @@
 #include "engine/content/engine_context.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_list.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_binding.h"
@@ -29,6 +30,7 @@ void registerUiModule(EngineContext& context) {
     registry.add<Scrollbar>("Scrollbar");
     registry.add<ScrollRect>("ScrollRect");
     registry.add<PointerBinding>("PointerBinding");
+    context.runtime.addSystem(std::make_unique<CanvasList>());
     context.runtime.addSystem(std::make_unique<EventSystem>(context.runtime));
 }
 

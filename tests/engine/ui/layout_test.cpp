@@ -178,6 +178,31 @@ TEST_F(Layout, DrawListFollowsHierarchyOrderAndSkipsHiddenWidgets) {
     EXPECT_EQ(runtime.system<EventSystem>()->drawList().front().object->name(), "Front");
 }
 
+// Canvases are drawn in hierarchy order whatever order they were switched on in, each once, and
+// a canvas inside another is part of the outer one's layout.
+TEST_F(Layout, CanvasesDrawInHierarchyOrderNotActivationOrder) {
+    GameObject& popup = scene.createObject("Popup", nullptr, false);
+    popup.addComponent<Canvas>();
+    GameObject& popupImage = widget("PopupImage", &popup);
+    GameObject& overlay = scene.createObject("Overlay", &canvas.transform());
+    overlay.addComponent<Canvas>();
+    widget("OverlayImage", &overlay);
+    widget("Menu");
+    frame();
+    popup.setActive(true);
+    popupImage.setActive(true);
+    canvas.setActive(false);
+    frame();
+    canvas.setActive(true);  // switched on last, but it comes first in the hierarchy
+    frame();
+
+    std::vector<std::string> order;
+    for (const UiDrawItem& item : runtime.system<EventSystem>()->drawList()) {
+        order.push_back(item.object->name());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"OverlayImage", "Menu", "PopupImage"}));
+}
+
 TEST_F(Layout, ObjectsOutsideACanvasHaveNoRect) {
     GameObject& loose = scene.createObject("Loose");
     loose.addComponent<Image>();

@@ -1,0 +1,73 @@
+#include "engine/ui/canvas_list.h"
+
+#include <algorithm>
+
+#include "engine/core/runtime.h"
+#include "engine/ui/canvas.h"
+
+namespace wakeline {
+namespace {
+
+// Sorts like a depth-first walk: the scene's place among the loaded scenes, then the sibling
+// index of every ancestor from the root down.
+std::vector<int> drawingOrderKey(const Canvas& canvas, const std::vector<Scene*>& scenes) {
+    std::vector<int> key;
+    for (const Transform* at = &canvas.transform(); at != nullptr; at = at->parent()) {
+        key.push_back(at->siblingIndex());
+    }
+    const Scene* scene = &canvas.gameObject().scene();
+    key.push_back(
+        static_cast<int>(std::find(scenes.begin(), scenes.end(), scene) - scenes.begin()));
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+bool hasCanvasAbove(const Canvas& canvas) {
+    for (const Transform* at = canvas.transform().parent(); at != nullptr; at = at->parent()) {
+        if (at->gameObject().getComponent<Canvas>() != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void CanvasList::add(Canvas& canvas) {
+    Handle<Canvas> handle(&canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), handle) == canvases_.end()) {
+        canvases_.push_back(handle);
+    }
+}
+
+void CanvasList::remove(Canvas& canvas) {
+    Handle<Canvas> handle(&canvas);
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), handle), canvases_.end());
+}
+
+std::vector<Canvas*> CanvasList::outermostInDrawingOrder(const Runtime& runtime) const {
+    const std::vector<Scene*> scenes = runtime.loadedScenes();
+    std::vector<std::pair<std::vector<int>, Canvas*>> ordered;
+    for (const Handle<Canvas>& handle : canvases_) {
+        Canvas* canvas = handle.get();
+        if (canvas == nullptr || !canvas->gameObject().activeInHierarchy() ||
+            hasCanvasAbove(*canvas)) {
+            continue;
+        }
+        const Scene* scene = &canvas->gameObject().scene();
+        if (std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) {
+            continue;  // a template's canvas, never drawn
+        }
+        ordered.emplace_back(drawingOrderKey(*canvas, scenes), canvas);
+    }
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Canvas*> result;
+    result.reserve(ordered.size());
+    for (const auto& entry : ordered) {
+        result.push_back(entry.second);
+    }
+    return result;
+}
+
+}  // namespace wakeline
