@@ -3,6 +3,7 @@
 #include "app/autoplay_steering.h"
 #include "app/widget_points.h"
 #include "engine/input/input.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/widget_targets.h"
 #include "game/flow/controller.h"
 #include "game/flow/game_handler.h"
@@ -67,9 +68,9 @@ bool Autoplay::isShowing(const std::string& target) {
     return object && object->activeInHierarchy();
 }
 
-void Autoplay::act(const ScriptAction& action, const Runtime& runtime) {
+void Autoplay::act(const ScriptAction& action, const Runtime& runtime, GameObject* widget) {
     framesSinceAction_ = 0;
-    if (std::string problem = input_.perform(action, runtime); !problem.empty()) {
+    if (std::string problem = input_.performOn(widget, action, runtime); !problem.empty()) {
         problem_ = "autoplay: " + problem;
     }
 }
@@ -105,7 +106,7 @@ void Autoplay::steer(const Runtime& runtime) {
         ScriptAction drag = widgetAction(ScriptVerb::drag, steeringSlider);
         drag.value = *value;
         drag.finger = steeringFinger;
-        act(drag, runtime);
+        act(drag, runtime, &controller_->m_Slider->gameObject());
     }
 }
 
@@ -139,7 +140,8 @@ void Autoplay::playLevel(GameHandler& handler, const Runtime& runtime) {
             }
         }
         if (static_cast<int>(results_.size()) < levels_ && isShowing(continueControl)) {
-            act(widgetAction(ScriptVerb::click, continueControl), runtime);
+            act(widgetAction(ScriptVerb::click, continueControl), runtime,
+                control(continueControl));
         }
         return;
     }
@@ -147,11 +149,11 @@ void Autoplay::playLevel(GameHandler& handler, const Runtime& runtime) {
         // The controls went from under the finger, or a lesson wants the screen.
         liftRideFinger(runtime);
     } else if (isShowing(tutorialDismiss)) {
-        act(widgetAction(ScriptVerb::click, tutorialDismiss), runtime);
+        act(widgetAction(ScriptVerb::click, tutorialDismiss), runtime, control(tutorialDismiss));
     } else if (isShowing(playControl)) {
-        act(widgetAction(ScriptVerb::click, playControl), runtime);
+        act(widgetAction(ScriptVerb::click, playControl), runtime, control(playControl));
     } else if (isShowing(tutorialHand)) {
-        act(widgetAction(ScriptVerb::click, tutorialHand), runtime);
+        act(widgetAction(ScriptVerb::click, tutorialHand), runtime, control(tutorialHand));
     } else if (handler.StartGame && holding_) {
         steer(runtime);
     } else if (handler.StartGame && !holding_ && isShowing(rideControl)) {

@@ -45,7 +45,8 @@ class Autoplay final : public FrameDriver {
     const std::string& problem() const { return problem_; }
 
   private:
-    void act(const ScriptAction& action, const Runtime& runtime);
+    // Performs the action on the widget when given (found once per scene), else on its target.
+    void act(const ScriptAction& action, const Runtime& runtime, GameObject* widget = nullptr);
     void playLevel(GameHandler& handler, const Runtime& runtime);
     void liftRideFinger(const Runtime& runtime);
     void steer(const Runtime& runtime);

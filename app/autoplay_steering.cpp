@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
@@ -12,6 +14,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/ui/slider.h"
 #include "game/flow/controller.h"
+#include "game/rider/shark.h"
 
 namespace wakeline {
 namespace {
@@ -20,6 +23,11 @@ namespace {
 constexpr int obstacleLayer = 9;
 // How far ahead the road is read, in units.
 constexpr float lookAhead = 40;
+// Sharks carry no collider: they are read from the scene, and given a wider berth than their
+// reach, as they swim towards the rider once they see it.
+constexpr float sharkRadius = Shark::killDistance + 1.5f;
+// A shark this far below the water has dived away after an attack.
+constexpr float sharkDivedDepth = -5;
 // Clearance beyond which more room buys nothing, in units.
 constexpr float enoughRoom = 3;
 // Candidate slider values either side of the centre, and their spacing.
@@ -67,6 +75,21 @@ std::vector<Obstacle> obstaclesAhead(Vector3 rider, Vector3 forward) {
         float along = Vector3::dot(flat(point - rider), forward);
         if (along > -1 && along < lookAhead) {
             ahead.push_back({flat(point + collider->center()), reachOf(*collider)});
+        }
+    }
+    const Scene* scene = Runtime::current().scenes().activeScene();
+    if (scene == nullptr) {
+        return ahead;
+    }
+    for (const auto& object : scene->objects()) {
+        const Shark* shark = object->getComponent<Shark>();
+        if (shark == nullptr || !shark->isActiveAndEnabled()) {
+            continue;
+        }
+        Vector3 point = object->transform().position();
+        float along = Vector3::dot(flat(point - rider), forward);
+        if (point.y > sharkDivedDepth && along > -1 && along < lookAhead) {
+            ahead.push_back({flat(point), sharkRadius});
         }
     }
     return ahead;

@@ -77,6 +77,11 @@ void WidgetInput::planPointerPath(Vector2 from, Vector2 to, long startFrame, int
 }
 
 std::string WidgetInput::perform(const ScriptAction& action, const Runtime& runtime) {
+    return performOn(nullptr, action, runtime);
+}
+
+std::string WidgetInput::performOn(GameObject* known, const ScriptAction& action,
+                                   const Runtime& runtime) {
     const long frame = runtime.time().frameCount + 1;  // the frame about to run
     auto now = [&](InputEventKind kind, Vector2 point, Key key = Key::none, int finger = 0) {
         planned_.push_back({frame, -1, {kind, key, point, finger}});
@@ -87,7 +92,7 @@ std::string WidgetInput::perform(const ScriptAction& action, const Runtime& runt
         case ScriptVerb::press:
         case ScriptVerb::release:
         case ScriptVerb::hold: {
-            GameObject* object = widget(action, problem);
+            GameObject* object = known ? known : widget(action, problem);
             if (!object) {
                 return problem;
             }
@@ -107,7 +112,7 @@ std::string WidgetInput::perform(const ScriptAction& action, const Runtime& runt
             return "";
         }
         case ScriptVerb::drag: {
-            GameObject* object = widget(action, problem);
+            GameObject* object = known ? known : widget(action, problem);
             if (!object) {
                 return problem;
             }

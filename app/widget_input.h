@@ -23,6 +23,9 @@ class WidgetInput {
 
     // Plans the action's events from now on; the cause when it cannot ("" when it can).
     std::string perform(const ScriptAction& action, const Runtime& runtime);
+    // The same for a widget the caller has already found (the action's target is then only
+    // used in messages).
+    std::string performOn(GameObject* widget, const ScriptAction& action, const Runtime& runtime);
     // Hands every due event to the input.
     void flush(const Runtime& runtime, Input& input);
     // Whether every planned event has been handed over.
