@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/demo_behaviours.h"
+#include "app/game_modules.h"
 #include "engine/content/engine_context.h"
 #include "engine/core/runtime.h"
 #include "engine/reflect/instantiate.h"
@@ -94,7 +95,7 @@ BENCHMARK(BM_TemplateCopy50Objects)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadDemoScene(benchmark::State& state) {
     EngineContext context(contentRoot());
-    registerDemoBehaviours(context.registry);
+    registerGameModules(context);
     context.useBuildList();
     int demo = context.runtime.scenes().buildIndexOf("Demo");
     for (auto _ : state) {
