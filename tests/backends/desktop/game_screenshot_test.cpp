@@ -114,7 +114,8 @@ class GameScreenshotTest : public testing::WholeGameTest {
 };
 
 TEST_F(GameScreenshotTest, MenuRideAndResultPanel) {
-    start({{"LevelCount", 3}});
+    // Level index 4: completing it offers no free gift, whose popup would dim the panel.
+    start({{"LevelCount", 4}});
     clearCourse();
     runFrames(3);
     Shot menu = screenshot();
