@@ -151,5 +151,29 @@ TEST_F(AdsGameSceneTest, TheClaimButtonPaysTwiceTheRidesCoinsThroughARewardedAd)
     EXPECT_EQ(session->store().getInt("TotalCoins"), coinsBefore + 20);
 }
 
+// The banner strip along the bottom catches the pointer: the steering slider sits above it, so
+// every part of the slider still takes the finger while the banner shows.
+TEST_F(AdsGameSceneTest, TheSteeringSliderIsClearOfTheBanner) {
+    session->runFrames(1);
+    game().Started();
+    ASSERT_TRUE(session->runUntil([&] { return network().visibleBannerCount() == 1; }, 120));
+    const GameObject* strip =
+        runtime().scenes().persistentScene().findByPath("BannerAdScreen/Strip");
+    const GameObject* slider =
+        runtime().scenes().activeScene()->findByPath("Canvas/ControlPanel/SteeringSlider");
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(slider->activeInHierarchy());
+    const Rect banner = *screenRectOf(*strip);
+    const Rect steering = *screenRectOf(*slider);
+    EXPECT_GT(steering.y, banner.yMax());
+    for (const Vector2 point : {Vector2{steering.x + 1, steering.y + 1}, steering.center(),
+                                Vector2{steering.xMax() - 1, steering.y + 1}}) {
+        const GameObject* hit = widgetAt(runtime(), point);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->transform().root().gameObject().name(), "Canvas");
+    }
+}
+
 }  // namespace
 }  // namespace wakeline::testing
