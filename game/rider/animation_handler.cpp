@@ -14,7 +14,6 @@
 #include "engine/reflect/instantiate.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/texture2d.h"
 #include "engine/ui/slider.h"
 #include "game/flow/game_handler.h"
@@ -23,6 +22,7 @@
 #include "game/rider/floater.h"
 #include "game/rider/livery.h"
 #include "game/rider/ragdoll.h"
+#include "game/rider/ragdoll_skin.h"
 #include "platform/chase_camera.h"
 #include "platform/smooth_follow.h"
 
@@ -312,15 +312,7 @@ void AnimationHandler::Die(Vector3 Direction) {
     GameObject& body =
         instantiate(Ragdoll->gameObject(), transform().position(), transform().rotation());
 
-    // The ragdoll wears the rider's skin.
-    SkinnedMeshRenderer* bodySkin = body.getComponentInChildren<SkinnedMeshRenderer>();
-    const SkinnedMeshRenderer* riderSkin =
-        gameObject().getComponentInChildren<SkinnedMeshRenderer>();
-    if (bodySkin != nullptr && riderSkin != nullptr && bodySkin->material() &&
-        riderSkin->sharedMaterial()) {
-        bodySkin->material()->setColor(riderSkin->sharedMaterial()->color());
-        bodySkin->material()->setMainTexture(riderSkin->sharedMaterial()->mainTexture());
-    }
+    wearRiderSkin(body, gameObject());
 
     if (Camera* camera = Camera::main()) {
         GameObject& cameraObject = camera->gameObject();
