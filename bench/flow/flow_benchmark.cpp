@@ -1,57 +1,23 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/autoplay.h"
-#include "app/game_modules.h"
-#include "engine/content/engine_context.h"
-#include "engine/storage/progress_store.h"
+#include "bench/common/scratch_game.h"
 #include "game/flow/game_handler.h"
 #include "game/flow/ski_controller.h"
 
 namespace wakeline {
 namespace {
 
-// The real game over the real content with the "Game" scene as the only entry of its build list,
-// and a saved-progress file in a scratch folder removed at the end.
-class Game {
-  public:
-    Game()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("wakeline-flow-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(folder_);
-        context_ =
-            std::make_unique<EngineContext>(std::filesystem::path(WAKELINE_SOURCE_DIR) / "content");
-        registerGameModules(*context_);
-        store_ = std::make_unique<ProgressStore>(folder_ / "progress.txt");
-        context_->runtime.setService(store_.get());
-        context_->runtime.scenes().setBuildList({SceneEntry{"Game", "scenes/game.json"}});
-    }
-    ~Game() {
-        context_.reset();
-        std::filesystem::remove_all(folder_);
-    }
-    EngineContext& context() { return *context_; }
-    Runtime& runtime() { return context_->runtime; }
-    ProgressStore& store() { return *store_; }
-    bool load() { return context_->runtime.scenes().loadNow(0); }
-
-  private:
-    std::filesystem::path folder_;
-    std::unique_ptr<EngineContext> context_;
-    std::unique_ptr<ProgressStore> store_;
-};
-
 // One whole level headless at the fixed 1/30 s frame time, played by the autoplay through the
 // real interface (play, the ride control held, steering round what lies ahead), from the first
 // frame to the result. Only the game's frames are timed, not the autoplay deciding what to press.
 // Reports simulated seconds per wall second and the share of rides that completed.
 void wholeLevel(benchmark::State& state) {
-    std::optional<Game> game;
+    std::optional<ScratchGame> game;
     double simulated = 0;
     double frames = 0;
     double completed = 0;
@@ -60,7 +26,7 @@ void wholeLevel(benchmark::State& state) {
         // A fresh game each time: the input of the last ride (fingers still down) must not
         // carry over.
         game.reset();
-        game.emplace();
+        game.emplace("flow");
         game->store().setInt("LevelCount", static_cast<int>(state.range(0)));
         if (!game->load()) {
             state.SkipWithError("the Game scene did not load");
@@ -92,7 +58,7 @@ BENCHMARK(wholeLevel)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTim
 // off, the engine started and the ride control held through GameHandler's operations, from the
 // first frame to the result. What the spine of a level costs without what populates it.
 void wholeLevelRideAlone(benchmark::State& state) {
-    Game game;
+    ScratchGame game("flow");
     double simulated = 0;
     double frames = 0;
     for (auto _ : state) {
@@ -128,7 +94,7 @@ BENCHMARK(wholeLevelRideAlone)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->U
 // Building and activating the whole game scene at once (the desktop's first load; the loading
 // screen spreads the same work over frames).
 void loadGameScene(benchmark::State& state) {
-    Game game;
+    ScratchGame game("flow");
     for (auto _ : state) {
         if (!game.load()) {
             state.SkipWithError("the Game scene did not load");

@@ -1,54 +1,18 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/autoplay.h"
-#include "app/game_modules.h"
+#include "bench/common/scratch_game.h"
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
-#include "engine/content/engine_context.h"
 #include "engine/physics/physics_system.h"
-#include "engine/storage/progress_store.h"
 #include "game/flow/game_handler.h"
 
 namespace wakeline {
 namespace {
-
-// The real game scene over the content folder ($WAKELINE_CONTENT, else the repository's), with a
-// saved-progress file in a scratch folder removed at the end.
-class Game {
-  public:
-    Game()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("wakeline-rider-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(folder_);
-        const char* content = std::getenv("WAKELINE_CONTENT");
-        context_ = std::make_unique<EngineContext>(
-            content ? std::filesystem::path(content)
-                    : std::filesystem::path(WAKELINE_SOURCE_DIR) / "content");
-        registerGameModules(*context_);
-        store_ = std::make_unique<ProgressStore>(folder_ / "progress.txt");
-        context_->runtime.setService(store_.get());
-        context_->runtime.scenes().setBuildList({SceneEntry{"Game", "scenes/game.json"}});
-    }
-    ~Game() {
-        context_.reset();
-        std::filesystem::remove_all(folder_);
-    }
-    EngineContext& context() { return *context_; }
-    Runtime& runtime() { return context_->runtime; }
-    ProgressStore& store() { return *store_; }
-
-  private:
-    std::filesystem::path folder_;
-    std::unique_ptr<EngineContext> context_;
-    std::unique_ptr<ProgressStore> store_;
-};
 
 double microsecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
@@ -64,7 +28,7 @@ double microsecondsSince(std::chrono::steady_clock::time_point start) {
 // and its contact hooks, times the 5/3 steps an average 1/30 s frame takes), animation, and the
 // rest, which is the behaviours' hooks, timed sequences, particles and sound.
 void riderLevelFrame(benchmark::State& state) {
-    Game game;
+    ScratchGame game("rider");
     PhysicsSystem* physics = game.runtime().system<PhysicsSystem>();
     AnimationSystem* animation = game.runtime().system<AnimationSystem>();
     std::unique_ptr<Autoplay> autoplay;
@@ -77,7 +41,7 @@ void riderLevelFrame(benchmark::State& state) {
         }
         // A ride that ended has moved the saved level on; every ride is of the chosen level.
         game.store().setInt("LevelCount", static_cast<int>(state.range(0)));
-        if (!game.runtime().scenes().loadNow(0)) {
+        if (!game.load()) {
             return false;
         }
         autoplay = std::make_unique<Autoplay>(game.context(), Autoplay::Mode::ride, 1);
