@@ -5,7 +5,7 @@
 #include "engine/render/texture2d.h"
 #include "game/progress/character_ski.h"
 #include "game/progress/character_skin.h"
-#include "tests/game/shop/shop_fixture.h"
+#include "tests/game/progress/shop_fixture.h"
 
 namespace wakeline::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/scrollbar.h"
 #include "game/progress/characters.h"
-#include "tests/game/shop/shop_fixture.h"
+#include "tests/game/progress/shop_fixture.h"
 
 namespace wakeline::testing {
 namespace {

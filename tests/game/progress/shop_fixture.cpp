@@ -1,4 +1,4 @@
-#include "tests/game/shop/shop_fixture.h"
+#include "tests/game/progress/shop_fixture.h"
 
 #include <unistd.h>
 #include <fstream>
