@@ -156,6 +156,13 @@ int runProgram(const RunOptions& options, const char* executable) {
     settings.saveFile = options.saveFile;
     settings.savedValues = options.savedValues;
     settings.scene = options.scene;
+    if (options.platform == "android") {
+        settings.devicePlatform = DevicePlatform::android;
+    } else if (options.platform == "ios") {
+        settings.devicePlatform = DevicePlatform::iOS;
+    } else if (options.platform == "desktop") {
+        settings.devicePlatform = DevicePlatform::other;
+    }
 
     try {
         GameSession session(settings);

@@ -48,6 +48,8 @@ Plays Wakeline in a window, or runs it headless for tests and simulations.
   --input SCRIPT      play the timed actions of an input script
   --record FILE       write this session's input as an input script
   --report FILE       write a JSON report of the run ("-" for standard output)
+  --platform NAME     android, ios or desktop: whose advertising identifiers to use (default:
+                      the platform of this build)
   --show-frame-time   show the frame-time display the scenes carry switched off
   --autoplay[=crash]  let the game play itself through nine levels (crash: steer into the
                       first obstacle and stop after that level)
@@ -104,6 +106,11 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& arguments) {
         {"--window",
          [&](const std::string& v) {
              return parseWindowSize(v, options.windowWidth, options.windowHeight);
+         }},
+        {"--platform",
+         [&](const std::string& v) {
+             return (v == "android" || v == "ios" || v == "desktop") &&
+                    (options.platform = v, true);
          }},
         {"--set",
          [&](const std::string& v) {

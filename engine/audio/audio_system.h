@@ -13,13 +13,21 @@ namespace wakeline {
 class AudioSource;
 class Runtime;
 
+// Why the sound stands still. Each holds it on its own, so the window coming back does not let
+// sound play over an ad that is still on the screen.
+enum class SoundHold : unsigned {
+    window = 1,     // the window is minimised
+    advert = 2,     // a full-screen ad is on the screen
+    gamePause = 4,  // the player paused the game
+};
+
 // Owns the mixer that every audio source plays on. Once per frame, after the timed sequences, it
 // applies the runtime's master volume, hands each enabled source's settings to its voices and,
 // unless a sound device renders the mixer, moves every voice on by the frame's real time, so that
 // isPlaying() is right with no sound device at all.
 //
-// Sound runs on real time: it keeps playing at time scale 0. Only setPaused (the desktop backend
-// while the window is minimised) holds it.
+// Sound runs on real time: it keeps playing at time scale 0. Only a hold stops it: the window
+// minimised, a full-screen ad on the screen, or the game's pause; it goes on once none is left.
 class AudioSystem final : public EngineSystem {
   public:
     explicit AudioSystem(Runtime& runtime, int voiceCapacity = Mixer::defaultVoiceCapacity);
@@ -32,8 +40,12 @@ class AudioSystem final : public EngineSystem {
     // voices on instead of the frame.
     void setRenderedByDevice(bool rendered) { renderedByDevice_ = rendered; }
     bool isRenderedByDevice() const { return renderedByDevice_; }
-    // Holds every voice where it is and silences the output.
-    void setPaused(bool paused) { mixer_.setPaused(paused); }
+    // Holds every voice where it is and silences the output for one reason, or lets go of it.
+    void hold(SoundHold reason, bool held);
+    bool isHeld(SoundHold reason) const { return (holds_ & static_cast<unsigned>(reason)) != 0; }
+    // The window's hold (the desktop backend, while the window is minimised).
+    void setPaused(bool paused) { hold(SoundHold::window, paused); }
+    // Any hold at all.
     bool isPaused() const { return mixer_.isPaused(); }
 
     // Sources add themselves when enabled and remove themselves when disabled.
@@ -58,6 +70,7 @@ class AudioSystem final : public EngineSystem {
     Mixer mixer_;
     ComponentList<AudioSource> sources_;
     bool renderedByDevice_ = false;
+    unsigned holds_ = 0;
     std::map<std::string, long> plays_;
 };
 
