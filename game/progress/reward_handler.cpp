@@ -94,6 +94,7 @@ void RewardHandler::reflect(TypeBuilder<RewardHandler>& type) {
 
 void RewardHandler::awake() {
     Instance = this;
+    Current = this;
 }
 
 void RewardHandler::start() {
@@ -124,6 +125,9 @@ void RewardHandler::update() {
 void RewardHandler::onDestroy() {
     if (Instance == this) {
         Instance.reset();
+    }
+    if (Current == this) {
+        Current.reset();
     }
 }
 
