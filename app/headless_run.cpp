@@ -50,9 +50,6 @@ void runHeadless(GameSession& session, const RunOptions& options) {
         session.runUntil([&] { return session.runtime().time().time >= until; }, cap);
     } else {
         long limit = defaultFrameLimit(session);
-        if (options.showFrameTime) {
-            session.addDriver(std::make_unique<FrameTimeDisplay>());
-        }
         if (options.autoplay) {
             limit *= 30;  // level after level, through one wrap of the cycle
         }
@@ -115,6 +112,10 @@ int runProgram(const RunOptions& options, const char* executable) {
 
     try {
         GameSession session(settings);
+        // Whatever ends the run (frames, seconds, the drivers) and in the window as well.
+        if (options.showFrameTime) {
+            session.addDriver(std::make_unique<FrameTimeDisplay>());
+        }
         InputRecorder recorder;
         Input* input = session.runtime().system<Input>();
         if (!options.recordFile.empty() && input) {
