@@ -9,11 +9,10 @@
 #include "engine/render/render_module.h"
 #include "engine/ui/ui_module.h"
 #include "game/flow/flow_module.h"
-#include "game/flow/flow_rider_module.h"
 #include "game/rider/rider_module.h"
 #include "game/wire/wire_module.h"
-#include "platform/platform_module.h"
 #include "platform/platform_input_module.h"
+#include "platform/platform_module.h"
 
 namespace wakeline::testing {
 
@@ -45,7 +44,6 @@ RiderFixture::RiderFixture() {
     registerPlatformModule(engine);
     registerWireModule(engine);
     registerFlowModule(engine);
-    registerFlowRiderModule(engine);
     registerRiderModule(engine);
     engine.runtime.setService<ProgressStore>(&store);
 }
