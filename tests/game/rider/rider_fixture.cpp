@@ -23,7 +23,7 @@ std::filesystem::path RiderFixture::scratchFolder() {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path real = WAKELINE_SOURCE_DIR "/content";
-    for (const char* shared : {"animation", "sounds", "templates", "textures", "materials"}) {
+    for (const char* shared : {"animation", "sounds", "templates", "textures", "materials", "meshes"}) {
         if (std::filesystem::exists(real / shared)) {
             std::filesystem::create_directory_symlink(real / shared, folder / shared);
         }
