@@ -28,6 +28,9 @@ struct RunOptions {
     bool showFrameTime = false;
     // Desktop only.
     std::string screenshotFile;
+    std::string captureFolder;  // with captureEvery > 0: a PNG of every captureEvery-th frame
+    int captureEvery = 0;
+    std::string frameLogFile;  // one line of times per frame
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;

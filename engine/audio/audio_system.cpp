@@ -32,6 +32,11 @@ void AudioSystem::report(nlohmann::json& section) const {
     section["playingVoices"] = mixer_.playingVoiceCount();
     section["sources"] = sourceCount();
     section["paused"] = isPaused();
+    nlohmann::json& plays = section["plays"];
+    plays = nlohmann::json::object();
+    for (const auto& [name, count] : plays_) {
+        plays[name] = count;
+    }
 }
 
 }  // namespace wakeline

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 
 #include "engine/audio/mixer.h"
@@ -40,6 +41,11 @@ class AudioSystem final : public EngineSystem {
     void remove(AudioSource& source) { sources_.remove(source); }
     std::size_t sourceCount() const { return sources_.size(); }
 
+    // Sources count each clip they start, so a run can tell which sounds it made and how often.
+    void countPlay(const AudioClip& clip) { ++plays_[clip.name()]; }
+    // Starts per clip name since the runtime began.
+    const std::map<std::string, long>& plays() const { return plays_; }
+
     void afterUpdate(float deltaSeconds, float unscaledDeltaSeconds) override;
     // Stops what the scene's sources play before the scene goes.
     void sceneUnloading(Scene& scene) override;
@@ -52,6 +58,7 @@ class AudioSystem final : public EngineSystem {
     Mixer mixer_;
     ComponentList<AudioSource> sources_;
     bool renderedByDevice_ = false;
+    std::map<std::string, long> plays_;
 };
 
 }  // namespace wakeline
