@@ -5,7 +5,6 @@
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture2d.h"
-#include "game/effects/effects_module.h"
 #include "game/effects/screen_drops_switch.h"
 #include "game/effects/screen_water_distortion.h"
 #include "tests/game/rider/rider_fixture.h"
@@ -19,7 +18,6 @@ using effects::ScreenWaterDistortion;
 class ScreenWaterDistortionTest : public RiderFixture {
   protected:
     ScreenWaterDistortionTest() {
-        registerEffectsModule(engine);
         loadScene(R"([{"name": "Camera", "components": [
             {"type": "Camera", "fields": {"isMain": true}},
             {"type": "ScreenWaterDistortion", "fields": {

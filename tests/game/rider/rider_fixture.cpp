@@ -8,12 +8,13 @@
 #include "engine/primitives/primitives_module.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/ui_module.h"
+#include "game/effects/effects_module.h"
 #include "game/flow/flow_module.h"
 #include "game/flow/flow_rider_module.h"
 #include "game/rider/rider_module.h"
 #include "game/wire/wire_module.h"
-#include "platform/platform_module.h"
 #include "platform/platform_input_module.h"
+#include "platform/platform_module.h"
 
 namespace wakeline::testing {
 
@@ -47,6 +48,8 @@ RiderFixture::RiderFixture() {
     registerFlowModule(engine);
     registerFlowRiderModule(engine);
     registerRiderModule(engine);
+    // The splashes and bursts the riders copy clear themselves.
+    registerEffectsModule(engine);
     engine.runtime.setService<ProgressStore>(&store);
 }
 
