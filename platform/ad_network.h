@@ -66,6 +66,8 @@ struct AdNetworkRecord {
 // full-screen ad is on the screen, as the application is in the background then.
 class AdNetwork final : public EngineSystem {
   public:
+    std::string_view name() const override { return "AdNetwork"; }
+    FrameStage stage() const override { return FrameStage::services; }
     explicit AdNetwork(Runtime& runtime);
     ~AdNetwork() override;
 

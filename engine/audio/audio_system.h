@@ -21,6 +21,8 @@ class Runtime;
 // while the window is minimised) holds it.
 class AudioSystem final : public EngineSystem {
   public:
+    std::string_view name() const override { return "AudioSystem"; }
+    FrameStage stage() const override { return FrameStage::audio; }
     explicit AudioSystem(Runtime& runtime, int voiceCapacity = Mixer::defaultVoiceCapacity);
 
     // The desktop backend renders this on its audio thread.

@@ -60,8 +60,8 @@ class KeyboardPlayerTest : public ::testing::Test {
 
     KeyboardPlayerTest() {
         registerInputModule(engine);
-        registerRenderModule(engine);
         registerUiModule(engine);
+        registerRenderModule(engine);
         engine.registry.add<GameHandlerRecorder>("GameHandler");
         engine.registry.add<ControllerStandIn>("Controller");
         Scene& scene = engine.runtime.scenes().loadEmpty("Keys");
