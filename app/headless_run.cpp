@@ -68,6 +68,7 @@ int runWindow(GameSession& session, const RunOptions& options) {
         window.screenshotFrames = options.frames.value_or(1);
     }
     window.beforeFrame = [&session](Runtime&) { session.beforeFrame(); };
+    window.keyboard = session.inputActions();
     return desktop::runDesktop(session.context(), window);
 #else
     (void)session;

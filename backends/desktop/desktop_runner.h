@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "backends/desktop/keyboard_mapping.h"
+#include "engine/actions/input_actions.h"
 
 namespace wakeline {
 struct EngineContext;
@@ -33,8 +33,9 @@ struct DesktopOptions {
     std::function<void(Runtime&)> beforeFrame;
     // After every frame.
     std::function<void(const FrameTiming&)> afterFrame;
-    // Keyboard play; empty bindings turn it off.
-    KeyboardMapping keyboard = defaultKeyboardMapping();
+    // Keyboard play: the keys of the input actions (content/input/actions.json); a table with
+    // no keys turns it off.
+    InputActions keyboard;
     // Shader files; empty: <content root>/shaders, the content root taken from the asset database.
     std::filesystem::path shaderFolder;
     std::filesystem::path fontFile;  // empty: <content root>/fonts/DejaVuSans.ttf
