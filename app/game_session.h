@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/actions/input_actions.h"
 #include "engine/content/engine_context.h"
 #include "engine/storage/progress_store.h"
+#include "platform/ad_network_types.h"
 
 namespace wakeline {
 
@@ -24,6 +26,8 @@ struct SessionSettings {
     std::filesystem::path saveFile;                        // empty: ProgressStore::defaultPath()
     std::vector<std::pair<std::string, int>> savedValues;  // written before the first scene
     std::string scene;                                     // empty: the first of the build list
+    // Whose advertising identifiers the game uses; none: the platform of this build.
+    std::optional<DevicePlatform> devicePlatform;
     // Registers more components before the first scene loads (tests, tools).
     std::function<void(EngineContext&)> registerMore;
 };

@@ -8,6 +8,7 @@
 #include "engine/primitives/primitives_module.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/ui_module.h"
+#include "game/effects/effects_module.h"
 #include "game/flow/flow_module.h"
 #include "game/rider/rider_module.h"
 #include "game/wire/wire_module.h"
@@ -23,7 +24,7 @@ std::filesystem::path RiderFixture::scratchFolder() {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path real = WAKELINE_SOURCE_DIR "/content";
-    for (const char* shared : {"animation", "sounds", "templates", "textures", "materials"}) {
+    for (const char* shared : {"animation", "sounds", "templates", "textures", "materials", "meshes"}) {
         if (std::filesystem::exists(real / shared)) {
             std::filesystem::create_directory_symlink(real / shared, folder / shared);
         }
@@ -45,6 +46,8 @@ RiderFixture::RiderFixture() {
     registerWireModule(engine);
     registerFlowModule(engine);
     registerRiderModule(engine);
+    // The splashes and bursts the riders copy clear themselves.
+    registerEffectsModule(engine);
     engine.runtime.setService<ProgressStore>(&store);
 }
 
