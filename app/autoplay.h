@@ -46,6 +46,18 @@ class Autoplay final : public FrameDriver {
     const std::string& problem() const { return problem_; }
 
   private:
+    // The targets of the controls it presses, from the input actions.
+    struct Controls {
+        std::string play;
+        std::string tutorialHand;
+        std::string ride;
+        std::string next;
+        std::string tutorialDismiss;
+        std::string steering;
+
+        static Controls from(const EngineContext& context);
+    };
+
     // Performs the action on the widget when given (found once per scene), else on its target.
     void act(const ScriptAction& action, const Runtime& runtime, GameObject* widget = nullptr);
     void playLevel(GameHandler& handler, const Runtime& runtime);
@@ -59,6 +71,7 @@ class Autoplay final : public FrameDriver {
     Mode mode_;
     int levels_;
     WidgetInput input_;
+    Controls names_;
     Handle<GameHandler> handler_;  // the level being played
     double sceneStart_ = 0;
     bool resultTaken_ = false;

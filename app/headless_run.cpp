@@ -71,6 +71,7 @@ int runWindow(GameSession& session, const RunOptions& options) {
     window.captureFolder = options.captureFolder;
     window.captureEvery = options.captureEvery;
     window.beforeFrame = [&session](Runtime&) { session.beforeFrame(); };
+    window.keyboard = session.inputActions();
     const bool endsWithDrivers = options.autoplay;
     window.finished = [&session, &options, endsWithDrivers] {
         if (options.frames) {
