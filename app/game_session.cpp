@@ -6,6 +6,7 @@
 #include "engine/core/content_error.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/runtime.h"
+#include "platform/ad_network.h"
 
 namespace wakeline {
 
@@ -30,6 +31,12 @@ GameSession::GameSession(SessionSettings settings)
     registerGameModules(*context_);
     if (settings.registerMore) {
         settings.registerMore(*context_);
+    }
+    if (auto* network = context_->runtime.service<AdNetwork>();
+        network && settings.devicePlatform) {
+        AdNetworkSettings ads = network->settings();
+        ads.device = *settings.devicePlatform;
+        network->setSettings(ads);
     }
 
     std::filesystem::path saveFile =

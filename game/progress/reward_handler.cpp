@@ -12,6 +12,7 @@
 #include "game/ads/ad_handler.h"
 #include "game/flow/game_handler.h"
 #include "game/progress/popup_controller.h"
+#include "game/progress/shop_steps.h"
 
 namespace wakeline {
 
@@ -101,6 +102,11 @@ void RewardHandler::start() {
         LevelCount = game->LevelCount + GameHandler::levelsPerReplay * game->ReplayCount;
     }
     AD = runtime().findObjectOfType<ADHandler>();
+    // The starting livery and skin are owned before anything reads ownership, whether or not a
+    // shop has ever started: otherwise the free gift could hand out the skin the player rides.
+    ProgressStore& store = savedProgress(runtime());
+    shopSteps::ownFirstItem(store, GunPrefs);
+    shopSteps::ownFirstItem(store, SkinPrefs);
     GetData();
 }
 

@@ -29,7 +29,15 @@ TEST(RunOptions, ReadsEveryOption) {
                                             "300x500",
                                             "--show-frame-time",
                                             "--ads",
-                                            "fill=0.5,errors=0.2,expiry=0.1,delay=3"});
+                                            "fill=0.5,errors=0.2,expiry=0.1,delay=3",
+
+                                            "--platform=ios",
+                                            "--autoplay-levels",
+                                            "3",
+                                            "--capture-every",
+                                            "15",
+                                            "--frame-log",
+                                            "frames.log"});
     ASSERT_EQ(parsed.error, "");
     const RunOptions& options = parsed.options;
     EXPECT_TRUE(options.headless);
@@ -56,6 +64,11 @@ TEST(RunOptions, ReadsEveryOption) {
     AdNetworkChoices some = parseRunOptions({"--ads=delay=0"}).options.ads;
     EXPECT_EQ(some.loadDelaySeconds, 0.0);
     EXPECT_FALSE(some.fillRate) << "unset settings stay the network's own";
+    EXPECT_EQ(options.platform, "ios");
+    EXPECT_EQ(options.autoplayLevels, 3);
+    EXPECT_EQ(options.captureEvery, 15);
+    EXPECT_EQ(options.captureFolder, "captures") << "the default folder";
+    EXPECT_EQ(options.frameLogFile, "frames.log");
 }
 
 TEST(RunOptions, BadCommandLinesSayWhichOption) {
@@ -88,6 +101,9 @@ TEST(RunOptions, BadCommandLinesSayWhichOption) {
         {{"--ads", "fill=1,"}, "--ads: expected NAME=NUMBER, found \"\""},
         {{"--ads", "speed=1"},
          "--ads: unknown setting \"speed\" (expected fill, errors, expiry or delay)"},
+        {{"--platform", "windows"}, "--platform: bad value \"windows\""},
+        {{"--capture-every", "0"}, "--capture-every: bad value \"0\""},
+        {{"--autoplay-levels", "0"}, "--autoplay-levels: bad value \"0\""},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(parseRunOptions(test.arguments).error, test.error);
@@ -99,7 +115,8 @@ TEST(RunOptions, HelpNamesEveryOption) {
     std::string usage = runOptionsUsage();
     for (const char* option :
          {"--headless", "--scene", "--frames", "--seconds", "--seed", "--save-file", "--set",
-          "--input", "--record", "--report", "--autoplay", "--screenshot", "--window"}) {
+          "--input", "--record", "--report", "--autoplay", "--screenshot", "--window", "--platform",
+          "--autoplay-levels", "--capture-every", "--capture-folder", "--frame-log"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
