@@ -95,6 +95,7 @@ void RewardHandler::reflect(TypeBuilder<RewardHandler>& type) {
 
 void RewardHandler::awake() {
     Instance = this;
+    Current = this;
 }
 
 void RewardHandler::start() {
@@ -130,6 +131,9 @@ void RewardHandler::update() {
 void RewardHandler::onDestroy() {
     if (Instance == this) {
         Instance.reset();
+    }
+    if (Current == this) {
+        Current.reset();
     }
 }
 

@@ -13,7 +13,6 @@
 #include "game/ads/ads_module.h"
 #include "game/flow/flow_module.h"
 #include "game/progress/progress_module.h"
-#include "game/progress/shop_module.h"
 #include "game/rider/rider_module.h"
 #include "platform/ad_network.h"
 #include "platform/ad_network_module.h"
@@ -84,7 +83,6 @@ ShopFixture::ShopFixture() {
     registerRiderModule(engine);
     registerAdsModule(engine);
     registerProgressModule(engine);
-    registerShopModule(engine);
     engine.runtime.setService<ProgressStore>(&store);
     AdNetworkSettings settings;
     settings.device = DevicePlatform::android;

@@ -3,7 +3,6 @@
 
 #include "engine/core/transform.h"
 #include "game/rider/field_of_view.h"
-#include "game/rider/hazards_module.h"
 #include "tests/game/rider/rider_fixture.h"
 
 namespace wakeline::testing {
@@ -13,8 +12,6 @@ namespace {
 // 0, obstacles on layer 9), and whatever the test puts around it.
 class FieldOfViewTest : public RiderFixture {
   protected:
-    FieldOfViewTest() { registerHazardsModule(engine); }
-
     void loadAround(const std::string& objects, const std::string& eyesFields = "",
                     const std::string& eyesComponents = "") {
         loadScene(R"([{"name": "Eyes", "components": [)" + eyesComponents +

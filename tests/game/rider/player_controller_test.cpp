@@ -13,7 +13,6 @@
 #include "engine/ui/ui_layout.h"
 #include "game/rider/floater.h"
 #include "game/rider/player_controller.h"
-#include "game/rider/swipe_rider_module.h"
 #include "platform/path_follower.h"
 #include "platform/virtual_joystick.h"
 #include "tests/game/rider/rider_fixture.h"
@@ -28,7 +27,6 @@ class PlayerControllerTest : public RiderFixture {
     static constexpr const char* riderPath = "SwipeRide/Rider";
 
     void SetUp() override {
-        registerSwipeRiderModule(engine);
         loadScene(
             R"([{"name": "SwipeRide", "template": "templates/swipe_rider/swipe_ride.json"}])");
         // Behaviours start after the first frame's physics steps; a press in that frame would

@@ -9,7 +9,6 @@
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
 #include "game/rider/field_of_view.h"
-#include "game/rider/hazards_module.h"
 #include "game/rider/ragdoll.h"
 #include "game/rider/shark.h"
 #include "tests/game/rider/rider_scene.h"
@@ -21,8 +20,6 @@ namespace {
 // origin facing +z; its hit zones rise from about 0 to 1.8 units above it.
 class SharkTest : public RiderSceneTest {
   protected:
-    SharkTest() { registerHazardsModule(engine); }
-
     // Places the shark at position (its hazard's root stays at the origin, so the shark's local
     // and world placements agree) with a yaw about the vertical; it swims at speed.
     void loadShark(Vector3 position, float yawDegrees, float speed = 0) {

@@ -1,4 +1,4 @@
-#include "game/flow/saved_keys.h"
+#include "game/common/saved_keys.h"
 
 #include <cassert>
 

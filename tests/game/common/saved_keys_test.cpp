@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/flow/saved_keys.h"
+#include "game/common/saved_keys.h"
 
 namespace wakeline {
 namespace {
