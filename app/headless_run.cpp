@@ -73,6 +73,8 @@ int runWindow(GameSession& session, const RunOptions& options) {
     window.captureFolder = options.captureFolder;
     window.captureEvery = options.captureEvery;
     window.beforeFrame = [&session](Runtime&) { session.beforeFrame(); };
+    // A minimised game may be killed without another word: its progress goes to disk now.
+    window.paused = [&session] { session.store().flush(); };
     const bool endsWithDrivers = options.autoplay;
     window.finished = [&session, &options, endsWithDrivers] {
         if (options.frames) {

@@ -41,6 +41,8 @@ struct DesktopOptions {
     std::function<void(const FrameTiming&)> afterFrame;
     // Asked after every frame: true ends the run as closing the window would.
     std::function<bool()> finished;
+    // When the window is minimised: the game pauses (saved progress is flushed here).
+    std::function<void()> paused;
     // Keyboard play; empty bindings turn it off.
     KeyboardMapping keyboard = defaultKeyboardMapping();
     // Shader files; empty: <content root>/shaders, the content root taken from the asset database.
