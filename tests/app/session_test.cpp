@@ -183,6 +183,25 @@ TEST_F(SessionTest, ScriptWhoseActionsDidNotAllRunFailsTheRun) {
     }
 }
 
+// --ads reaches the local network before the first scene asks for an ad, and the report says
+// what the network ran with; what --ads leaves out keeps the network's own setting.
+TEST_F(SessionTest, AdSettingsFromTheCommandLineRunTheNetworkAndAreReported) {
+    RunOptions options;
+    options.headless = true;
+    options.scene = "Game";
+    options.frames = 5;
+    options.saveFile = (scratch / "progress.txt").string();
+    options.reportFile = (scratch / "report.json").string();
+    ASSERT_EQ(parseAdNetworkChoices("fill=0.25,expiry=0.5,delay=2", options.ads), "");
+    ASSERT_EQ(runProgram(options, "wakeline"), 0);
+    const nlohmann::json ads =
+        nlohmann::json::parse(std::ifstream(scratch / "report.json"))["systems"]["ads"];
+    EXPECT_EQ(ads["fillRate"], 0.25);
+    EXPECT_EQ(ads["expiryRate"], 0.5);
+    EXPECT_EQ(ads["loadDelaySeconds"], 2.0);
+    EXPECT_EQ(ads["networkErrorRate"], 0.0) << "left out: the network's own";
+}
+
 // Progress that never reached the disk fails the run (exit 1), as the README promises.
 TEST_F(SessionTest, ProgressThatCannotBeWrittenFailsTheRun) {
     std::ofstream(scratch / "blocker") << "a file where the save folder should be";
