@@ -172,6 +172,9 @@ class DesktopLoop {
                 minimised_ = true;
                 liftKeyboard();
                 setSoundPaused(true);
+                if (options_.paused) {
+                    options_.paused();
+                }
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:

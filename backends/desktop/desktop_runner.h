@@ -44,6 +44,8 @@ struct DesktopOptions {
     // Keyboard play: the keys of the input actions (content/input/actions.json); a table with
     // no keys turns it off.
     InputActions keyboard;
+    // When the window is minimised: the game pauses (saved progress is flushed here).
+    std::function<void()> paused;
     // Shader files; empty: <content root>/shaders, the content root taken from the asset database.
     std::filesystem::path shaderFolder;
     std::filesystem::path fontFile;  // empty: <content root>/fonts/DejaVuSans.ttf
