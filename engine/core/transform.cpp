@@ -8,21 +8,51 @@
 
 namespace wakeline {
 
+void Transform::markSubtreeMoved() {
+    worldDirty_ = true;
+    ++worldChanges_;
+    for (Transform* child : children_) {
+        child->markMoved();
+    }
+}
+
+void Transform::refreshWorld() const {
+    if (!worldDirty_) {
+        return;
+    }
+    const Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
+    if (parent_ != nullptr) {
+        parent_->refreshWorld();
+        localToWorld_ = parent_->localToWorld_ * local;
+        worldPosition_ = parent_->localToWorld_.multiplyPoint3x4(localPosition_);
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+    } else {
+        localToWorld_ = local;
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+    }
+    worldDirty_ = false;
+    inverseDirty_ = true;
+}
+
 Vector3 Transform::position() const {
-    return parent_ ? parent_->localToWorldMatrix().multiplyPoint3x4(localPosition_)
-                   : localPosition_;
+    refreshWorld();
+    return worldPosition_;
 }
 
 void Transform::setPosition(Vector3 position) {
     localPosition_ = parent_ ? parent_->worldToLocalMatrix().multiplyPoint3x4(position) : position;
+    markMoved();
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    refreshWorld();
+    return worldRotation_;
 }
 
 void Transform::setRotation(Quaternion rotation) {
     localRotation_ = (parent_ ? parent_->rotation().inverse() * rotation : rotation).normalized();
+    markMoved();
 }
 
 void Transform::setPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -39,12 +69,17 @@ Vector3 Transform::lossyScale() const {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    refreshWorld();
+    return localToWorld_;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
-    return localToWorldMatrix().inverse();
+    refreshWorld();
+    if (inverseDirty_) {
+        worldToLocal_ = localToWorld_.inverse();
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
 }
 
 Vector3 Transform::transformPoint(Vector3 local) const {
@@ -61,6 +96,7 @@ Vector3 Transform::transformDirection(Vector3 local) const {
 
 void Transform::rotate(Vector3 eulerDegrees) {
     localRotation_ = (localRotation_ * Quaternion::fromEuler(eulerDegrees)).normalized();
+    markMoved();
 }
 
 void Transform::translateLocal(Vector3 offset) {
@@ -95,6 +131,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                        divide(worldScale.z, parentScale.z)};
     }
+    markMoved();
     GameObject& object = gameObject();
     if (object.scene().isActivated()) {
         object.refreshActiveInHierarchy(parent == nullptr ||
