@@ -7,14 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "backends/desktop/audio_output.h"
-#include "backends/desktop/desktop_graphics.h"
+#include "backends/common/audio_output.h"
+#include "backends/common/gl_graphics.h"
+#include "backends/common/input_translator.h"
+#include "backends/common/ui_drawer.h"
 #include "backends/desktop/desktop_window.h"
+#include "backends/desktop/frame_capture.h"
 #include "backends/desktop/frame_pacer.h"
-#include "backends/desktop/input_translator.h"
 #include "backends/desktop/keyboard_player.h"
 #include "backends/desktop/screenshot.h"
-#include "backends/desktop/ui_drawer.h"
 #include "engine/audio/audio_source.h"  // AudioSystem keeps a list of them
 #include "engine/audio/audio_system.h"
 #include "engine/content/engine_context.h"
@@ -25,6 +26,13 @@
 namespace wakeline::desktop {
 
 namespace {
+
+using backend::AudioOutput;
+using backend::GlGraphics;
+using backend::InputTranslator;
+using backend::RenderDevice;
+using backend::ShaderDialect;
+using backend::UiDrawer;
 
 using Clock = std::chrono::steady_clock;
 
@@ -56,7 +64,7 @@ class SessionGuard {
 // The graphics device times its own work inside the runtime's frame.
 class TimedGraphics final : public GraphicsDevice {
   public:
-    explicit TimedGraphics(DesktopGraphics& graphics) : graphics_(graphics) {}
+    explicit TimedGraphics(GlGraphics& graphics) : graphics_(graphics) {}
     void uploadMesh(const Mesh& mesh) override { graphics_.uploadMesh(mesh); }
     void drawCamera(const Camera& camera, RenderTexture& target) override {
         auto started = Clock::now();
@@ -80,7 +88,7 @@ class TimedGraphics final : public GraphicsDevice {
     }
 
   private:
-    DesktopGraphics& graphics_;
+    GlGraphics& graphics_;
     double seconds_ = 0;
 };
 
@@ -115,6 +123,9 @@ class DesktopLoop {
     }
 
     int run() {
+        if (!openCapture()) {
+            return 1;
+        }
         const int screenshotFrames = options_.screenshotFrames > 0 ? options_.screenshotFrames : 1;
         while (pollWindow()) {
             if (minimised_ && !screenshotRun_) {
@@ -127,8 +138,11 @@ class DesktopLoop {
                 return writeScreenshot();
             }
             window_.swapBuffers();
+            if (options_.finished && options_.finished()) {
+                break;
+            }
         }
-        return 0;
+        return closeCapture();
     }
 
   private:
@@ -243,15 +257,57 @@ class DesktopLoop {
             interface_.draw(eventSystem->drawList(), pixelWidth_, pixelHeight_);
         }
         ++frame_;
+        captureFrame();
         if (options_.afterFrame) {
             // Wait for the picture, so the time is the drawing's and not only its submission.
             device_->finish();
             FrameTiming timing;
             timing.frame = frame_;
+            timing.intervalSeconds = frameSeconds;
             timing.renderSeconds = renderInFrame + secondsBetween(frameEnded, Clock::now());
             timing.simulationSeconds = secondsBetween(frameStarted, frameEnded) - renderInFrame;
             options_.afterFrame(timing);
         }
+    }
+
+    bool openCapture() {
+        if (options_.captureFolder.empty() || options_.captureEvery <= 0) {
+            return true;
+        }
+        capture_ = std::make_unique<FrameCapture>(options_.captureFolder);
+        std::string error;
+        if (!capture_->prepare(error)) {
+            std::cerr << "desktop: " << error << '\n';
+            return false;
+        }
+        return true;
+    }
+
+    // Waits for the last pictures; 1 when one of them could not be written.
+    int closeCapture() {
+        if (capture_ == nullptr) {
+            return 0;
+        }
+        std::string error = capture_->finish();
+        if (!error.empty() && captureError_.empty()) {
+            std::cerr << "desktop: " << error << '\n';
+        }
+        return error.empty() ? 0 : 1;
+    }
+
+    void captureFrame() {
+        if (capture_ == nullptr || frame_ % options_.captureEvery != 0) {
+            return;
+        }
+        if (std::string error = capture_->firstError(); !error.empty()) {
+            if (captureError_.empty()) {
+                captureError_ = error;
+                std::cerr << "desktop: " << error << '\n';
+            }
+            return;
+        }
+        capture_->write(frame_, pixelWidth_, pixelHeight_,
+                        device_->readPixels({0, 0, pixelWidth_, pixelHeight_}));
     }
 
     int writeScreenshot() {
@@ -269,7 +325,7 @@ class DesktopLoop {
     DesktopWindow& window_;
     const bool screenshotRun_;
     std::shared_ptr<RenderDevice> device_;
-    DesktopGraphics graphics_;
+    GlGraphics graphics_;
     UiDrawer interface_;
     TimedGraphics timedGraphics_;
     SessionGuard guard_;
@@ -279,6 +335,8 @@ class DesktopLoop {
     KeyboardPlayer keyboard_;
     InputTranslator translator_;
     FramePacer pacer_;
+    std::unique_ptr<FrameCapture> capture_;
+    std::string captureError_;
     std::vector<InputEvent> events_;
     bool minimised_ = false;
     long frame_ = 0;
