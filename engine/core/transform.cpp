@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 
 namespace wakeline {
@@ -121,6 +122,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     const Quaternion worldRotation = rotation();
     const Vector3 worldScale = lossyScale();
     detachFromParent();
+    gameObject().scene().runtime().noteHierarchyChange();
     parent_ = parent;
     (parent ? parent->children_ : gameObject().scene().roots_).push_back(this);
     if (worldPositionStays) {
@@ -167,6 +169,7 @@ void Transform::setSiblingIndex(int index) {
     const auto clamped =
         std::clamp<std::size_t>(static_cast<std::size_t>(std::max(index, 0)), 0, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(clamped), this);
+    gameObject().scene().runtime().noteHierarchyChange();
 }
 
 void Transform::setAsLastSibling() {
