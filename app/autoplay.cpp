@@ -12,6 +12,7 @@
 #include "game/flow/game_handler.h"
 #include "game/flow/ski_controller.h"
 #include "game/rider/animation_handler.h"
+#include "game/rider/shark.h"
 #include "platform/path_follower.h"
 
 namespace wakeline {
@@ -118,7 +119,13 @@ void Autoplay::steer(const Runtime& runtime) {
         return;
     }
     SteeringAim aim = mode_ == Mode::crash ? SteeringAim::hit : SteeringAim::avoid;
-    if (auto value = chooseSteering(*controller_, rider->transform(), motion, aim)) {
+    std::vector<const Shark*> sharks;
+    for (const Handle<Shark>& shark : sharks_) {
+        if (const Shark* live = shark.get()) {
+            sharks.push_back(live);
+        }
+    }
+    if (auto value = chooseSteering(*controller_, rider->transform(), motion, aim, sharks)) {
         ScriptAction drag = widgetAction(ScriptVerb::drag, names_.steering);
         drag.value = *value;
         drag.finger = steeringFinger;
@@ -216,6 +223,14 @@ void Autoplay::beforeFrame(Runtime& runtime) {
         holding_ = false;
         controls_.clear();
         controller_ = {};
+        sharks_.clear();
+        if (const Scene* scene = runtime.scenes().activeScene()) {
+            for (const auto& object : scene->objects()) {
+                for (Shark* shark : object->getComponents<Shark>()) {
+                    sharks_.emplace_back(shark);
+                }
+            }
+        }
     }
     playLevel(*handler, runtime);
     input_.flush(runtime, *input);

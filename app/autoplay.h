@@ -13,6 +13,7 @@ namespace wakeline {
 
 class Controller;
 class GameHandler;
+class Shark;
 
 // How one level of an autoplay run ended.
 struct LevelResult {
@@ -81,6 +82,8 @@ class Autoplay final : public FrameDriver {
     int framesSinceSteering_ = 0;
     int framesSinceAction_ = 0;
     Vector3 lastFollowerPosition_{};
+    // The scene's sharks, gathered once per scene (they are part of the scene as loaded).
+    std::vector<Handle<Shark>> sharks_;
     std::map<std::string, std::vector<Handle<GameObject>>> controls_;
     std::vector<LevelResult> results_;
     std::function<void(const LevelResult&)> listener_;

@@ -66,7 +66,8 @@ float reachOf(const Collider& collider) {
 }
 
 // The obstacles ahead of the rider within the look-ahead.
-std::vector<Obstacle> obstaclesAhead(Vector3 rider, Vector3 forward) {
+std::vector<Obstacle> obstaclesAhead(Vector3 rider, Vector3 forward,
+                                     const std::vector<const Shark*>& sharks) {
     std::vector<Obstacle> ahead;
     Vector3 centre = rider + forward * (lookAhead * 0.5f);
     for (Collider* collider :
@@ -77,16 +78,11 @@ std::vector<Obstacle> obstaclesAhead(Vector3 rider, Vector3 forward) {
             ahead.push_back({flat(point + collider->center()), reachOf(*collider)});
         }
     }
-    const Scene* scene = Runtime::current().scenes().activeScene();
-    if (scene == nullptr) {
-        return ahead;
-    }
-    for (const auto& object : scene->objects()) {
-        const Shark* shark = object->getComponent<Shark>();
-        if (shark == nullptr || !shark->isActiveAndEnabled()) {
+    for (const Shark* shark : sharks) {
+        if (!shark->isActiveAndEnabled()) {
             continue;
         }
-        Vector3 point = object->transform().position();
+        Vector3 point = shark->transform().position();
         float along = Vector3::dot(flat(point - rider), forward);
         if (point.y > sharkDivedDepth && along > -1 && along < lookAhead) {
             ahead.push_back({flat(point), sharkRadius});
@@ -117,7 +113,8 @@ float clearance(Vector3 rider, Vector3 place, Vector3 forward,
 }  // namespace
 
 std::optional<float> chooseSteering(const Controller& controller, const Transform& rider,
-                                    Vector3 courseForward, SteeringAim aim) {
+                                    Vector3 courseForward, SteeringAim aim,
+                                    const std::vector<const Shark*>& sharks) {
     const Slider* slider = controller.m_Slider.get();
     if (slider == nullptr || !rider.gameObject().activeInHierarchy()) {
         return std::nullopt;
@@ -125,7 +122,7 @@ std::optional<float> chooseSteering(const Controller& controller, const Transfor
     Vector3 forward = flat(courseForward).normalized();
     const Transform& pivot = controller.transform();
     Vector3 riderPosition = rider.position();
-    std::vector<Obstacle> obstacles = obstaclesAhead(riderPosition, forward);
+    std::vector<Obstacle> obstacles = obstaclesAhead(riderPosition, forward, sharks);
 
     // The rider's place in the pivot's frame stays put; only the pivot's turn changes.
     Quaternion parentRotation =
