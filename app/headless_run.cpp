@@ -92,14 +92,14 @@ int runWindow(GameSession& session, const RunOptions& options) {
                          options.frameLogFile.c_str());
             return 1;
         }
-        frameLog << "# frame intervalMs simulationMs drawingMs ride framed\n";
+        frameLog << "# frame intervalMs simulationMs drawingMs ride framed loading\n";
         const FramingMonitor* framing = session.driver<FramingMonitor>();
         window.afterFrame = [&frameLog, framing](const desktop::FrameTiming& timing) {
             char line[128];
-            std::snprintf(line, sizeof line, "%ld %.3f %.3f %.3f %d %d\n", timing.frame,
+            std::snprintf(line, sizeof line, "%ld %.3f %.3f %.3f %d %d %d\n", timing.frame,
                           timing.intervalSeconds * 1000, timing.simulationSeconds * 1000,
                           timing.renderSeconds * 1000, framing && framing->lastWasRide() ? 1 : 0,
-                          framing && framing->lastWasFramed() ? 1 : 0);
+                          framing && framing->lastWasFramed() ? 1 : 0, timing.loading ? 1 : 0);
             frameLog << line;
         };
     }
