@@ -51,9 +51,6 @@ void runHeadless(GameSession& session, const RunOptions& options) {
         session.runUntil([&] { return session.runtime().time().time >= until; }, cap);
     } else {
         long limit = defaultFrameLimit(session);
-        if (options.showFrameTime) {
-            session.addDriver(std::make_unique<FrameTimeDisplay>());
-        }
         if (options.autoplay) {
             limit *= 30;  // level after level, through one wrap of the cycle
         }
@@ -169,6 +166,10 @@ int runProgram(const RunOptions& options, const char* executable) {
 
     try {
         GameSession session(settings);
+        // Whatever ends the run (frames, seconds, the drivers) and in the window as well.
+        if (options.showFrameTime) {
+            session.addDriver(std::make_unique<FrameTimeDisplay>());
+        }
         session.addDriver(std::make_unique<FramingMonitor>());
         InputRecorder recorder;
         Input* input = session.runtime().system<Input>();

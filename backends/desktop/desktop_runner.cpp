@@ -7,15 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "backends/desktop/audio_output.h"
-#include "backends/desktop/desktop_graphics.h"
+#include "backends/common/audio_output.h"
+#include "backends/common/gl_graphics.h"
+#include "backends/common/input_translator.h"
+#include "backends/common/ui_drawer.h"
 #include "backends/desktop/desktop_window.h"
 #include "backends/desktop/frame_capture.h"
 #include "backends/desktop/frame_pacer.h"
-#include "backends/desktop/input_translator.h"
 #include "backends/desktop/keyboard_player.h"
 #include "backends/desktop/screenshot.h"
-#include "backends/desktop/ui_drawer.h"
 #include "engine/audio/audio_source.h"  // AudioSystem keeps a list of them
 #include "engine/audio/audio_system.h"
 #include "engine/content/engine_context.h"
@@ -26,6 +26,13 @@
 namespace wakeline::desktop {
 
 namespace {
+
+using backend::AudioOutput;
+using backend::GlGraphics;
+using backend::InputTranslator;
+using backend::RenderDevice;
+using backend::ShaderDialect;
+using backend::UiDrawer;
 
 using Clock = std::chrono::steady_clock;
 
@@ -61,7 +68,7 @@ class SessionGuard {
 // The graphics device times its own work inside the runtime's frame.
 class TimedGraphics final : public GraphicsDevice {
   public:
-    explicit TimedGraphics(DesktopGraphics& graphics) : graphics_(graphics) {}
+    explicit TimedGraphics(GlGraphics& graphics) : graphics_(graphics) {}
     void uploadMesh(const Mesh& mesh) override { graphics_.uploadMesh(mesh); }
     void drawCamera(const Camera& camera, RenderTexture& target) override {
         auto started = Clock::now();
@@ -85,7 +92,7 @@ class TimedGraphics final : public GraphicsDevice {
     }
 
   private:
-    DesktopGraphics& graphics_;
+    GlGraphics& graphics_;
     double seconds_ = 0;
 };
 
@@ -327,7 +334,7 @@ class DesktopLoop {
     DesktopWindow& window_;
     const bool screenshotRun_;
     std::shared_ptr<RenderDevice> device_;
-    DesktopGraphics graphics_;
+    GlGraphics graphics_;
     UiDrawer interface_;
     TimedGraphics timedGraphics_;
     SessionGuard guard_;

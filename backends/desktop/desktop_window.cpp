@@ -23,7 +23,7 @@ bool DesktopWindow::open(const WindowSettings& settings, std::string& error) {
         return false;
     }
     videoStarted_ = true;
-    const bool embedded = settings.context == ShaderDialect::embedded30;
+    const bool embedded = settings.context == backend::ShaderDialect::embedded30;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         embedded ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

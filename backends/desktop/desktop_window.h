@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "backends/desktop/render_device.h"
+#include "backends/common/render_device.h"
 
 struct SDL_Window;
 
@@ -17,7 +17,7 @@ struct WindowSettings {
     bool resizable = true;
     // desktopCore33: OpenGL 3.3 core; embedded30: OpenGL ES 3.0, as phones have (and as tests
     // use to check the shaders keep to the shared subset).
-    ShaderDialect context = ShaderDialect::desktopCore33;
+    backend::ShaderDialect context = backend::ShaderDialect::desktopCore33;
 };
 
 // An SDL window with an OpenGL 3.3 core (or ES 3.0) context made current on the calling thread.

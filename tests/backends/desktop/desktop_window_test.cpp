@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include "backends/common/render_device.h"
+#include "backends/common/shader_library.h"
 #include "backends/desktop/desktop_runner.h"
 #include "backends/desktop/desktop_window.h"
-#include "backends/desktop/render_device.h"
-#include "backends/desktop/shader_library.h"
 #include "engine/audio/audio_module.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -57,6 +57,10 @@ extern "C" const char* __lsan_default_options() {
 
 namespace wakeline::desktop {
 namespace {
+
+using backend::RenderDevice;
+using backend::ShaderDialect;
+using backend::ShaderLibrary;
 
 std::filesystem::path contentRoot() {
     const char* content = std::getenv("WAKELINE_CONTENT");

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "backends/common/font_atlas.h"
+#include "backends/common/text_layout.h"
+
+namespace wakeline::backend {
+namespace {
+
+class TextLayoutTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        font_ =
+            Font::load(std::filesystem::path(WAKELINE_SOURCE_DIR) / "content/fonts/DejaVuSans.ttf",
+                       error)
+                .release();
+        ASSERT_NE(font_, nullptr) << error;
+    }
+    static void TearDownTestSuite() {
+        delete font_;
+        font_ = nullptr;
+    }
+    const FontAtlas& atlas() { return font_->atlas(32); }
+
+    static inline Font* font_ = nullptr;
+};
+
+struct Extent {
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+};
+Extent extentOf(const std::vector<GlyphQuad>& quads) {
+    Extent extent;
+    for (const GlyphQuad& quad : quads) {
+        extent.left = std::min(extent.left, quad.x0);
+        extent.right = std::max(extent.right, quad.x1);
+        extent.bottom = std::min(extent.bottom, quad.y0);
+        extent.top = std::max(extent.top, quad.y1);
+    }
+    return extent;
+}
+
+TEST_F(TextLayoutTest, AtlasHoldsLatinGlyphsWithCoverage) {
+    const FontAtlas& glyphs = atlas();
+    EXPECT_EQ(glyphs.pixelSize(), 32);
+    EXPECT_GT(glyphs.ascent(), 20);
+    EXPECT_LT(glyphs.descent(), 0);
+    ASSERT_EQ(glyphs.rgba().size(), static_cast<std::size_t>(glyphs.width()) * glyphs.height() * 4);
+    int covered = 0;
+    for (std::size_t i = 3; i < glyphs.rgba().size(); i += 4) {
+        covered += glyphs.rgba()[i] > 128 ? 1 : 0;
+    }
+    EXPECT_GT(covered, 1000);
+    // The same size is made once.
+    EXPECT_EQ(&font_->atlas(32), &glyphs);
+    // Outside the atlas reads as '?'.
+    EXPECT_EQ(glyphs.advance(0x4E2D), glyphs.advance('?'));
+}
+
+TEST_F(TextLayoutTest, AlignmentPlacesTheLineInsideTheRect) {
+    const Rect rect{100, 200, 400, 100};
+    struct Case {
+        HorizontalAlignment horizontal;
+        VerticalAlignment vertical;
+    };
+    for (Case c : {Case{HorizontalAlignment::left, VerticalAlignment::top},
+                   Case{HorizontalAlignment::center, VerticalAlignment::middle},
+                   Case{HorizontalAlignment::right, VerticalAlignment::bottom}}) {
+        TextLayoutSettings settings;
+        settings.horizontal = c.horizontal;
+        settings.vertical = c.vertical;
+        Extent extent = extentOf(layoutText(atlas(), "Wake 07", rect, settings));
+        SCOPED_TRACE(static_cast<int>(c.horizontal));
+        EXPECT_GE(extent.left, rect.x - 2);
+        EXPECT_LE(extent.right, rect.x + rect.width + 2);
+        EXPECT_GE(extent.bottom, rect.y - 2);
+        EXPECT_LE(extent.top, rect.y + rect.height + 2);
+        float middle = (extent.left + extent.right) / 2;
+        switch (c.horizontal) {
+            case HorizontalAlignment::left:
+                EXPECT_LT(extent.left, rect.x + 5);
+                EXPECT_GT(extent.top, rect.y + rect.height - 12);
+                break;
+            case HorizontalAlignment::center:
+                EXPECT_NEAR(middle, rect.x + rect.width / 2, 4);
+                EXPECT_NEAR((extent.bottom + extent.top) / 2, rect.y + rect.height / 2, 8);
+                break;
+            case HorizontalAlignment::right:
+                EXPECT_GT(extent.right, rect.x + rect.width - 5);
+                EXPECT_LT(extent.bottom, rect.y + 12);
+                break;
+        }
+    }
+}
+
+TEST_F(TextLayoutTest, WrapsAtSpacesAndBreaksAtNewlines) {
+    // Room for "aa aa" and not for "aa aa aa".
+    const float pair = atlas().advance('a') * 4 + atlas().advance(' ');
+    const Rect narrow{0, 0, pair + 1, 400};
+    TextLayoutSettings settings;
+    auto lineCount = [&](const std::string& text, bool wrap) {
+        settings.wrap = wrap;
+        std::vector<GlyphQuad> quads = layoutText(atlas(), text, narrow, settings);
+        std::vector<float> baselines;
+        for (const GlyphQuad& quad : quads) {
+            bool known = false;
+            for (float top : baselines) {
+                known = known || std::abs(top - quad.y1) < atlas().lineHeight() / 2;
+            }
+            if (!known) {
+                baselines.push_back(quad.y1);
+            }
+        }
+        return baselines.size();
+    };
+    EXPECT_EQ(lineCount("aa aa aa aa", true), 2u);
+    EXPECT_EQ(lineCount("aa aa aa aa aa", true), 3u);
+    EXPECT_EQ(lineCount("aa aa aa aa", false), 1u);
+    EXPECT_EQ(lineCount("one\ntwo", false), 2u);
+    // A word wider than the rect keeps a line of its own and is not cut.
+    EXPECT_EQ(lineCount("aaaaaaaaaaaa", true), 1u);
+    EXPECT_EQ(lineCount("aaaaaaaaaaaa aa", true), 2u);
+    EXPECT_TRUE(layoutText(atlas(), "", narrow, settings).empty());
+    EXPECT_TRUE(layoutText(atlas(), "   ", narrow, settings).empty());
+}
+
+TEST(Utf8Test, DecodesAndReplacesMalformedBytes) {
+    struct Case {
+        std::string text;
+        std::vector<std::uint32_t> codepoints;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"A", {'A'}},
+             {"\xC3\xA9", {0xE9}},
+             {"\xE2\x82\xAC", {0x20AC}},
+             {"\xF0\x9F\x8C\x8A", {0x1F30A}},
+             {"\xC3", {0xFFFD}},
+             {"\x80z", {0xFFFD, 'z'}},
+             {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}},
+         }) {
+        EXPECT_EQ(decodeUtf8(c.text), c.codepoints) << c.text;
+    }
+}
+
+TEST(FontTest, UnreadableOrBadFontsSayWhichFile) {
+    std::string error;
+    EXPECT_EQ(Font::load("/nonexistent/font.ttf", error), nullptr);
+    EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
+    std::filesystem::path bogus = std::filesystem::temp_directory_path() / "wakeline-bogus.ttf";
+    std::ofstream(bogus) << "not a font at all";
+    EXPECT_EQ(Font::load(bogus, error), nullptr);
+    EXPECT_NE(error.find("not a TrueType font"), std::string::npos);
+    std::filesystem::remove(bogus);
+}
+
+}  // namespace
+}  // namespace wakeline::backend
