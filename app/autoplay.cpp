@@ -3,6 +3,7 @@
 #include "app/autoplay_steering.h"
 #include "app/widget_points.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/widget_targets.h"
 #include "game/flow/controller.h"
@@ -38,8 +39,8 @@ constexpr int steeringFinger = 2;
 
 }  // namespace
 
-Autoplay::Autoplay(const EngineContext& context, Mode mode, int levels)
-    : context_(context), mode_(mode), levels_(levels), input_(context) {}
+Autoplay::Autoplay(const EngineContext& context, Mode mode, int levels, std::uint64_t seed)
+    : context_(context), mode_(mode), levels_(levels), input_(context), human_(seed) {}
 
 bool Autoplay::isFinished() const {
     return (static_cast<int>(results_.size()) >= levels_ || !problem_.empty()) && input_.idle();
@@ -102,7 +103,15 @@ void Autoplay::steer(const Runtime& runtime) {
         return;
     }
     SteeringAim aim = mode_ == Mode::crash ? SteeringAim::hit : SteeringAim::avoid;
-    if (auto value = chooseSteering(*controller_, rider->transform(), motion, aim)) {
+    const bool human = mode_ == Mode::human;
+    std::optional<float> value = chooseSteering(*controller_, rider->transform(), motion, aim,
+                                                human ? Camera::main(runtime) : nullptr);
+    if (human) {
+        const double now = runtime.time().time;
+        human_.decide(now, value);
+        value = human_.move(now, controller_->m_Slider->value());
+    }
+    if (value) {
         ScriptAction drag = widgetAction(ScriptVerb::drag, steeringSlider);
         drag.value = *value;
         drag.finger = steeringFinger;
@@ -199,6 +208,7 @@ void Autoplay::beforeFrame(Runtime& runtime) {
         holding_ = false;
         controls_.clear();
         controller_ = {};
+        human_.reset();
     }
     playLevel(*handler, runtime);
     input_.flush(runtime, *input);

@@ -181,10 +181,12 @@ int runProgram(const RunOptions& options, const char* executable) {
                                                              loadInputScript(options.inputScript)));
         }
         if (options.autoplay) {
-            auto autoplay = std::make_unique<Autoplay>(
-                session.context(),
-                options.autoplayMode == "crash" ? Autoplay::Mode::crash : Autoplay::Mode::ride,
-                options.autoplayLevels);
+            auto autoplay =
+                std::make_unique<Autoplay>(session.context(),
+                                           options.autoplayMode == "crash"   ? Autoplay::Mode::crash
+                                           : options.autoplayMode == "human" ? Autoplay::Mode::human
+                                                                             : Autoplay::Mode::ride,
+                                           options.autoplayLevels);
             autoplay->onLevel([](const LevelResult& level) {
                 std::printf("level %02d (layout %d): %s, coins %d (%d on the ride), %.1f s\n",
                             level.levelNumber, level.levelIndex,

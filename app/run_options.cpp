@@ -51,8 +51,9 @@ Plays Wakeline in a window, or runs it headless for tests and simulations.
   --platform NAME     android, ios or desktop: whose advertising identifiers to use (default:
                       the platform of this build)
   --show-frame-time   show the frame-time display the scenes carry switched off
-  --autoplay[=crash]  let the game play itself through nine levels (crash: steer into the
-                      first obstacle and stop after that level)
+  --autoplay[=MODE]   let the game play itself through nine levels; MODE crash steers into
+                      the first obstacle and stops after that level, human plays as a person:
+                      only what is on screen, 0.3 s to react, the slider at a thumb's speed
   --autoplay-levels N levels the autoplay plays (default 9)
   --screenshot FILE   (window) render the given frames, save a PNG and exit
   --capture-every N   (window) also save every N-th frame as a PNG in --capture-folder
@@ -142,8 +143,9 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& arguments) {
             options.autoplayMode = value;
             // A failure run ends with the first level it fails.
             options.autoplayLevels = value == "crash" ? 1 : options.autoplayLevels;
-            if (!value.empty() && value != "crash") {
-                parsed.error = "--autoplay: unknown mode \"" + value + "\" (expected crash)";
+            if (!value.empty() && value != "crash" && value != "human") {
+                parsed.error =
+                    "--autoplay: unknown mode \"" + value + "\" (expected crash or human)";
                 return parsed;
             }
         } else if (auto reader = withValue.find(argument); reader != withValue.end()) {
