@@ -6,6 +6,7 @@
 #include "app/widget_points.h"
 #include "engine/actions/input_actions.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/widget_targets.h"
 #include "game/flow/controller.h"
@@ -51,12 +52,13 @@ Autoplay::Controls Autoplay::Controls::from(const EngineContext& context) {
     return controls;
 }
 
-Autoplay::Autoplay(const EngineContext& context, Mode mode, int levels)
+Autoplay::Autoplay(const EngineContext& context, Mode mode, int levels, std::uint64_t seed)
     : context_(context),
       mode_(mode),
       levels_(levels),
       input_(context),
-      names_(Controls::from(context)) {}
+      names_(Controls::from(context)),
+      human_(seed) {}
 
 bool Autoplay::isFinished() const {
     return (static_cast<int>(results_.size()) >= levels_ || !problem_.empty()) && input_.idle();
@@ -125,7 +127,15 @@ void Autoplay::steer(const Runtime& runtime) {
             sharks.push_back(live);
         }
     }
-    if (auto value = chooseSteering(*controller_, rider->transform(), motion, aim, sharks)) {
+    const bool human = mode_ == Mode::human;
+    std::optional<float> value = chooseSteering(*controller_, rider->transform(), motion, aim,
+                                                sharks, human ? Camera::main(runtime) : nullptr);
+    if (human) {
+        const double now = runtime.time().time;
+        human_.decide(now, value);
+        value = human_.move(now, controller_->m_Slider->value());
+    }
+    if (value) {
         ScriptAction drag = widgetAction(ScriptVerb::drag, names_.steering);
         drag.value = *value;
         drag.finger = steeringFinger;
@@ -231,6 +241,7 @@ void Autoplay::beforeFrame(Runtime& runtime) {
                 }
             }
         }
+        human_.reset();
     }
     playLevel(*handler, runtime);
     input_.flush(runtime, *input);

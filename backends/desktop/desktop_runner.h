@@ -19,6 +19,8 @@ struct FrameTiming {
     long frame = 0;
     // The frame's length as the runtime was given it: from the last frame's start to this one's.
     double intervalSeconds = 0;
+    // A scene was being built during the frame.
+    bool loading = false;
     double simulationSeconds = 0;
     double renderSeconds = 0;
 };
