@@ -2,6 +2,7 @@
 
 #include "engine/content/engine_context.h"
 #include "game/flow/controller.h"
+#include "game/flow/free_ride.h"
 #include "game/flow/game_handler.h"
 #include "game/flow/level_loader.h"
 #include "game/flow/performance_counter.h"
@@ -21,6 +22,7 @@ void registerFlowModule(EngineContext& context) {
     context.registry.add<UIPosition>("UIPosition");
     context.registry.add<Tutorial>("Tutorial");
     context.registry.add<PerformanceCounter>("PerformanceCounter");
+    context.registry.add<FreeRide>("FreeRide");
 }
 
 }  // namespace wakeline
