@@ -2,12 +2,14 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/transform.h"
 #include "engine/storage/progress_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/common/saved_keys.h"
 #include "game/flow/game_handler.h"
 #include "game/rider/player_controller.h"
+#include "platform/path_follower.h"
 
 namespace wakeline {
 
@@ -17,6 +19,16 @@ void setShown(const Handle<GameObject>& object, bool shown) {
     if (object) {
         object->setActive(shown);
     }
+}
+
+// Measured here rather than read from the rider: its DestinationDistance is still unset in the
+// frame its ride starts.
+bool reachedDestination(const PlayerController& rider) {
+    const PathFollower* follower = rider.m_PathTracker.get();
+    const Transform* destination = rider.Destination.get();
+    return rider.LevelStart && follower != nullptr && destination != nullptr &&
+           Vector3::distance(follower->transform().position(), destination->position()) <
+               PlayerController::reachDistance;
 }
 
 }  // namespace
@@ -56,7 +68,7 @@ void FreeRide::update() {
     if (rider->IsFall) {
         Ended = true;
         startRoutine(ShowFallPanel());
-    } else if (rider->LevelStart && rider->DestinationDistance < PlayerController::reachDistance) {
+    } else if (reachedDestination(*rider)) {
         Ended = true;
         setShown(Controls, false);
         setShown(FinishPanel, true);

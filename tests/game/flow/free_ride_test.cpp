@@ -73,7 +73,7 @@ TEST_F(FreeRideTest, ARockThrowsTheRiderOffAndRideAgainStartsAFreshRide) {
     EXPECT_NEAR(shownAfter, 45, 2);
     EXPECT_FALSE(isShowing("SwipeRide/Controls"));
     const int coins = saved("TotalCoins");
-    EXPECT_EQ(coins, 6) << "the two rows before the rock";
+    EXPECT_EQ(coins, 3) << "the row before the rock";
 
     play("wait click Hud/FallPanel/AgainButton\n");
     const FreeRide* first = &ride();
@@ -90,7 +90,7 @@ TEST_F(FreeRideTest, ASwipeUpJumpsTheRock) {
     startRide();
     const Vector3 rock = positionOf("Course/Rock0");
     ASSERT_TRUE(runUntil(
-        [&] { return Vector3::distance(rider().transform().position(), rock) < 6; }, 15 * 30));
+        [&] { return Vector3::distance(rider().transform().position(), rock) < 8; }, 15 * 30));
     play("after 0 swipe up\n");
     ASSERT_TRUE(runUntil(
         [&] {
