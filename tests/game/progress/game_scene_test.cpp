@@ -202,19 +202,22 @@ TEST_F(RewardGameSceneTest, TheSelectedLiveryPaintsTheJetSkiHullAndTheSkis) {
     EXPECT_EQ(rider.WaterJetSkiR->material()->mainTexture(), livery);
 }
 
-// Every button of the popup as the player sees it once CLOSE has appeared: no two share a pixel,
-// and a finger at the centre of each reaches that button and no other.
-TEST_F(RewardGameSceneTest, TheFreeRewardPopupsButtonsLieApart) {
-    start(3, {{"CharacterSkin0", 1}});
-    game().LevelComplete();
-    ASSERT_TRUE(session->runUntil([&] { return reward().CloseButton->activeSelf(); }, 150));
-    session->runFrames(30);  // the popup's opening animation settles
-    const auto buttons = reward().FreeRewards->getComponentsInChildren<Button>();
-    ASSERT_GE(buttons.size(), 2u) << "CLAIM and CLOSE";
+// Every button showing under root, as the player sees it: no two share a pixel, and a finger at
+// the centre of each reaches that button (through its caption, if the caption is hit).
+void expectButtonsApart(const Runtime& runtime, const GameObject& root, std::size_t atLeast) {
+    const auto buttons = root.getComponentsInChildren<Button>();
+    ASSERT_GE(buttons.size(), atLeast) << root.name();
     for (std::size_t first = 0; first < buttons.size(); ++first) {
         const GameObject& one = buttons[first]->gameObject();
         const Rect a = *screenRectOf(one);
-        EXPECT_EQ(widgetAt(session->runtime(), a.center()), &one) << one.name();
+        // The press reaches the button when the widget hit is the button or lies inside it.
+        const GameObject* hit = widgetAt(runtime, a.center());
+        const GameObject* taker = hit;
+        while (taker != nullptr && taker != &one) {
+            const Transform* parent = taker->transform().parent();
+            taker = parent != nullptr ? &parent->gameObject() : nullptr;
+        }
+        EXPECT_EQ(taker, &one) << one.name() << " is under " << (hit ? hit->path() : "nothing");
         for (std::size_t second = first + 1; second < buttons.size(); ++second) {
             const GameObject& other = buttons[second]->gameObject();
             const Rect b = *screenRectOf(other);
@@ -223,6 +226,24 @@ TEST_F(RewardGameSceneTest, TheFreeRewardPopupsButtonsLieApart) {
             EXPECT_FALSE(overlap) << one.name() << " and " << other.name() << " overlap";
         }
     }
+}
+
+// The free-reward popup once CLOSE has appeared beside CLAIM (they once overlapped).
+TEST_F(RewardGameSceneTest, TheFreeRewardPopupsButtonsLieApart) {
+    start(3, {{"CharacterSkin0", 1}});
+    game().LevelComplete();
+    ASSERT_TRUE(session->runUntil([&] { return reward().CloseButton->activeSelf(); }, 150));
+    session->runFrames(30);  // the popup's opening animation settles
+    expectButtonsApart(session->runtime(), *reward().FreeRewards, 2);
+}
+
+// The result panel of a completed level with every button it offers showing.
+TEST_F(RewardGameSceneTest, TheResultPanelsButtonsLieApart) {
+    start(4);
+    game().LevelComplete();
+    ASSERT_TRUE(session->runUntil([&] { return game().M_StateButton->activeInHierarchy(); }, 300));
+    session->runFrames(30);
+    expectButtonsApart(session->runtime(), *game().LevelCompletedPanel, 2);
 }
 
 }  // namespace
