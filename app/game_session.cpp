@@ -17,8 +17,8 @@ namespace {
 class ProgressFlushAtSceneChange final : public EngineSystem {
   public:
     explicit ProgressFlushAtSceneChange(ProgressStore& store) : store_(store) {}
-    // Added after every module's systems; it has no per-frame work, only the scene change.
     std::string_view name() const override { return "ProgressFlushAtSceneChange"; }
+    // No per-frame work; added after every module, so it takes the last stage.
     FrameStage stage() const override { return FrameStage::render; }
     void sceneUnloading(Scene&) override { store_.flush(); }
 

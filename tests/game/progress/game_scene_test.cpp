@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/game_session.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
@@ -26,78 +24,7 @@
 namespace wakeline::testing {
 namespace {
 
-using nlohmann::json;
-
-json* childNamed(json& object, const std::string& name) {
-    if (!object.contains("children")) {
-        return nullptr;
-    }
-    for (json& child : object["children"]) {
-        if (child.value("name", "") == name) {
-            return &child;
-        }
-    }
-    return nullptr;
-}
-
-json* rootNamed(json& scene, const std::string& name) {
-    for (json& object : scene["objects"]) {
-        if (object.value("name", "") == name) {
-            return &object;
-        }
-    }
-    return nullptr;
-}
-
-// The real game scene with the reward screen pieces plugged in where they belong: the
-// RewardHandler object at the root, the progress block inside the level-completed panel, the
-// unlock particles under the main camera, the free-reward popup as the canvas's last child, with
-// the ad manager and ad actions. A game scene
-// that already holds a RewardHandler is taken as it is.
-json gameSceneWithRewards() {
-    json scene = json::parse(std::ifstream(WAKELINE_SOURCE_DIR "/content/scenes/game.json"));
-    if (rootNamed(scene, "RewardHandler") != nullptr) {
-        return scene;
-    }
-    json pieces = json::parse(
-        std::ifstream(WAKELINE_SOURCE_DIR "/content/templates/progress/reward_screen.json"));
-    std::string adActions = "adHandler";
-    if (json* existing = rootNamed(scene, "ADHandler"); existing && existing->contains("id")) {
-        adActions = (*existing)["id"];
-    } else {
-        scene["objects"].push_back(
-            {{"name", "ADManager"}, {"template", "templates/ads/ad_manager.json"}});
-        scene["objects"].push_back({{"name", "ADHandler"},
-                                    {"id", adActions},
-                                    {"template", "templates/ads/ad_handler.json"}});
-    }
-    std::string text = pieces.dump();
-    const std::string placeholder = "\"@adHandler\"";
-    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder)) {
-        text.replace(at, placeholder.size(), "\"" + adActions + "\"");
-    }
-    pieces = json::parse(text);
-    json& canvas = *rootNamed(scene, "Canvas");
-    for (json& piece : pieces["objects"]) {
-        const std::string name = piece["name"];
-        if (name == "RewardHandler") {
-            scene["objects"].push_back(piece);
-        } else if (name == "UIRewardOBJ") {
-            (*childNamed(canvas, "LevelCompletedPanel"))["children"].push_back(piece);
-        } else if (name == "NewParticle") {
-            json& camera = *rootNamed(scene, "Main Camera");
-            if (!camera.contains("children")) {
-                camera["children"] = json::array();
-            }
-            camera["children"].push_back(piece);
-        } else {
-            canvas["children"].push_back(piece);
-        }
-    }
-    return scene;
-}
-
-// A content folder that is the real one except for the game scene, which has the pieces in.
+// A scratch content folder that is the real one, so the saved progress stays out of the tree.
 std::filesystem::path contentWithRewards() {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("wakeline-reward-game-" + std::to_string(::getpid()) + "-" +
@@ -113,7 +40,7 @@ std::filesystem::path contentWithRewards() {
     }
     std::ofstream(folder / "build.json")
         << R"({"scenes": [{"name": "Game", "file": "scenes/game.json"}]})";
-    std::ofstream(folder / "scenes/game.json") << gameSceneWithRewards().dump();
+    std::filesystem::copy_file(real / "scenes/game.json", folder / "scenes/game.json");
     return folder;
 }
 
