@@ -6,12 +6,14 @@
 #include "app/widget_points.h"
 #include "engine/actions/input_actions.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/widget_targets.h"
 #include "game/flow/controller.h"
 #include "game/flow/game_handler.h"
 #include "game/flow/ski_controller.h"
 #include "game/rider/animation_handler.h"
+#include "game/rider/shark.h"
 #include "platform/path_follower.h"
 
 namespace wakeline {
@@ -50,12 +52,13 @@ Autoplay::Controls Autoplay::Controls::from(const EngineContext& context) {
     return controls;
 }
 
-Autoplay::Autoplay(const EngineContext& context, Mode mode, int levels)
+Autoplay::Autoplay(const EngineContext& context, Mode mode, int levels, std::uint64_t seed)
     : context_(context),
       mode_(mode),
       levels_(levels),
       input_(context),
-      names_(Controls::from(context)) {}
+      names_(Controls::from(context)),
+      human_(seed) {}
 
 bool Autoplay::isFinished() const {
     return (static_cast<int>(results_.size()) >= levels_ || !problem_.empty()) && input_.idle();
@@ -118,7 +121,21 @@ void Autoplay::steer(const Runtime& runtime) {
         return;
     }
     SteeringAim aim = mode_ == Mode::crash ? SteeringAim::hit : SteeringAim::avoid;
-    if (auto value = chooseSteering(*controller_, rider->transform(), motion, aim)) {
+    std::vector<const Shark*> sharks;
+    for (const Handle<Shark>& shark : sharks_) {
+        if (const Shark* live = shark.get()) {
+            sharks.push_back(live);
+        }
+    }
+    const bool human = mode_ == Mode::human;
+    std::optional<float> value = chooseSteering(*controller_, rider->transform(), motion, aim,
+                                                sharks, human ? Camera::main(runtime) : nullptr);
+    if (human) {
+        const double now = runtime.time().time;
+        human_.decide(now, value);
+        value = human_.move(now, controller_->m_Slider->value());
+    }
+    if (value) {
         ScriptAction drag = widgetAction(ScriptVerb::drag, names_.steering);
         drag.value = *value;
         drag.finger = steeringFinger;
@@ -216,6 +233,15 @@ void Autoplay::beforeFrame(Runtime& runtime) {
         holding_ = false;
         controls_.clear();
         controller_ = {};
+        sharks_.clear();
+        if (const Scene* scene = runtime.scenes().activeScene()) {
+            for (const auto& object : scene->objects()) {
+                for (Shark* shark : object->getComponents<Shark>()) {
+                    sharks_.emplace_back(shark);
+                }
+            }
+        }
+        human_.reset();
     }
     playLevel(*handler, runtime);
     input_.flush(runtime, *input);

@@ -99,8 +99,9 @@ class GameSession {
     nlohmann::json report() const;
 
   private:
-    std::unique_ptr<EngineContext> context_;
+    // The store outlives the context: the runtime flushes it while its scenes go.
     std::unique_ptr<ProgressStore> store_;
+    std::unique_ptr<EngineContext> context_;
     InputActions inputActions_;
     std::vector<std::unique_ptr<FrameDriver>> drivers_;
     std::uint64_t seed_;

@@ -48,6 +48,25 @@ bool ScriptPlayer::isDue(const ScriptAction& action, const Runtime& runtime) con
     return true;
 }
 
+std::string ScriptPlayer::unfinishedProblem(const Runtime& runtime) const {
+    if (next_ >= script_.actions.size() || !problems_.empty()) {
+        return {};
+    }
+    const ScriptAction& action = script_.actions[next_];
+    std::string cause;
+    if (action.timing == ScriptTiming::whenTargetActive) {
+        cause = findWidgetTarget(context_.runtime, context_.registry, action.target)
+                    ? "its target never became active"
+                    : "its target never appeared";
+    } else {
+        cause = "its time never came";
+    }
+    const std::size_t left = script_.actions.size() - next_;
+    return script_.file + ":" + std::to_string(action.line) + ": the run ended after " +
+           std::to_string(runtime.time().frameCount) + " frames before this action ran (" + cause +
+           "); " + std::to_string(left) + (left == 1 ? " action" : " actions") + " never ran";
+}
+
 void ScriptPlayer::beforeFrame(Runtime& runtime) {
     Input* input = runtime.system<Input>();
     if (input == nullptr) {

@@ -26,6 +26,10 @@ class ScriptPlayer final : public FrameDriver {
     // "file:line: cause" for each action that could not be played.
     const std::vector<std::string>& problems() const { return problems_; }
     std::size_t actionsDone() const { return next_; }
+    // At the end of a run: "file:line: cause" for the first action that never ran (its wait
+    // target never became active, or its time never came), empty when every action ran or the
+    // script already failed. A script whose actions did not all run is a failed script.
+    std::string unfinishedProblem(const Runtime& runtime) const;
 
   private:
     bool isDue(const ScriptAction& action, const Runtime& runtime) const;

@@ -19,6 +19,8 @@ struct FrameTiming {
     long frame = 0;
     // The frame's length as the runtime was given it: from the last frame's start to this one's.
     double intervalSeconds = 0;
+    // A scene was being built during the frame.
+    bool loading = false;
     double simulationSeconds = 0;
     double renderSeconds = 0;
 };
@@ -44,6 +46,8 @@ struct DesktopOptions {
     // Keyboard play: the keys of the input actions (content/input/actions.json); a table with
     // no keys turns it off.
     InputActions keyboard;
+    // When the window is minimised: the game pauses (saved progress is flushed here).
+    std::function<void()> paused;
     // Shader files; empty: <content root>/shaders, the content root taken from the asset database.
     std::filesystem::path shaderFolder;
     std::filesystem::path fontFile;  // empty: <content root>/fonts/DejaVuSans.ttf

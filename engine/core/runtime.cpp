@@ -160,7 +160,7 @@ void Runtime::runStarts() {
 void Runtime::componentActivated(Component& component) {
     if (!component.awoken_) {
         component.awoken_ = true;
-        if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        if (auto* behaviour = typeCast<Behaviour>(&component)) {
             behaviour->updateSlot_ = behaviours_.size();
             behaviours_.push_back(behaviour);
         }
@@ -172,8 +172,7 @@ void Runtime::componentActivated(Component& component) {
     if (component.isSelfEnabled() && !component.enableSent_) {
         component.enableSent_ = true;
         component.onEnable();
-        if (auto* behaviour = dynamic_cast<Behaviour*>(&component);
-            behaviour && !behaviour->started_) {
+        if (auto* behaviour = typeCast<Behaviour>(&component); behaviour && !behaviour->started_) {
             pendingStart_.emplace_back(behaviour);
         }
     }
@@ -233,6 +232,7 @@ void Runtime::destroyNow(GameObject& object) {
             stack.push_back(child);
         }
     }
+    noteHierarchyChange();
     for (GameObject* doomed : subtree) {
         doomed->activeInHierarchy_ = false;
         doomed->beingDestroyed_ = true;
@@ -241,7 +241,7 @@ void Runtime::destroyNow(GameObject& object) {
             if (component->awoken_) {
                 component->onDestroy();
             }
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            if (auto* behaviour = typeCast<Behaviour>(component.get());
                 behaviour != nullptr && behaviour->updateSlot_ != Behaviour::noSlot) {
                 behaviours_[behaviour->updateSlot_] = nullptr;
                 behaviour->updateSlot_ = Behaviour::noSlot;

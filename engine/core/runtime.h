@@ -14,6 +14,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/time.h"
+#include "engine/core/type_cast.h"
 #include "engine/math/random.h"
 
 namespace wakeline {
@@ -82,7 +83,7 @@ class Runtime {
     template <class S>
     S* system() const {
         for (const auto& system : systems_) {
-            if (auto* match = dynamic_cast<S*>(system.get())) {
+            if (auto* match = typeCast<S>(system.get())) {
                 return match;
             }
         }
@@ -122,6 +123,12 @@ class Runtime {
     int subscribeBeforeRender(std::function<void()> callback);
     void unsubscribeBeforeRender(int subscription);
 
+    // Goes up whenever an object is created, destroyed, re-parented, moved among its siblings,
+    // activated or deactivated, or given a component: a look-up through the hierarchy
+    // (getComponentInChildren and the like) gives the same answer while it stays.
+    std::uint64_t hierarchyChanges() const { return hierarchyChanges_; }
+    void noteHierarchyChange() { ++hierarchyChanges_; }
+
     // Number of per-frame hook calls made by the last frame (for benchmarks).
     std::size_t updateCallsLastFrame() const { return updateCalls_; }
 
@@ -160,6 +167,7 @@ class Runtime {
     std::vector<std::pair<int, std::function<void()>>> beforeRender_;
     int nextSubscription_ = 1;
     std::size_t updateCalls_ = 0;
+    std::uint64_t hierarchyChanges_ = 0;
     bool behavioursDirty_ = false;
     SceneManager scenes_;  // last: its scenes' objects call back into the members above
 };
