@@ -17,6 +17,8 @@ namespace {
 class ProgressFlushAtSceneChange final : public EngineSystem {
   public:
     explicit ProgressFlushAtSceneChange(ProgressStore& store) : store_(store) {}
+    std::string_view name() const override { return "ProgressFlushAtSceneChange"; }
+    FrameStage stage() const override { return FrameStage::frameEnd; }
     void sceneUnloading(Scene&) override { store_.flush(); }
 
   private:
