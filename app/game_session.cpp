@@ -18,8 +18,7 @@ class ProgressFlushAtSceneChange final : public EngineSystem {
   public:
     explicit ProgressFlushAtSceneChange(ProgressStore& store) : store_(store) {}
     std::string_view name() const override { return "ProgressFlushAtSceneChange"; }
-    // No per-frame work; added after every module, so it takes the last stage.
-    FrameStage stage() const override { return FrameStage::render; }
+    FrameStage stage() const override { return FrameStage::frameEnd; }
     void sceneUnloading(Scene&) override { store_.flush(); }
 
   private:
