@@ -95,11 +95,13 @@ class LineReader {
     int line_;
 };
 
-std::string formatNumber(double value) {
-    std::ostringstream stream;
-    stream.precision(9);
-    stream << value;
-    return stream.str();
+// The shortest text that reads back to exactly this value, so that a script written out reads
+// back as the same actions (a fixed precision loses digits of a double).
+template <class Number>
+std::string formatNumber(Number value) {
+    char text[64];
+    auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string("0");
 }
 
 // The words of the three phases: keys and the pointer go down and up, fingers begin and end.
