@@ -70,6 +70,11 @@ GameSession::GameSession(SessionSettings settings)
         throw ContentError(scenes.errors().empty() ? "the first scene did not load"
                                                    : scenes.errors().back());
     }
+
+    const std::string actionsName = "content/" + std::string(inputActionsPath);
+    inputActions_ = InputActions::load(context_->assets.resolve(inputActionsPath), actionsName);
+    inputActions_.checkTargets(context_->registry);
+    context_->runtime.setService<InputActions>(&inputActions_);
 }
 
 GameSession::~GameSession() {

@@ -73,6 +73,7 @@ int runWindow(GameSession& session, const RunOptions& options) {
     window.captureFolder = options.captureFolder;
     window.captureEvery = options.captureEvery;
     window.beforeFrame = [&session](Runtime&) { session.beforeFrame(); };
+    window.keyboard = session.inputActions();
     // A minimised game may be killed without another word: its progress goes to disk now.
     window.paused = [&session] { session.store().flush(); };
     const bool endsWithDrivers = options.autoplay;
@@ -93,14 +94,14 @@ int runWindow(GameSession& session, const RunOptions& options) {
                          options.frameLogFile.c_str());
             return 1;
         }
-        frameLog << "# frame intervalMs simulationMs drawingMs ride framed\n";
+        frameLog << "# frame intervalMs simulationMs drawingMs ride framed loading\n";
         const FramingMonitor* framing = session.driver<FramingMonitor>();
         window.afterFrame = [&frameLog, framing](const desktop::FrameTiming& timing) {
             char line[128];
-            std::snprintf(line, sizeof line, "%ld %.3f %.3f %.3f %d %d\n", timing.frame,
+            std::snprintf(line, sizeof line, "%ld %.3f %.3f %.3f %d %d %d\n", timing.frame,
                           timing.intervalSeconds * 1000, timing.simulationSeconds * 1000,
                           timing.renderSeconds * 1000, framing && framing->lastWasRide() ? 1 : 0,
-                          framing && framing->lastWasFramed() ? 1 : 0);
+                          framing && framing->lastWasFramed() ? 1 : 0, timing.loading ? 1 : 0);
             frameLog << line;
         };
     }
@@ -202,10 +203,12 @@ int runProgram(const RunOptions& options, const char* executable) {
                                                              loadInputScript(options.inputScript)));
         }
         if (options.autoplay) {
-            auto autoplay = std::make_unique<Autoplay>(
-                session.context(),
-                options.autoplayMode == "crash" ? Autoplay::Mode::crash : Autoplay::Mode::ride,
-                options.autoplayLevels);
+            auto autoplay =
+                std::make_unique<Autoplay>(session.context(),
+                                           options.autoplayMode == "crash"   ? Autoplay::Mode::crash
+                                           : options.autoplayMode == "human" ? Autoplay::Mode::human
+                                                                             : Autoplay::Mode::ride,
+                                           options.autoplayLevels);
             autoplay->onLevel([](const LevelResult& level) {
                 std::printf("level %02d (layout %d): %s, coins %d (%d on the ride), %.1f s\n",
                             level.levelNumber, level.levelIndex,

@@ -192,6 +192,13 @@ void readAction(LineReader& reader, ScriptAction& action) {
         if (!keyFromName(action.target)) {
             reader.fail("unknown key " + quotedForMessage(action.target));
         }
+        if (!reader.atEnd()) {
+            const std::string raw = reader.word("raw");
+            if (raw != "raw") {
+                reader.fail("expected raw or the end of the line, found \"" + raw + "\"");
+            }
+            action.raw = true;
+        }
     } else if (verb == "pointer") {
         action.verb = ScriptVerb::pointer;
         action.phase = readPhase(reader, pointerPhases);
@@ -310,7 +317,8 @@ std::string formatScriptAction(const ScriptAction& action) {
         case ScriptVerb::swipe:
             return line + " swipe " + action.target;
         case ScriptVerb::key:
-            return line + " key " + phaseName(action.phase, keyPhases) + " " + action.target;
+            return line + " key " + phaseName(action.phase, keyPhases) + " " + action.target +
+                   (action.raw ? " raw" : "");
         case ScriptVerb::pointer:
             return line + " pointer " + phaseName(action.phase, pointerPhases) + " " +
                    formatNumber(action.point.x) + " " + formatNumber(action.point.y);

@@ -119,8 +119,9 @@ Plays Wakeline in a window, or runs it headless for tests and simulations.
   --ads SETTINGS      how the local ad network misbehaves, e.g. fill=0.5,errors=0.2,expiry=0.1,
                       delay=3: shares of loads filled, of loads failing on the network, of shows
                       finding the ad expired, and real seconds a load takes
-  --autoplay[=crash]  let the game play itself through nine levels (crash: steer into the
-                      first obstacle and stop after that level)
+  --autoplay[=MODE]   let the game play itself through nine levels; MODE crash steers into
+                      the first obstacle and stops after that level, human plays as a person:
+                      only what is on screen, 0.3 s to react, the slider at a thumb's speed
   --autoplay-levels N levels the autoplay plays (default 9)
   --screenshot FILE   (window) render the given frames, save a PNG and exit
   --capture-every N   (window) also save every N-th frame as a PNG in --capture-folder
@@ -217,9 +218,9 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& arguments) {
             options.autoplayMode = value;
             // A failure run ends with the first level it fails.
             options.autoplayLevels = value == "crash" ? 1 : options.autoplayLevels;
-            if (!value.empty() && value != "crash") {
-                parsed.error =
-                    "--autoplay: unknown mode " + quotedForMessage(value) + " (expected crash)";
+            if (!value.empty() && value != "crash" && value != "human") {
+                parsed.error = "--autoplay: unknown mode " + quotedForMessage(value) +
+                               " (expected crash or human)";
                 return parsed;
             }
         } else if (auto reader = withValue.find(argument); reader != withValue.end()) {

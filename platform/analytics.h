@@ -31,6 +31,8 @@ const char* analyticsEventName(AnalyticsEventKind kind);
 // is reported once on stderr and the events stay in memory; the game never notices.
 class Analytics final : public EngineSystem {
   public:
+    std::string_view name() const override { return "Analytics"; }
+    FrameStage stage() const override { return FrameStage::services; }
     explicit Analytics(Runtime& runtime);
 
     void levelStarted(int level, int score);

@@ -69,4 +69,18 @@ std::string describeJson(const nlohmann::json& value) {
     }
 }
 
+std::string pointerStep(std::string_view key) {
+    std::string escaped = "/";
+    for (char character : key) {
+        if (character == '~') {
+            escaped += "~0";
+        } else if (character == '/') {
+            escaped += "~1";
+        } else {
+            escaped += character;
+        }
+    }
+    return escaped;
+}
+
 }  // namespace wakeline

@@ -18,6 +18,7 @@ TEST(InputScript, EveryFormRoundTrips) {
         "at 4 swipe up-left",
         "frame 12 key down keypad-enter",
         "frame 13 key up space",
+        "frame 14 key down up raw",
         "frame 120 pointer move 540 960.5",
         "frame 7 touch end 2 10 20",
     };
@@ -54,6 +55,8 @@ TEST(InputScript, BadLinesNameTheFileLineAndCause) {
         {"at 1 swipe left", "s:1: expected up, up-left, up-right or down, found \"left\""},
         {"at 1 key down hyper", "s:1: unknown key \"hyper\""},
         {"at 1 key move a", "s:1: expected down or up, found \"move\""},
+        {"at 1 key down up fast", "s:1: expected raw or the end of the line, found \"fast\""},
+        {"at 1 key down up raw raw", "s:1: unexpected \"raw\" at the end of the line"},
         {"at 1 pointer down 5", "s:1: expected a screen y"},
         {"wait swipe up", "s:1: wait needs an action with a target"},
         {"\n\nat 1 click A B", "s:3: unexpected \"B\" at the end of the line"},

@@ -84,7 +84,7 @@ TEST(RunOptions, BadCommandLinesSayWhichOption) {
         {{"--set", "LevelCount"}, "--set: bad value \"LevelCount\""},
         {{"--set", "=3"}, "--set: bad value \"=3\""},
         {{"--window", "300"}, "--window: bad value \"300\""},
-        {{"--autoplay=fly"}, "--autoplay: unknown mode \"fly\" (expected crash)"},
+        {{"--autoplay=fly"}, "--autoplay: unknown mode \"fly\" (expected crash or human)"},
         {{"--fly"}, "unknown option \"--fly\" (see --help)"},
         // Values that parse as numbers but mean no run.
         {{"--seconds", "inf"}, "--seconds: bad value \"inf\""},

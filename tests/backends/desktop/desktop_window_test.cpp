@@ -133,10 +133,10 @@ class DesktopWindowTest : public ::testing::Test {
         }
         std::filesystem::create_directories(scratch);
         registerInputModule(engine);
-        registerRenderModule(engine);
         registerUiModule(engine);
         registerParticlesModule(engine);
         registerAudioModule(engine);
+        registerRenderModule(engine);
         engine.registry.add<ClickCounter>("ClickCounter");
         buildScene();
     }
