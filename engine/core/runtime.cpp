@@ -39,6 +39,18 @@ void Runtime::setScreenSize(int width, int height) {
     screenHeight_ = std::max(1, height);
 }
 
+void Runtime::checkStageOrder(const EngineSystem& system) const {
+    if (systems_.empty() || systems_.back()->stage() <= system.stage()) {
+        return;
+    }
+    const EngineSystem& last = *systems_.back();
+    throw SystemOrderError(std::string(system.name()) + " (stage " +
+                           std::string(frameStageName(system.stage())) + ") is added after " +
+                           std::string(last.name()) + " (stage " +
+                           std::string(frameStageName(last.stage())) +
+                           "): add the systems of earlier frame stages first");
+}
+
 void Runtime::setMasterVolume(float volume) {
     masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
 }

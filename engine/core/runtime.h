@@ -71,8 +71,11 @@ class Runtime {
     const SceneManager& scenes() const { return scenes_; }
     Scheduler& scheduler() { return scheduler_; }
 
+    // Systems are added in frame-stage order (see FrameStage); one of an earlier stage than the
+    // last one added throws SystemOrderError, naming both.
     template <class S>
     S& addSystem(std::unique_ptr<S> system) {
+        checkStageOrder(*system);
         S& result = *system;
         systems_.push_back(std::move(system));
         return result;
@@ -135,6 +138,7 @@ class Runtime {
     friend class Scene;
     friend class SceneManager;
 
+    void checkStageOrder(const EngineSystem& system) const;
     void componentActivated(Component& component);
     void componentDeactivated(Component& component);
     void behaviourEnabledChanged(Behaviour& behaviour, bool enabled);
