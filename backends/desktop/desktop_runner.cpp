@@ -14,8 +14,8 @@
 #include "backends/desktop/desktop_window.h"
 #include "backends/desktop/frame_capture.h"
 #include "backends/desktop/frame_pacer.h"
-#include "backends/desktop/keyboard_player.h"
 #include "backends/desktop/screenshot.h"
+#include "engine/actions/keyboard_player.h"
 #include "engine/audio/audio_source.h"  // AudioSystem keeps a list of them
 #include "engine/audio/audio_system.h"
 #include "engine/content/engine_context.h"
@@ -36,6 +36,9 @@ using backend::UiDrawer;
 
 using Clock = std::chrono::steady_clock;
 
+// Real seconds of scene building per frame while a scene loads.
+constexpr double loadBudgetSeconds = 0.008;
+
 double secondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
@@ -49,6 +52,7 @@ class SessionGuard {
     }
     ~SessionGuard() {
         runtime_.setService<GraphicsDevice>(nullptr);
+        runtime_.scenes().setLoadBudget(0);
         if (auto* audio = runtime_.system<AudioSystem>()) {
             audio->setPaused(false);
             audio->setRenderedByDevice(false);
@@ -112,6 +116,9 @@ class DesktopLoop {
           input_(runtime_.system<Input>()),
           audioSystem_(runtime_.system<AudioSystem>()),
           keyboard_(runtime_, context.registry, options.keyboard) {
+        // A scene load takes a few frames of this much work each instead of one step a frame,
+        // leaving the rest of the frame for drawing.
+        runtime_.scenes().setLoadBudget(loadBudgetSeconds);
         std::string error;
         if (audioSystem_ != nullptr) {
             if (audio_.open(audioSystem_->mixer(), error)) {
@@ -172,6 +179,9 @@ class DesktopLoop {
                 minimised_ = true;
                 liftKeyboard();
                 setSoundPaused(true);
+                if (options_.paused) {
+                    options_.paused();
+                }
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
@@ -246,6 +256,7 @@ class DesktopLoop {
         }
 
         graphics_.beginFrame(pixelWidth_, pixelHeight_);
+        const bool loading = runtime_.scenes().isLoading();
         const auto frameStarted = Clock::now();
         runtime_.runFrame(static_cast<float>(frameSeconds));
         const auto frameEnded = Clock::now();
@@ -264,6 +275,7 @@ class DesktopLoop {
             FrameTiming timing;
             timing.frame = frame_;
             timing.intervalSeconds = frameSeconds;
+            timing.loading = loading || runtime_.scenes().isLoading();
             timing.renderSeconds = renderInFrame + secondsBetween(frameEnded, Clock::now());
             timing.simulationSeconds = secondsBetween(frameStarted, frameEnded) - renderInFrame;
             options_.afterFrame(timing);
