@@ -17,9 +17,8 @@ namespace {
 class ProgressFlushAtSceneChange final : public EngineSystem {
   public:
     explicit ProgressFlushAtSceneChange(ProgressStore& store) : store_(store) {}
-    // Added after every module's systems; it has no per-frame work, only the scene change.
     std::string_view name() const override { return "ProgressFlushAtSceneChange"; }
-    FrameStage stage() const override { return FrameStage::render; }
+    FrameStage stage() const override { return FrameStage::frameEnd; }
     void sceneUnloading(Scene&) override { store_.flush(); }
 
   private:
