@@ -59,7 +59,8 @@ struct AimCase {
     Vector3 expectedPoint;  // what the camera faces once settled (horizontally)
 };
 
-TEST_F(CamerasTest, ChaseCameraAimedAtASiblingFacesItKeepingTheAnchorsPitchAndRoll) {
+// A runtime of its own per case (one runtime at a time), so not the fixture.
+TEST(ChaseCameraAimTest, AimedAtASiblingFacesItKeepingTheAnchorsPitchAndRoll) {
     const AimCase cases[] = {
         {"the sibling itself", "JetSki", {}, {0, 0, 0}},
         {"shifted in the rig's frame", "JetSki", {0, 0, 6}, {6, 0, 0}},
