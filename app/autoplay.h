@@ -15,6 +15,7 @@ namespace wakeline {
 
 class Controller;
 class GameHandler;
+class Shark;
 
 // How one level of an autoplay run ended.
 struct LevelResult {
@@ -51,6 +52,18 @@ class Autoplay final : public FrameDriver {
     const std::string& problem() const { return problem_; }
 
   private:
+    // The targets of the controls it presses, from the input actions.
+    struct Controls {
+        std::string play;
+        std::string tutorialHand;
+        std::string ride;
+        std::string next;
+        std::string tutorialDismiss;
+        std::string steering;
+
+        static Controls from(const EngineContext& context);
+    };
+
     // Performs the action on the widget when given (found once per scene), else on its target.
     void act(const ScriptAction& action, const Runtime& runtime, GameObject* widget = nullptr);
     void playLevel(GameHandler& handler, const Runtime& runtime);
@@ -64,6 +77,7 @@ class Autoplay final : public FrameDriver {
     Mode mode_;
     int levels_;
     WidgetInput input_;
+    Controls names_;
     Handle<GameHandler> handler_;  // the level being played
     double sceneStart_ = 0;
     bool resultTaken_ = false;
@@ -73,6 +87,8 @@ class Autoplay final : public FrameDriver {
     int framesSinceSteering_ = 0;
     int framesSinceAction_ = 0;
     Vector3 lastFollowerPosition_{};
+    // The scene's sharks, gathered once per scene (they are part of the scene as loaded).
+    std::vector<Handle<Shark>> sharks_;
     HumanSteering human_;
     std::map<std::string, std::vector<Handle<GameObject>>> controls_;
     std::vector<LevelResult> results_;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <new>
 #include <stdexcept>
 
 #include "app/autoplay.h"
@@ -12,6 +13,7 @@
 #include "app/script_player.h"
 #include "engine/core/content_error.h"
 #include "engine/input/input.h"
+#include "platform/ad_network.h"
 
 #ifdef WAKELINE_WITH_DESKTOP
 #include "backends/desktop/desktop_runner.h"
@@ -71,6 +73,9 @@ int runWindow(GameSession& session, const RunOptions& options) {
     window.captureFolder = options.captureFolder;
     window.captureEvery = options.captureEvery;
     window.beforeFrame = [&session](Runtime&) { session.beforeFrame(); };
+    window.keyboard = session.inputActions();
+    // A minimised game may be killed without another word: its progress goes to disk now.
+    window.paused = [&session] { session.store().flush(); };
     const bool endsWithDrivers = options.autoplay;
     window.finished = [&session, &options, endsWithDrivers] {
         if (options.frames) {
@@ -115,6 +120,20 @@ int runWindow(GameSession& session, const RunOptions& options) {
 #endif
 }
 
+// The --ads choices over the network's own settings, before the first scene asks for an ad.
+void applyAdChoices(EngineContext& context, const AdNetworkChoices& choices) {
+    auto* network = context.runtime.system<AdNetwork>();
+    if (network == nullptr) {
+        return;
+    }
+    AdNetworkSettings settings = network->settings();
+    settings.fillRate = choices.fillRate.value_or(settings.fillRate);
+    settings.networkErrorRate = choices.networkErrorRate.value_or(settings.networkErrorRate);
+    settings.expiryRate = choices.expiryRate.value_or(settings.expiryRate);
+    settings.loadDelaySeconds = choices.loadDelaySeconds.value_or(settings.loadDelaySeconds);
+    network->setSettings(settings);
+}
+
 void printAutoplaySummary(const Autoplay& autoplay) {
     int completed = 0;
     int collected = 0;
@@ -156,6 +175,9 @@ int runProgram(const RunOptions& options, const char* executable) {
     settings.saveFile = options.saveFile;
     settings.savedValues = options.savedValues;
     settings.scene = options.scene;
+    settings.registerMore = [&options](EngineContext& context) {
+        applyAdChoices(context, options.ads);
+    };
     if (options.platform == "android") {
         settings.devicePlatform = DevicePlatform::android;
     } else if (options.platform == "ios") {
@@ -209,12 +231,23 @@ int runProgram(const RunOptions& options, const char* executable) {
         std::vector<std::string> problems = session.context().runtime.scenes().errors();
         if (auto* script = session.driver<ScriptPlayer>()) {
             problems.insert(problems.end(), script->problems().begin(), script->problems().end());
+            if (std::string unfinished = script->unfinishedProblem(session.runtime());
+                !unfinished.empty()) {
+                problems.push_back(std::move(unfinished));
+            }
         }
         if (auto* autoplay = session.driver<Autoplay>()) {
             printAutoplaySummary(*autoplay);
             if (!autoplay->problem().empty()) {
                 problems.push_back(autoplay->problem());
             }
+        }
+        // A run whose progress did not reach the disk (a full disk, a folder it cannot write)
+        // failed, whatever else went well.
+        if (!session.store().flush()) {
+            problems.push_back(session.store().path().string() +
+                               ": the saved progress could not be written (the cause is above); "
+                               "this run's progress is not saved");
         }
         bool written = true;
         if (!options.reportFile.empty()) {
@@ -236,6 +269,10 @@ int runProgram(const RunOptions& options, const char* executable) {
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "wakeline: %s\n", error.what());
         return 2;
+    } catch (const std::bad_alloc&) {
+        // Every outside input is bounded (engine/core/input_limits.h); this is the last guard.
+        std::fputs("wakeline: out of memory\n", stderr);
+        return 1;
     }
 }
 

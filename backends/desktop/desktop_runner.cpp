@@ -14,8 +14,8 @@
 #include "backends/desktop/desktop_window.h"
 #include "backends/desktop/frame_capture.h"
 #include "backends/desktop/frame_pacer.h"
-#include "backends/desktop/keyboard_player.h"
 #include "backends/desktop/screenshot.h"
+#include "engine/actions/keyboard_player.h"
 #include "engine/audio/audio_source.h"  // AudioSystem keeps a list of them
 #include "engine/audio/audio_system.h"
 #include "engine/content/engine_context.h"
@@ -179,6 +179,9 @@ class DesktopLoop {
                 minimised_ = true;
                 liftKeyboard();
                 setSoundPaused(true);
+                if (options_.paused) {
+                    options_.paused();
+                }
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:

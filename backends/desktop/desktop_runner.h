@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "backends/desktop/keyboard_mapping.h"
+#include "engine/actions/input_actions.h"
 
 namespace wakeline {
 struct EngineContext;
@@ -43,8 +43,11 @@ struct DesktopOptions {
     std::function<void(const FrameTiming&)> afterFrame;
     // Asked after every frame: true ends the run as closing the window would.
     std::function<bool()> finished;
-    // Keyboard play; empty bindings turn it off.
-    KeyboardMapping keyboard = defaultKeyboardMapping();
+    // Keyboard play: the keys of the input actions (content/input/actions.json); a table with
+    // no keys turns it off.
+    InputActions keyboard;
+    // When the window is minimised: the game pauses (saved progress is flushed here).
+    std::function<void()> paused;
     // Shader files; empty: <content root>/shaders, the content root taken from the asset database.
     std::filesystem::path shaderFolder;
     std::filesystem::path fontFile;  // empty: <content root>/fonts/DejaVuSans.ttf

@@ -2,7 +2,34 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace wakeline::desktop {
+
+namespace {
+
+// With no display SDL falls back to a driver that shows nothing, and a game run without
+// --frames or --seconds would then play on unseen, for ever, without a word. Such a driver
+// counts as a display only when asked for by name (SDL_VIDEODRIVER=offscreen, to draw without
+// one). Call with the video subsystem started; empty when there is a display.
+std::string missingDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool showsNothing = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                    std::strcmp(driver, "dummy") == 0);
+    if (!showsNothing || (asked != nullptr && *asked != '\0')) {
+        return {};
+    }
+    return std::string(
+               "no display (DISPLAY and WAYLAND_DISPLAY are not set, and SDL found only "
+               "its \"") +
+           driver +
+           "\" driver, which shows nothing): run with --headless, or set "
+           "SDL_VIDEODRIVER=offscreen to draw without a display";
+}
+
+}  // namespace
 
 DesktopWindow::~DesktopWindow() {
     close();
@@ -12,8 +39,9 @@ bool DesktopWindow::isDisplayAvailable() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
+    const bool available = missingDisplay().empty();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    return available;
 }
 
 bool DesktopWindow::open(const WindowSettings& settings, std::string& error) {
@@ -23,6 +51,11 @@ bool DesktopWindow::open(const WindowSettings& settings, std::string& error) {
         return false;
     }
     videoStarted_ = true;
+    if (std::string missing = missingDisplay(); !missing.empty()) {
+        error = std::move(missing);
+        close();
+        return false;
+    }
     const bool embedded = settings.context == backend::ShaderDialect::embedded30;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         embedded ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);

@@ -30,6 +30,8 @@ enum class SoundHold : unsigned {
 // minimised, a full-screen ad on the screen, or the game's pause; it goes on once none is left.
 class AudioSystem final : public EngineSystem {
   public:
+    std::string_view name() const override { return "AudioSystem"; }
+    FrameStage stage() const override { return FrameStage::audio; }
     explicit AudioSystem(Runtime& runtime, int voiceCapacity = Mixer::defaultVoiceCapacity);
 
     // The desktop backend renders this on its audio thread.

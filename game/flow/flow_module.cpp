@@ -2,6 +2,7 @@
 
 #include "engine/content/engine_context.h"
 #include "game/flow/controller.h"
+#include "game/flow/free_ride.h"
 #include "game/flow/game_handler.h"
 #include "game/flow/level_loader.h"
 #include "game/flow/pause_control.h"
@@ -27,6 +28,7 @@ void registerFlowModule(EngineContext& context) {
     context.registry.add<PauseControl>("PauseControl");
     context.registry.add<SoundToggle>("SoundToggle");
     context.registry.add<RideCoinsLabel>("RideCoinsLabel");
+    context.registry.add<FreeRide>("FreeRide");
 }
 
 }  // namespace wakeline

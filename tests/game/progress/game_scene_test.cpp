@@ -11,12 +11,16 @@
 #include "app/game_session.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_queries.h"
 #include "game/ads/ads_module.h"
 #include "game/flow/game_handler.h"
 #include "game/progress/progress_module.h"
 #include "game/progress/reward_handler.h"
+#include "game/rider/animation_handler.h"
 #include "platform/ad_network_module.h"
 
 namespace wakeline::testing {
@@ -180,6 +184,45 @@ TEST_F(RewardGameSceneTest, TheFreeRewardPopupDimsTheWholeInterfaceOfTheRealScen
     reward().Close();
     ASSERT_TRUE(session->runUntil([&] { return !reward().FreeRewards->activeSelf(); }, 30));
     EXPECT_EQ(session->runtime().findObjectByName("PopupBackground"), nullptr);
+}
+
+// The selected livery paints the towing jet ski's two hull halves as well as the rider's skis,
+// so the jet ski the player looks at all ride wears what was picked in the shop.
+TEST_F(RewardGameSceneTest, TheSelectedLiveryPaintsTheJetSkiHullAndTheSkis) {
+    start(4, {{"SelectedGunIndex", 2}, {"CharacterGun2", 1}});
+    const AnimationHandler& rider = *AnimationHandler::Instance;
+    ASSERT_GT(rider.GetJetTextures.size(), 2u);
+    const auto livery = rider.GetJetTextures[2];
+    for (const char* name : {"HullLeft", "HullRight"}) {
+        GameObject* hull = session->runtime().findObjectByName(name);
+        ASSERT_NE(hull, nullptr) << name;
+        EXPECT_EQ(hull->getComponent<MeshRenderer>()->material()->mainTexture(), livery) << name;
+    }
+    EXPECT_EQ(rider.WaterJetSkiL->material()->mainTexture(), livery);
+    EXPECT_EQ(rider.WaterJetSkiR->material()->mainTexture(), livery);
+}
+
+// Every button of the popup as the player sees it once CLOSE has appeared: no two share a pixel,
+// and a finger at the centre of each reaches that button and no other.
+TEST_F(RewardGameSceneTest, TheFreeRewardPopupsButtonsLieApart) {
+    start(3, {{"CharacterSkin0", 1}});
+    game().LevelComplete();
+    ASSERT_TRUE(session->runUntil([&] { return reward().CloseButton->activeSelf(); }, 150));
+    session->runFrames(30);  // the popup's opening animation settles
+    const auto buttons = reward().FreeRewards->getComponentsInChildren<Button>();
+    ASSERT_GE(buttons.size(), 2u) << "CLAIM and CLOSE";
+    for (std::size_t first = 0; first < buttons.size(); ++first) {
+        const GameObject& one = buttons[first]->gameObject();
+        const Rect a = *screenRectOf(one);
+        EXPECT_EQ(widgetAt(session->runtime(), a.center()), &one) << one.name();
+        for (std::size_t second = first + 1; second < buttons.size(); ++second) {
+            const GameObject& other = buttons[second]->gameObject();
+            const Rect b = *screenRectOf(other);
+            const bool overlap =
+                a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+            EXPECT_FALSE(overlap) << one.name() << " and " << other.name() << " overlap";
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "backends/desktop/keyboard_player.h"
+#include "engine/actions/keyboard_player.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "engine/ui/ui_queries.h"
 #include "engine/ui/widget_targets.h"
 
-namespace wakeline::desktop {
+namespace wakeline {
 
 namespace {
 
@@ -31,18 +31,9 @@ Slider* showingSlider(GameObject* object) {
 
 }  // namespace
 
-KeyboardPlayer::KeyboardPlayer(Runtime& runtime, const ComponentRegistry& registry,
-                               KeyboardMapping mapping)
-    : runtime_(runtime), registry_(registry), mapping_(std::move(mapping)) {}
-
-const KeyBinding* KeyboardPlayer::bindingOf(Key key) const {
-    for (const KeyBinding& binding : mapping_.bindings) {
-        if (binding.key == key) {
-            return &binding;
-        }
-    }
-    return nullptr;
-}
+KeyboardPlayer::KeyboardPlayer(const Runtime& runtime, const ComponentRegistry& registry,
+                               InputActions actions)
+    : runtime_(runtime), registry_(registry), actions_(std::move(actions)) {}
 
 KeyboardPlayer::Finger* KeyboardPlayer::findFinger(int id) {
     for (Finger& finger : fingers_) {
@@ -55,30 +46,34 @@ KeyboardPlayer::Finger* KeyboardPlayer::findFinger(int id) {
 
 void KeyboardPlayer::keyEvent(Input& input, const InputEvent& event) {
     if (event.kind == InputEventKind::keyDown) {
-        if (const KeyBinding* binding = bindingOf(event.key)) {
+        if (const InputAction* action = actions_.forKey(event.key)) {
             lift(input, event.key);  // a lost key-up must not leave a finger down for good
-            press(input, *binding);
+            press(input, event.key, *action);
         }
     } else if (event.kind == InputEventKind::keyUp) {
         lift(input, event.key);
     }
 }
 
-void KeyboardPlayer::press(Input& input, const KeyBinding& binding) {
-    const int id = firstFinger + static_cast<int>(&binding - mapping_.bindings.data());
-    if (binding.action == KeyAction::swipe) {
+void KeyboardPlayer::press(Input& input, Key key, const InputAction& action) {
+    // One finger per bound key, numbered in the table's key order.
+    int id = firstFinger;
+    while (actions_.keys()[static_cast<std::size_t>(id - firstFinger)].key != key) {
+        ++id;
+    }
+    if (action.gesture == Gesture::swipeUp || action.gesture == Gesture::swipeDown) {
         Stroke stroke;
-        stroke.direction = binding.amount >= 0 ? 1.0f : -1.0f;
+        stroke.direction = action.gesture == Gesture::swipeUp ? 1.0f : -1.0f;
         strokes_.push_back(stroke);
         return;
     }
-    for (const std::string& target : binding.targets) {
+    for (const std::string& target : action.targets) {
         GameObject* object = showingWidget(runtime_, registry_, target);
         if (object == nullptr) {
             continue;
         }
-        Finger finger{&binding, id, {}, 0};
-        if (binding.action == KeyAction::steerSlider) {
+        Finger finger{key, &action, id, {}, 0};
+        if (action.gesture == Gesture::steer) {
             Slider* slider = showingSlider(object);
             std::optional<Vector2> point =
                 slider != nullptr ? sliderScreenPoint(*slider, slider->value()) : std::nullopt;
@@ -108,7 +103,7 @@ void KeyboardPlayer::press(Input& input, const KeyBinding& binding) {
 
 void KeyboardPlayer::lift(Input& input, Key key) {
     std::erase_if(fingers_, [&](const Finger& finger) {
-        if (finger.binding->key != key) {
+        if (finger.key != key) {
             return false;
         }
         input.touchEnd(finger.id, finger.position);
@@ -132,10 +127,10 @@ void KeyboardPlayer::beforeFrame(Input& input, float unscaledSeconds) {
         }
     }
     for (Finger& finger : fingers_) {
-        if (finger.binding->action != KeyAction::steerSlider) {
+        if (finger.action->gesture != Gesture::steer) {
             continue;
         }
-        for (const std::string& target : finger.binding->targets) {
+        for (const std::string& target : finger.action->targets) {
             Slider* slider = showingSlider(showingWidget(runtime_, registry_, target));
             if (slider == nullptr) {
                 continue;
@@ -143,7 +138,7 @@ void KeyboardPlayer::beforeFrame(Input& input, float unscaledSeconds) {
             const float low = std::min(slider->minValue(), slider->maxValue());
             const float high = std::max(slider->minValue(), slider->maxValue());
             finger.sliderValue = std::clamp(
-                finger.sliderValue + finger.binding->amount * unscaledSeconds, low, high);
+                finger.sliderValue + finger.action->valuePerSecond * unscaledSeconds, low, high);
             if (std::optional<Vector2> point = sliderScreenPoint(*slider, finger.sliderValue)) {
                 finger.position = *point;
                 input.touchMove(finger.id, finger.position);
@@ -199,4 +194,4 @@ void KeyboardPlayer::advanceStroke(Input& input, std::optional<int> primaryFinge
     strokes_.erase(strokes_.begin());
 }
 
-}  // namespace wakeline::desktop
+}  // namespace wakeline

@@ -1,12 +1,12 @@
-// Keyboard play against a small interface: the default mapping's targets name the game's own
-// classes, stood in for here by recorders registered under those names.
+// Keyboard play against a small interface: the game's table of input actions names the game's
+// own classes, stood in for here by recorders registered under those names.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "backends/desktop/keyboard_player.h"
+#include "engine/actions/keyboard_player.h"
 #include "engine/content/engine_context.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
@@ -23,7 +23,7 @@
 #include "engine/ui/ui_module.h"
 #include "engine/ui/widget_targets.h"
 
-namespace wakeline::desktop {
+namespace wakeline {
 namespace {
 
 class GameHandlerRecorder final : public Behaviour {
@@ -49,6 +49,13 @@ class ControllerStandIn final : public Behaviour {
     }
 };
 
+// The game's own table, content/input/actions.json.
+InputActions gameActions() {
+    return InputActions::load(
+        std::filesystem::path(WAKELINE_SOURCE_DIR) / "content" / inputActionsPath,
+        "content/input/actions.json");
+}
+
 class KeyboardPlayerTest : public ::testing::Test {
   protected:
     EngineContext engine{std::filesystem::path(WAKELINE_SOURCE_DIR) / "content"};
@@ -60,8 +67,8 @@ class KeyboardPlayerTest : public ::testing::Test {
 
     KeyboardPlayerTest() {
         registerInputModule(engine);
-        registerRenderModule(engine);
         registerUiModule(engine);
+        registerRenderModule(engine);
         engine.registry.add<GameHandlerRecorder>("GameHandler");
         engine.registry.add<ControllerStandIn>("Controller");
         Scene& scene = engine.runtime.scenes().loadEmpty("Keys");
@@ -149,7 +156,7 @@ TEST_F(KeyboardPlayerTest, WidgetTargetsFindTheShowingWidget) {
 }
 
 TEST_F(KeyboardPlayerTest, ReturnClicksTheShowingPanelsMainButton) {
-    KeyboardPlayer player(engine.runtime, engine.registry, defaultKeyboardMapping());
+    KeyboardPlayer player(engine.runtime, engine.registry, gameActions());
     key(player, InputEventKind::keyDown, Key::returnKey);
     frame(player);
     EXPECT_TRUE(handler->calls.empty());  // a click is a press and a release
@@ -175,7 +182,7 @@ TEST_F(KeyboardPlayerTest, ReturnClicksTheShowingPanelsMainButton) {
 }
 
 TEST_F(KeyboardPlayerTest, UpHoldsTheRideControlWithAFingerOfItsOwn) {
-    KeyboardPlayer player(engine.runtime, engine.registry, defaultKeyboardMapping());
+    KeyboardPlayer player(engine.runtime, engine.registry, gameActions());
     key(player, InputEventKind::keyDown, Key::up);
     frame(player);
     frame(player);
@@ -197,7 +204,7 @@ TEST_F(KeyboardPlayerTest, UpHoldsTheRideControlWithAFingerOfItsOwn) {
 }
 
 TEST_F(KeyboardPlayerTest, ArrowsDragTheSliderWhileHeld) {
-    KeyboardPlayer player(engine.runtime, engine.registry, defaultKeyboardMapping());
+    KeyboardPlayer player(engine.runtime, engine.registry, gameActions());
     key(player, InputEventKind::keyDown, Key::right);
     for (int i = 0; i < 10; ++i) {
         frame(player);
@@ -223,7 +230,7 @@ TEST_F(KeyboardPlayerTest, ArrowsDragTheSliderWhileHeld) {
 }
 
 TEST_F(KeyboardPlayerTest, UpAndRightTogetherHoldAndSteer) {
-    KeyboardPlayer player(engine.runtime, engine.registry, defaultKeyboardMapping());
+    KeyboardPlayer player(engine.runtime, engine.registry, gameActions());
     key(player, InputEventKind::keyDown, Key::up);
     key(player, InputEventKind::keyDown, Key::right);
     for (int i = 0; i < 10; ++i) {
@@ -235,7 +242,7 @@ TEST_F(KeyboardPlayerTest, UpAndRightTogetherHoldAndSteer) {
 }
 
 TEST_F(KeyboardPlayerTest, WAndSStrokeUpAndDown) {
-    KeyboardPlayer player(engine.runtime, engine.registry, defaultKeyboardMapping());
+    KeyboardPlayer player(engine.runtime, engine.registry, gameActions());
     for (auto [which, direction] : {std::pair{Key::w, 1.0f}, std::pair{Key::s, -1.0f}}) {
         tap(player, which);
         frame(player);
@@ -255,7 +262,7 @@ TEST_F(KeyboardPlayerTest, WAndSStrokeUpAndDown) {
 }
 
 TEST_F(KeyboardPlayerTest, AStrokeWhileUpIsHeldIsMadeByTheHoldingFinger) {
-    KeyboardPlayer player(engine.runtime, engine.registry, defaultKeyboardMapping());
+    KeyboardPlayer player(engine.runtime, engine.registry, gameActions());
     key(player, InputEventKind::keyDown, Key::up);
     frame(player);
     frame(player);
@@ -276,4 +283,4 @@ TEST_F(KeyboardPlayerTest, AStrokeWhileUpIsHeldIsMadeByTheHoldingFinger) {
 }
 
 }  // namespace
-}  // namespace wakeline::desktop
+}  // namespace wakeline
