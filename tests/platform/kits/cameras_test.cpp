@@ -67,8 +67,7 @@ TEST_F(CamerasTest, ChaseCameraAimedAtASiblingFacesItKeepingTheAnchorsPitchAndRo
     };
     for (const AimCase& test : cases) {
         SCOPED_TRACE(test.what);
-        Runtime local;
-        Scene& world = local.scenes().loadEmpty("Test");
+        Scene& world = runtime.scenes().loadEmpty("Test");
         Transform& rig = world.createObject("Rig").transform();
         // The rig faces +x, so its local +z offset lies along world +x.
         rig.setPositionAndRotation({}, Quaternion::fromEuler(0, 90, 0));
@@ -82,9 +81,7 @@ TEST_F(CamerasTest, ChaseCameraAimedAtASiblingFacesItKeepingTheAnchorsPitchAndRo
         chase.aimAt = test.aimAt;
         chase.aimOffset = test.aimOffset;
         chase.snapToTarget();
-        for (int index = 0; index < 120; ++index) {
-            local.runFrame(frame);
-        }
+        runFrames(120);
         const Transform& view = viewer.transform();
         const Quaternion anchorRotation = cameraAnchor.rotation();
         if (test.aimAt == "Nothing") {
