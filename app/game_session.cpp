@@ -18,8 +18,7 @@ class ProgressFlushAtSceneChange final : public EngineSystem {
   public:
     explicit ProgressFlushAtSceneChange(ProgressStore& store) : store_(store) {}
     std::string_view name() const override { return "ProgressFlushAtSceneChange"; }
-    // It does no per-frame work; the last stage keeps it after every module's systems.
-    FrameStage stage() const override { return FrameStage::render; }
+    FrameStage stage() const override { return FrameStage::frameEnd; }
     void sceneUnloading(Scene&) override { store_.flush(); }
 
   private:

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -17,6 +18,7 @@
 
 #ifdef WAKELINE_WITH_DESKTOP
 #include "backends/desktop/desktop_runner.h"
+#include "backends/desktop/desktop_window.h"
 #endif
 
 namespace wakeline {
@@ -60,8 +62,9 @@ void runHeadless(GameSession& session, const RunOptions& options) {
     }
 }
 
-int runWindow(GameSession& session, const RunOptions& options) {
 #ifdef WAKELINE_WITH_DESKTOP
+// The window's shape, as known before the session exists.
+desktop::DesktopOptions windowShape(const RunOptions& options) {
     desktop::DesktopOptions window;
     window.windowWidth = options.windowWidth;
     window.windowHeight = options.windowHeight;
@@ -70,6 +73,39 @@ int runWindow(GameSession& session, const RunOptions& options) {
         window.screenshotFile = options.screenshotFile;
         window.screenshotFrames = options.frames.value_or(1);
     }
+    return window;
+}
+
+// The window, opened while the session starts (the first scene loads meanwhile).
+struct OpenedWindow {
+    std::unique_ptr<desktop::DesktopWindow> window;
+    std::string error;
+};
+#else
+struct OpenedWindow {};
+#endif
+
+// The session, and in a window run the window opened beside it.
+std::unique_ptr<GameSession> startSession(const SessionSettings& settings,
+                                          const RunOptions& options, OpenedWindow& opened) {
+    std::unique_ptr<GameSession> session;
+    auto start = [&] { session = std::make_unique<GameSession>(settings); };
+#ifdef WAKELINE_WITH_DESKTOP
+    if (!options.headless) {
+        opened.window = desktop::openWindowWhile(windowShape(options), start, opened.error);
+        return session;
+    }
+#else
+    (void)options;
+    (void)opened;
+#endif
+    start();
+    return session;
+}
+
+int runWindow(GameSession& session, const RunOptions& options, OpenedWindow& opened) {
+#ifdef WAKELINE_WITH_DESKTOP
+    desktop::DesktopOptions window = windowShape(options);
     window.captureFolder = options.captureFolder;
     window.captureEvery = options.captureEvery;
     window.beforeFrame = [&session](Runtime&) { session.beforeFrame(); };
@@ -105,7 +141,8 @@ int runWindow(GameSession& session, const RunOptions& options) {
             frameLog << line;
         };
     }
-    int result = desktop::runDesktop(session.context(), window);
+    int result = desktop::runDesktop(session.context(), window, *opened.window, opened.error);
+    opened.window.reset();
     frameLog.close();
     if (!options.frameLogFile.empty() && !frameLog) {
         std::fprintf(stderr, "wakeline: %s: cannot write the file\n", options.frameLogFile.c_str());
@@ -115,6 +152,7 @@ int runWindow(GameSession& session, const RunOptions& options) {
 #else
     (void)session;
     (void)options;
+    (void)opened;
     std::fputs("wakeline: this build has no window; run with --headless\n", stderr);
     return 2;
 #endif
@@ -187,7 +225,9 @@ int runProgram(const RunOptions& options, const char* executable) {
     }
 
     try {
-        GameSession session(settings);
+        OpenedWindow opened;
+        std::unique_ptr<GameSession> started = startSession(settings, options, opened);
+        GameSession& session = *started;
         // Whatever ends the run (frames, seconds, the drivers) and in the window as well.
         if (options.showFrameTime) {
             session.addDriver(std::make_unique<FrameTimeDisplay>());
@@ -222,7 +262,7 @@ int runProgram(const RunOptions& options, const char* executable) {
         if (options.headless) {
             runHeadless(session, options);
         } else {
-            windowResult = runWindow(session, options);
+            windowResult = runWindow(session, options, opened);
         }
         printSummary(session);
         const FramingMonitor* framing = session.driver<FramingMonitor>();

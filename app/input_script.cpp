@@ -7,6 +7,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "app/parse_number.h"
 #include "engine/core/content_error.h"
 #include "engine/core/input_limits.h"
 #include "engine/core/quoted_text.h"
@@ -24,19 +25,6 @@ std::vector<std::string> splitWords(std::string_view line) {
         words.push_back(word);
     }
     return words;
-}
-
-// Whole numbers, or finite reals: "at inf" would never fire and "drag X nan" means nothing.
-template <class Number>
-bool parseNumber(const std::string& text, Number& value) {
-    const char* end = text.data() + text.size();
-    auto [rest, error] = std::from_chars(text.data(), end, value);
-    if constexpr (std::is_floating_point_v<Number>) {
-        if (!std::isfinite(value)) {
-            return false;
-        }
-    }
-    return error == std::errc() && rest == end;
 }
 
 // A line the parser will not read: too long, or holding bytes no script word has (a control
@@ -95,11 +83,13 @@ class LineReader {
     int line_;
 };
 
-std::string formatNumber(double value) {
-    std::ostringstream stream;
-    stream.precision(9);
-    stream << value;
-    return stream.str();
+// The shortest text that reads back to exactly this value, so that a script written out reads
+// back as the same actions (a fixed precision loses digits of a double).
+template <class Number>
+std::string formatNumber(Number value) {
+    char text[64];
+    auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string("0");
 }
 
 // The words of the three phases: keys and the pointer go down and up, fingers begin and end.

@@ -7,24 +7,12 @@
 #include <map>
 #include <type_traits>
 
+#include "app/parse_number.h"
 #include "engine/core/input_limits.h"
 #include "engine/core/quoted_text.h"
 
 namespace wakeline {
 namespace {
-
-// Whole numbers, or finite reals (from_chars reads "inf" and "nan", which no option means).
-template <class Number>
-bool parseNumber(const std::string& text, Number& value) {
-    const char* end = text.data() + text.size();
-    auto [rest, error] = std::from_chars(text.data(), end, value);
-    if constexpr (std::is_floating_point_v<Number>) {
-        if (!std::isfinite(value)) {
-            return false;
-        }
-    }
-    return error == std::errc() && rest == end;
-}
 
 // The longest ad delay worth asking for; anything longer is a load that never answers.
 constexpr double longestAdDelaySeconds = 3600;

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "backends/common/audio_output.h"
@@ -356,23 +358,56 @@ class DesktopLoop {
     int pixelHeight_ = 1;
 };
 
-}  // namespace
-
-int runDesktop(EngineContext& context, const DesktopOptions& options) {
-    DesktopWindow window;
-    std::string error;
+WindowSettings windowSettingsFor(const DesktopOptions& options) {
     WindowSettings settings;
     settings.width = options.windowWidth;
     settings.height = options.windowHeight;
     settings.fullscreen = options.fullscreen;
     // A screenshot is taken at exactly the asked size.
     settings.resizable = options.screenshotFile.empty();
-    if (!window.open(settings, error)) {
-        std::cerr << "desktop: " << error << '\n';
+    return settings;
+}
+
+}  // namespace
+
+int runDesktop(EngineContext& context, const DesktopOptions& options) {
+    DesktopWindow window;
+    std::string error;
+    window.open(windowSettingsFor(options), error);
+    return runDesktop(context, options, window, error);
+}
+
+int runDesktop(EngineContext& context, const DesktopOptions& options, DesktopWindow& window,
+               const std::string& openError) {
+    if (!window.isOpen()) {
+        std::cerr << "desktop: " << (openError.empty() ? "the window is not open" : openError)
+                  << '\n';
         return 1;
     }
     DesktopLoop loop(context, options, window);
     return loop.run();
+}
+
+std::unique_ptr<DesktopWindow> openWindowWhile(const DesktopOptions& options,
+                                               const std::function<void()>& work,
+                                               std::string& error) {
+    auto window = std::make_unique<DesktopWindow>();
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    window->open(windowSettingsFor(options), error);
+    // The join orders everything the work did before whatever this thread does next.
+    worker.join();
+    if (failure) {
+        window.reset();
+        std::rethrow_exception(failure);
+    }
+    return window;
 }
 
 }  // namespace wakeline::desktop

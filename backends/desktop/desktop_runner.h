@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/actions/input_actions.h"
@@ -12,6 +13,8 @@ class Runtime;
 }  // namespace wakeline
 
 namespace wakeline::desktop {
+
+class DesktopWindow;
 
 // Times of one frame, for the timing report: the whole runtime frame less the drawing, and the
 // drawing (scene, image effects, interface) up to the swap.
@@ -60,5 +63,18 @@ struct DesktopOptions {
 // sound device the game runs silent and says so once. Needs the render module (its render system
 // drives the drawing); the input, interface and audio modules are used when registered.
 int runDesktop(EngineContext& context, const DesktopOptions& options);
+// The same in a window opened beforehand (by openWindowWhile); one that did not open fails the
+// run with its cause.
+int runDesktop(EngineContext& context, const DesktopOptions& options, DesktopWindow& window,
+               const std::string& openError = {});
+
+// Opens the window for these options on the calling thread while work (the first scene's load)
+// runs on another, so that the window system and the graphics driver start while the game loads;
+// both are done on return. The work must not touch SDL or the window. An exception it throws is
+// thrown again here, once the window is closed again. A window that could not open comes back
+// closed (isOpen() false) with the cause in error.
+std::unique_ptr<DesktopWindow> openWindowWhile(const DesktopOptions& options,
+                                               const std::function<void()>& work,
+                                               std::string& error);
 
 }  // namespace wakeline::desktop

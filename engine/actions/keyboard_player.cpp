@@ -57,10 +57,10 @@ void KeyboardPlayer::keyEvent(Input& input, const InputEvent& event) {
 
 void KeyboardPlayer::press(Input& input, Key key, const InputAction& action) {
     // One finger per bound key, numbered in the table's key order.
-    int id = firstFinger;
-    while (actions_.keys()[static_cast<std::size_t>(id - firstFinger)].key != key) {
-        ++id;
-    }
+    const std::vector<KeyBinding>& keys = actions_.keys();
+    const auto bound = std::find_if(
+        keys.begin(), keys.end(), [key](const KeyBinding& binding) { return binding.key == key; });
+    const int id = firstFinger + static_cast<int>(bound - keys.begin());
     if (action.gesture == Gesture::swipeUp || action.gesture == Gesture::swipeDown) {
         Stroke stroke;
         stroke.direction = action.gesture == Gesture::swipeUp ? 1.0f : -1.0f;

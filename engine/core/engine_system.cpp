@@ -20,6 +20,8 @@ std::string_view frameStageName(FrameStage stage) {
             return "services";
         case FrameStage::render:
             return "render";
+        case FrameStage::frameEnd:
+            return "frameEnd";
     }
     return "unknown";
 }

@@ -23,6 +23,7 @@ enum class FrameStage {
     audio,      // mixes the frame's sound, which follows the poses
     services,   // the platform's stand-in services with clocks of their own (ads, analytics)
     render,     // draws the frame
+    frameEnd,   // destroyed objects go, a requested scene switches (sceneUnloading)
 };
 
 // "input", "interface", ... as in the enum.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/content/content_loader.h"
 #include "tests/engine/content/content_fixture.h"
 
 namespace wakeline::testing {
@@ -212,6 +213,41 @@ TEST_F(InstanceOverrides, PathsNameTheTemplateBeforeRenames) {
         "FrontSeat/Cushion": {"name": "Pad"}}}]})");
     ASSERT_TRUE(loadScene("scenes/test.json")) << lastError();
     EXPECT_NE(find("Boat/Bench/Pad"), nullptr);
+}
+
+// A load lasts as many frames as it has objects, whether they are written out or copied from a
+// template, so moving content into templates does not change how a run unfolds.
+TEST_F(InstanceTest, AsynchronousLoadPacesCopiesLikeWrittenObjects) {
+    std::string children;
+    for (int index = 0; index < 3 * ContentLoader::objectsPerStep; ++index) {
+        children +=
+            std::string(index ? "," : "") + R"({"name": "Buoy)" + std::to_string(index) + R"("})";
+    }
+    const std::string fleet = R"({"name": "Fleet", "children": [)" + children + "]}";
+    write("templates/fleet.json", R"({"object": )" + fleet + "}");
+    write("scenes/copied.json",
+          R"({"objects": [{"template": "templates/fleet.json"}, {"name": "Last"}]})");
+    write("scenes/written.json", R"({"objects": [)" + fleet + R"(, {"name": "Last"}]})");
+    write("scenes/first.json", R"({"objects": [{"name": "First"}]})");
+    engine.runtime.scenes().setBuildList({SceneEntry{"First", "scenes/first.json"},
+                                          SceneEntry{"Copied", "scenes/copied.json"},
+                                          SceneEntry{"Written", "scenes/written.json"}});
+    ASSERT_TRUE(engine.runtime.scenes().loadNow(0));
+    auto framesToLoad = [&](const std::string& name) {
+        auto operation = engine.runtime.scenes().loadSceneAsync(name);
+        std::vector<float> progress;
+        while (!operation->isDone() && progress.size() < 100) {
+            engine.runtime.runFrame(1.0f / 30.0f);
+            progress.push_back(operation->progress());
+        }
+        return progress;
+    };
+    const std::vector<float> written = framesToLoad("Written");
+    const std::vector<float> copied = framesToLoad("Copied");
+    EXPECT_GT(written.size(), 4u) << "the work spreads over several frames";
+    EXPECT_EQ(copied, written) << "the same frames, the same progress";
+    ASSERT_NE(find("Fleet/Buoy0"), nullptr);
+    EXPECT_NE(find("Last"), nullptr);
 }
 
 // A scene file is parsed once per run, yet an edit made while the program runs shows on the next

@@ -59,7 +59,8 @@ struct AimCase {
     Vector3 expectedPoint;  // what the camera faces once settled (horizontally)
 };
 
-TEST_F(CamerasTest, ChaseCameraAimedAtASiblingFacesItKeepingTheAnchorsPitchAndRoll) {
+// A runtime of its own per case (one runtime at a time), so not the fixture.
+TEST(ChaseCameraAimTest, AimedAtASiblingFacesItKeepingTheAnchorsPitchAndRoll) {
     const AimCase cases[] = {
         {"the sibling itself", "JetSki", {}, {0, 0, 0}},
         {"shifted in the rig's frame", "JetSki", {0, 0, 6}, {6, 0, 0}},
@@ -67,7 +68,8 @@ TEST_F(CamerasTest, ChaseCameraAimedAtASiblingFacesItKeepingTheAnchorsPitchAndRo
     };
     for (const AimCase& test : cases) {
         SCOPED_TRACE(test.what);
-        Scene& world = runtime.scenes().loadEmpty("Test");
+        Runtime local;
+        Scene& world = local.scenes().loadEmpty("Test");
         Transform& rig = world.createObject("Rig").transform();
         // The rig faces +x, so its local +z offset lies along world +x.
         rig.setPositionAndRotation({}, Quaternion::fromEuler(0, 90, 0));
@@ -81,7 +83,9 @@ TEST_F(CamerasTest, ChaseCameraAimedAtASiblingFacesItKeepingTheAnchorsPitchAndRo
         chase.aimAt = test.aimAt;
         chase.aimOffset = test.aimOffset;
         chase.snapToTarget();
-        runFrames(120);
+        for (int index = 0; index < 120; ++index) {
+            local.runFrame(frame);
+        }
         const Transform& view = viewer.transform();
         const Quaternion anchorRotation = cameraAnchor.rotation();
         if (test.aimAt == "Nothing") {
