@@ -60,6 +60,9 @@ class Collider : public Behaviour {
     // 0 while there is no shape in the world.
     ShapeId shapeId_ = 0;
     Rigidbody* body_ = nullptr;
+    // Places in the system's lists of all colliders and of static ones; -1 while out.
+    int allSlot_ = -1;
+    int staticSlot_ = -1;
     // A static collider's own body.
     BodyId staticBody_;
     // Of a static collider: its object's world pose as last given to the world. Of a collider on

@@ -68,10 +68,10 @@ PhysicsSystem::~PhysicsSystem() {
         body->system_ = nullptr;
         body->body_ = {};
     }
-    for (Collider* collider : colliders_) {
-        collider->system_ = nullptr;
-        collider->shapeId_ = 0;
-    }
+    colliders_.forEach([](Collider& collider) {
+        collider.system_ = nullptr;
+        collider.shapeId_ = 0;
+    });
     for (Joint* joint : joints_) {
         joint->system_ = nullptr;
         joint->joint_ = {};
@@ -237,14 +237,14 @@ void PhysicsSystem::bodyKindChanged(Rigidbody& body) {
 void PhysicsSystem::addCollider(Collider& collider) {
     assert(collider.system_ == nullptr && "the collider already takes part");
     collider.system_ = this;
-    colliders_.push_back(&collider);
+    colliders_.push(collider);
     attach(collider);
     dispatcher_.run();
 }
 
 void PhysicsSystem::removeCollider(Collider& collider) {
     detach(collider);
-    std::erase(colliders_, &collider);
+    colliders_.erase(collider);
     collider.system_ = nullptr;
     dispatcher_.run();
 }
@@ -292,7 +292,7 @@ void PhysicsSystem::attach(Collider& collider) {
     if (collider.body_ != nullptr) {
         collider.body_->colliders_.push_back(&collider);
     } else {
-        staticColliders_.push_back(&collider);
+        staticColliders_.push(collider);
     }
     addShape(collider);
 }
@@ -302,8 +302,9 @@ void PhysicsSystem::detach(Collider& collider) {
     if (collider.body_ != nullptr) {
         std::erase(collider.body_->colliders_, &collider);
         collider.body_ = nullptr;
-    } else {
-        std::erase(staticColliders_, &collider);
+    } else if (staticColliders_.contains(collider)) {
+        // Not when its body left while it was on its way out too: it was then attached nowhere.
+        staticColliders_.erase(collider);
     }
 }
 
@@ -468,24 +469,24 @@ void PhysicsSystem::pushTransforms() {
             }
         }
     }
-    for (Collider* collider : staticColliders_) {
-        if (collider->shapeId_ == 0) {
-            continue;
+    staticColliders_.forEach([&](Collider& collider) {
+        if (collider.shapeId_ == 0) {
+            return;
         }
-        followLayer(*collider);
-        const Transform& transform = collider->transform();
-        if (transform.worldChangeCount() == collider->placedChanges_) {
-            continue;
+        followLayer(collider);
+        const Transform& transform = collider.transform();
+        if (transform.worldChangeCount() == collider.placedChanges_) {
+            return;
         }
         const Vector3 position = transform.position();
         const Quaternion rotation = transform.rotation();
-        collider->placedChanges_ = transform.worldChangeCount();
-        if (position != collider->placedPosition_ || rotation != collider->placedRotation_) {
-            world_->setBodyTransform(collider->staticBody_, position, rotation);
-            collider->placedPosition_ = position;
-            collider->placedRotation_ = rotation;
+        collider.placedChanges_ = transform.worldChangeCount();
+        if (position != collider.placedPosition_ || rotation != collider.placedRotation_) {
+            world_->setBodyTransform(collider.staticBody_, position, rotation);
+            collider.placedPosition_ = position;
+            collider.placedRotation_ = rotation;
         }
-    }
+    });
 }
 
 void PhysicsSystem::pullTransforms() {

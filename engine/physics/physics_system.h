@@ -10,14 +10,15 @@
 #include "engine/core/engine_system.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/contact_dispatcher.h"
+#include "engine/physics/join_order_list.h"
 #include "engine/physics/layer_collision_matrix.h"
 #include "engine/physics/physics_handles.h"
 #include "engine/physics/raycast_hit.h"
 
 namespace wakeline {
 
-class Collider;
 class GameObject;
 class Joint;
 class PhysicsWorld;
@@ -74,7 +75,7 @@ class PhysicsSystem final : public EngineSystem {
                  bool includeTriggers, RaycastHit* hit = nullptr) const;
 
     int rigidbodyCount() const { return static_cast<int>(bodies_.size()); }
-    int colliderCount() const { return static_cast<int>(colliders_.size()); }
+    int colliderCount() const { return colliders_.size(); }
     // Collider pairs touching after the latest step.
     int contactPairCount() const;
 
@@ -119,8 +120,9 @@ class PhysicsSystem final : public EngineSystem {
     ContactDispatcher dispatcher_;
     // In the order they joined.
     std::vector<Rigidbody*> bodies_;
-    std::vector<Collider*> staticColliders_;
-    std::vector<Collider*> colliders_;
+    // Thousands go at a teardown: each leaves in constant time.
+    JoinOrderList<Collider, &Collider::staticSlot_> staticColliders_;
+    JoinOrderList<Collider, &Collider::allSlot_> colliders_;
     std::vector<Joint*> joints_;
     std::unordered_map<ShapeId, Collider*> byShape_;
     ShapeId nextShapeId_ = 1;
