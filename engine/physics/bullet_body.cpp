@@ -20,6 +20,18 @@ bool isSolidConvex(const BulletShape& shape) {
     return shape.ownObject() == nullptr;
 }
 
+class WakeDynamicBodies final : public btBroadphaseAabbCallback {
+  public:
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object->getActivationState() == ISLAND_SLEEPING &&
+            !object->isStaticOrKinematicObject()) {
+            object->activate();
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 BulletBody::BulletBody(btDiscreteDynamicsWorld& world, const LayerCollisionMatrix& matrix,
@@ -37,6 +49,7 @@ BulletBody::BulletBody(btDiscreteDynamicsWorld& world, const LayerCollisionMatri
     info.m_startWorldTransform = toBullet(desc.position, desc.rotation);
     core_ = std::make_unique<btRigidBody>(info);
     core_->setUserPointer(&coreTag_);
+    core_->setSleepingThresholds(restingSpeed, restingTurnSpeed);
     setDrag(drag_, angularDrag_);
     coreTag_.body = this;
     applyMassAndKind();
@@ -77,6 +90,7 @@ void BulletBody::setShapeLayer(BulletShape& shape, int layer) {
 }
 
 void BulletBody::setSphereRadius(BulletShape& shape, float radiusUnits) {
+    wakeNeighbours();
     shape.setSphereRadius(radiusUnits);
     if (compound_) {
         for (int child = 0; child < compound_->getNumChildShapes(); ++child) {
@@ -87,6 +101,7 @@ void BulletBody::setSphereRadius(BulletShape& shape, float radiusUnits) {
     }
     applyMassAndKind();
     updateAabbs();
+    wakeNeighbours();
     // Without this a shrunk sphere keeps the points of its larger self until something moves.
     dropPairs();
 }
@@ -99,6 +114,7 @@ void BulletBody::setShapeLocalTransform(BulletShape& shape, const btTransform& l
         rebuild();
         return;
     }
+    wakeNeighbours();
     if (compound_ && isSolidConvex(shape)) {
         for (int child = 0; child < compound_->getNumChildShapes(); ++child) {
             if (compound_->getChildShape(child) == &shape.collisionShape()) {
@@ -109,6 +125,8 @@ void BulletBody::setShapeLocalTransform(BulletShape& shape, const btTransform& l
     }
     followCore();
     updateAabbs();
+    wake();
+    wakeNeighbours();
 }
 
 void BulletBody::dropPairs() {
@@ -134,6 +152,7 @@ void BulletBody::refreshLayers() {
 }
 
 void BulletBody::place(Vector3 position, Quaternion rotation) {
+    wakeNeighbours();
     btTransform transform = toBullet(position, rotation);
     core_->setWorldTransform(transform);
     // A kinematic body keeps its previous placement as the start of the move, so that Bullet
@@ -143,6 +162,8 @@ void BulletBody::place(Vector3 position, Quaternion rotation) {
     }
     followCore();
     updateAabbs();
+    wake();
+    wakeNeighbours();
 }
 
 void BulletBody::followCore() {
@@ -161,17 +182,20 @@ void BulletBody::setMassKg(float massKg) {
     assert(massKg > 0 && "a body needs a mass above zero");
     massKg_ = massKg;
     applyMassAndKind();
+    wake();
 }
 
 void BulletBody::setUseGravity(bool useGravity) {
     useGravity_ = useGravity;
     applyGravity();
+    wake();
 }
 
 void BulletBody::setDrag(float drag, float angularDrag) {
     drag_ = drag;
     angularDrag_ = angularDrag;
     core_->setDamping(bulletDamping(drag, stepSeconds_), bulletDamping(angularDrag, stepSeconds_));
+    wake();
 }
 
 void BulletBody::rebuild() {
@@ -197,6 +221,7 @@ void BulletBody::leaveWorld() {
     if (!core_->isInWorld()) {
         return;
     }
+    wakeNeighbours();
     for (const auto& shape : shapes_) {
         if (btRigidBody* object = shape->ownObject(); object != nullptr && object->isInWorld()) {
             world_.removeRigidBody(object);
@@ -215,6 +240,7 @@ void BulletBody::joinWorld() {
         }
     }
     applyGravity();
+    wakeNeighbours();
 }
 
 void BulletBody::buildCoreShape() {
@@ -288,6 +314,22 @@ void BulletBody::updateAabbs() {
     for (const auto& shape : shapes_) {
         if (btRigidBody* object = shape->ownObject(); object != nullptr) {
             world_.updateSingleAabb(object);
+        }
+    }
+}
+
+void BulletBody::wakeNeighbours() {
+    WakeDynamicBodies wakeEach;
+    btBroadphaseInterface& broadphase = *world_.getBroadphase();
+    auto wakeAround = [&](const btCollisionObject& object) {
+        if (const btBroadphaseProxy* proxy = object.getBroadphaseHandle(); proxy != nullptr) {
+            broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, wakeEach);
+        }
+    };
+    wakeAround(*core_);
+    for (const auto& shape : shapes_) {
+        if (const btRigidBody* object = shape->ownObject(); object != nullptr) {
+            wakeAround(*object);
         }
     }
 }

@@ -48,6 +48,9 @@ class BulletBody {
     void dropPairs();
 
     btRigidBody& core() { return *core_; }
+    bool isSleeping() const { return core_->getActivationState() == ISLAND_SLEEPING; }
+    // A dynamic body asleep starts moving again: after a velocity, a force or a setting changed.
+    void wake() { core_->activate(); }
     const btRigidBody& core() const { return *core_; }
     void place(Vector3 position, Quaternion rotation);
     // Brings the own objects to the core's placement: after each step for dynamic bodies.
@@ -72,6 +75,10 @@ class BulletBody {
     void applyMassAndKind();
     void applyGravity();
     void updateAabbs();
+    // Wakes the dynamic bodies whose bounds meet this body's as the broadphase has them: called
+    // before and after the body moves, changes shape or leaves, so that nothing sleeps on
+    // something that moved or went away.
+    void wakeNeighbours();
 
     btDiscreteDynamicsWorld& world_;
     const LayerCollisionMatrix& matrix_;

@@ -9,11 +9,24 @@
 namespace wakeline {
 
 // Static objects sleep: Bullet then leaves their bounds alone each step (they are refreshed when
-// the object is placed) and still tests them against every awake object. The others never sleep,
-// so a body moved by its transform keeps reporting contacts.
+// the object is placed) and still tests them against every awake object. Kinematic ones never
+// sleep, so a body moved by its transform keeps reporting contacts and wakes what it touches.
+// Dynamic ones start awake and fall asleep once they have rested for two seconds.
 inline int activationStateFor(BodyKind kind) {
-    return kind == BodyKind::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION;
+    switch (kind) {
+        case BodyKind::Static:
+            return ISLAND_SLEEPING;
+        case BodyKind::Kinematic:
+            return DISABLE_DEACTIVATION;
+        case BodyKind::Dynamic:
+            break;
+    }
+    return ACTIVE_TAG;
 }
+
+// Below these a dynamic body counts as resting (units and radians per second).
+inline constexpr float restingSpeed = 0.1f;
+inline constexpr float restingTurnSpeed = 0.1f;
 
 class BulletBody;
 class BulletShape;

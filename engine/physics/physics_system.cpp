@@ -491,7 +491,8 @@ void PhysicsSystem::pushTransforms() {
 
 void PhysicsSystem::pullTransforms() {
     for (Rigidbody* body : bodies_) {
-        if (body->isKinematic_) {
+        // A sleeping body has not moved.
+        if (body->isKinematic_ || world_->isSleeping(body->body_)) {
             continue;
         }
         Transform& transform = body->transform();

@@ -103,7 +103,7 @@ void PhysicsWorld::step() {
     // No sub-steps: exactly one internal step of stepSeconds, whatever the clock says.
     state_->world.stepSimulation(state_->stepSeconds, 0, state_->stepSeconds);
     state_->bodies.forEach([](BodyId, std::unique_ptr<BulletBody>& body) {
-        if (body->kind() == BodyKind::Dynamic) {
+        if (body->kind() == BodyKind::Dynamic && !body->isSleeping()) {
             body->followCore();
         }
     });
@@ -230,6 +230,10 @@ Quaternion PhysicsWorld::bodyRotation(BodyId id) const {
     return fromBullet(state_->body(id).core().getWorldTransform().getRotation());
 }
 
+bool PhysicsWorld::isSleeping(BodyId id) const {
+    return state_->body(id).kind() == BodyKind::Dynamic && state_->body(id).isSleeping();
+}
+
 void PhysicsWorld::setBodyTransform(BodyId id, Vector3 position, Quaternion rotation) {
     state_->body(id).place(position, rotation);
 }
@@ -276,6 +280,7 @@ void PhysicsWorld::setVelocity(BodyId id, Vector3 velocity) {
     BulletBody& body = state_->body(id);
     if (body.kind() == BodyKind::Dynamic) {
         body.core().setLinearVelocity(toBullet(velocity));
+        body.wake();
     }
 }
 
@@ -287,6 +292,7 @@ void PhysicsWorld::setAngularVelocity(BodyId id, Vector3 radiansPerSecond) {
     BulletBody& body = state_->body(id);
     if (body.kind() == BodyKind::Dynamic) {
         body.core().setAngularVelocity(toBullet(radiansPerSecond));
+        body.wake();
     }
 }
 
@@ -297,6 +303,7 @@ void PhysicsWorld::addForceAtPosition(BodyId id, Vector3 forceNewtons, Vector3 w
         // Bullet keeps it until the end of the next step and scales it by step / mass there.
         core.applyForce(toBullet(forceNewtons),
                         toBullet(worldPoint) - core.getCenterOfMassPosition());
+        body.wake();
     }
 }
 
@@ -304,6 +311,7 @@ void PhysicsWorld::addVelocityChange(BodyId id, Vector3 deltaVelocity) {
     BulletBody& body = state_->body(id);
     if (body.kind() == BodyKind::Dynamic) {
         body.core().setLinearVelocity(body.core().getLinearVelocity() + toBullet(deltaVelocity));
+        body.wake();
     }
 }
 
@@ -312,6 +320,7 @@ void PhysicsWorld::addImpulseAtPosition(BodyId id, Vector3 impulse, Vector3 worl
     if (body.kind() == BodyKind::Dynamic) {
         btRigidBody& core = body.core();
         core.applyImpulse(toBullet(impulse), toBullet(worldPoint) - core.getCenterOfMassPosition());
+        body.wake();
     }
 }
 

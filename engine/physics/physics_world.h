@@ -21,9 +21,12 @@ namespace wakeline {
 //
 // Each body carries any number of shapes; contacts are tracked per shape pair and reported as
 // begin/end events after each step, for every pair in which at least one body is dynamic or
-// kinematic (kinematic against static included; static against static never). Dynamic and
-// kinematic bodies never sleep, so a body moved by its transform keeps reporting contacts; the
-// bounds of static bodies are worked out only when they are placed.
+// kinematic (kinematic against static included; static against static never). Kinematic
+// bodies never sleep, so a body moved by its transform keeps reporting contacts; the bounds of
+// static bodies are worked out only when they are placed. A dynamic body that has rested for two
+// seconds sleeps (it is neither moved nor tested, and its contacts stand as they were) until it
+// is touched by a moving body, pushed, given a velocity, placed or changed, or until a body beside
+// it moves, changes its shapes or goes.
 //
 // Using a stale or empty BodyId, an unknown ShapeId or an out-of-range layer is a programmer
 // mistake and asserts.
@@ -77,6 +80,8 @@ class PhysicsWorld {
     void setBodyKind(BodyId body, BodyKind kind);
     Vector3 bodyPosition(BodyId body) const;
     Quaternion bodyRotation(BodyId body) const;
+    // Only dynamic bodies sleep.
+    bool isSleeping(BodyId body) const;
     // Kinematic bodies move there over the next step (pushing what is in the way, velocity derived
     // from the move); static and dynamic bodies are placed there at once.
     void setBodyTransform(BodyId body, Vector3 position, Quaternion rotation);

@@ -69,6 +69,10 @@ void Rigidbody::setIsKinematic(bool isKinematic) {
     }
 }
 
+bool Rigidbody::isSleeping() const {
+    return takesPart() && system_->world().isSleeping(body_);
+}
+
 Vector3 Rigidbody::velocity() const {
     return takesPart() ? system_->world().velocity(body_) : velocity_;
 }

@@ -24,7 +24,7 @@ enum class ForceMode { force, acceleration, impulse, velocityChange };
 // into the transform after every physics step; kinematic ones follow their transform, pushing
 // dynamic bodies aside. The colliders on the object and on descendants without a body of their
 // own make its shape. A pose set on the transform by a behaviour is taken over before the next
-// step (a dynamic body keeps its velocity). Bodies never sleep.
+// step (a dynamic body keeps its velocity). A dynamic body at rest sleeps (see PhysicsWorld).
 //
 // Values set while the object is inactive are kept and used when it takes part again; velocities
 // and forces act only while it takes part.
@@ -52,6 +52,9 @@ class Rigidbody final : public Component {
     // Radians per second about world axes.
     Vector3 angularVelocity() const;
     void setAngularVelocity(Vector3 radiansPerSecond);
+    // A dynamic body taking part that has come to rest and is left out of the steps until
+    // something wakes it.
+    bool isSleeping() const;
 
     // Through the body's origin (its centre of mass).
     void addForce(Vector3 force, ForceMode mode = ForceMode::force);

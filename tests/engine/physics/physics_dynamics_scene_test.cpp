@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/fixed_joint.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
@@ -322,6 +324,47 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PhysicsSceneJointChain,
                                            JointCase{"Hinge", "HingeJoint"},
                                            JointCase{"Fixed", "FixedJoint"}),
                          CaseName());
+
+struct FloorChange {
+    const char* name;
+    std::function<void(GameObject& floor)> change;
+};
+
+class PhysicsSceneSleepingCrate : public PhysicsSceneFixture,
+                                  public ::testing::WithParamInterface<FloorChange> {};
+
+// A crate asleep on a static floor falls once the floor is moved, switched off or destroyed.
+TEST_P(PhysicsSceneSleepingCrate, FallsWhenTheFloorUnderItChanges) {
+    loadPhysicsScene(R"([
+        {"name": "Floor", "position": [0, -0.5, 0], "scale": [10, 1, 10], "components": [
+            {"type": "BoxCollider"}]},
+        {"name": "Crate", "position": [0, 0.5, 0], "components": [
+            {"type": "Rigidbody"}, {"type": "BoxCollider"}]}
+    ])");
+    step(250);
+    ASSERT_TRUE(component<Rigidbody>("Crate").isSleeping());
+    const float restY = object("Crate").transform().position().y;
+
+    GetParam().change(object("Floor"));
+    step(30);
+    EXPECT_LT(object("Crate").transform().position().y, restY - 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PhysicsSceneSleepingCrate,
+    ::testing::Values(FloorChange{"Moved",
+                                  [](GameObject& floor) {
+                                      floor.transform().setPosition({0, -9, 0});
+                                  }},
+                      FloorChange{"Deactivated", [](GameObject& floor) { floor.setActive(false); }},
+                      FloorChange{"ColliderDisabled",
+                                  [](GameObject& floor) {
+                                      floor.getComponent<BoxCollider>()->setEnabled(false);
+                                  }},
+                      FloorChange{
+                          "Destroyed",
+                          [](GameObject& floor) { floor.scene().runtime().destroy(floor); }}),
+    CaseName());
 
 }  // namespace
 }  // namespace wakeline::testing
