@@ -35,9 +35,10 @@ class WakeDynamicBodies final : public btBroadphaseAabbCallback {
 }  // namespace
 
 BulletBody::BulletBody(btDiscreteDynamicsWorld& world, const LayerCollisionMatrix& matrix,
-                       const BodyDesc& desc, float stepSeconds)
+                       const BodyDesc& desc, float stepSeconds, const bool& anyAsleep)
     : world_(world),
       matrix_(matrix),
+      anyAsleep_(anyAsleep),
       stepSeconds_(stepSeconds),
       kind_(desc.kind),
       massKg_(desc.massKg),
@@ -319,6 +320,9 @@ void BulletBody::updateAabbs() {
 }
 
 void BulletBody::wakeNeighbours() {
+    if (!anyAsleep_) {
+        return;
+    }
     WakeDynamicBodies wakeEach;
     btBroadphaseInterface& broadphase = *world_.getBroadphase();
     auto wakeAround = [&](const btCollisionObject& object) {

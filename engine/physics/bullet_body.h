@@ -23,9 +23,10 @@ namespace wakeline {
 // otherwise, and empty when there is none. The centre of mass is the body's origin.
 class BulletBody {
   public:
-    // The world and the matrix must outlive the body.
+    // The world, the matrix and the flag must outlive the body. anyAsleep says whether some
+    // dynamic body of the world may be asleep: while none is, there is nobody to wake.
     BulletBody(btDiscreteDynamicsWorld& world, const LayerCollisionMatrix& matrix,
-               const BodyDesc& desc, float stepSeconds);
+               const BodyDesc& desc, float stepSeconds, const bool& anyAsleep);
     // Joints on the core must be gone first.
     ~BulletBody();
     BulletBody(const BulletBody&) = delete;
@@ -82,6 +83,7 @@ class BulletBody {
 
     btDiscreteDynamicsWorld& world_;
     const LayerCollisionMatrix& matrix_;
+    const bool& anyAsleep_;
     float stepSeconds_;
     BodyKind kind_;
     float massKg_;

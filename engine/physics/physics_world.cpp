@@ -82,6 +82,8 @@ struct PhysicsWorld::State {
     BulletLayerOverlapFilter overlapFilter;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    // Read by the bodies: declared before them.
+    bool anyAsleep = false;
     SlotTable<std::unique_ptr<BulletBody>, BodyId> bodies;
     SlotTable<Joint, JointId> joints;
     std::unordered_map<ShapeId, ShapeEntry> shapes;
@@ -102,8 +104,15 @@ float PhysicsWorld::stepSeconds() const {
 void PhysicsWorld::step() {
     // No sub-steps: exactly one internal step of stepSeconds, whatever the clock says.
     state_->world.stepSimulation(state_->stepSeconds, 0, state_->stepSeconds);
-    state_->bodies.forEach([](BodyId, std::unique_ptr<BulletBody>& body) {
-        if (body->kind() == BodyKind::Dynamic && !body->isSleeping()) {
+    // Bodies fall asleep only in a step: until the next one this tells whether any may be.
+    state_->anyAsleep = false;
+    state_->bodies.forEach([&](BodyId, std::unique_ptr<BulletBody>& body) {
+        if (body->kind() != BodyKind::Dynamic) {
+            return;
+        }
+        if (body->isSleeping()) {
+            state_->anyAsleep = true;
+        } else {
             body->followCore();
         }
     });
@@ -138,8 +147,8 @@ void PhysicsWorld::setLayerCollisionMatrix(const LayerCollisionMatrix& matrix) {
 }
 
 BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
-    return state_->bodies.insert(
-        std::make_unique<BulletBody>(state_->world, state_->matrix, desc, state_->stepSeconds));
+    return state_->bodies.insert(std::make_unique<BulletBody>(
+        state_->world, state_->matrix, desc, state_->stepSeconds, state_->anyAsleep));
 }
 
 void PhysicsWorld::destroyBody(BodyId id) {
