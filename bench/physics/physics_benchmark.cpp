@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -242,6 +243,41 @@ void raycast50UnitsMissingRawBullet(benchmark::State& state) {
     }
 }
 BENCHMARK(raycast50UnitsMissingRawBullet)->Unit(benchmark::kMicrosecond);
+
+// Tearing down a scene of N static box colliders (a course's worth and far beyond), against
+// building it: both should grow in step with N.
+void staticCollidersBuildAndTearDown(benchmark::State& state) {
+    const int colliders = static_cast<int>(state.range(0));
+    EngineContext engine{std::filesystem::temp_directory_path()};
+    registerPhysicsModule(engine);
+    double buildSeconds = 0;
+    double tearDownSeconds = 0;
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        Scene& scene = engine.runtime.scenes().loadEmpty("Colliders");
+        for (int index = 0; index < colliders; ++index) {
+            GameObject& object = scene.createObject("Rock");
+            object.transform().setPosition(
+                {static_cast<float>(index % 100) * 2, 0, static_cast<float>(index / 100) * 2});
+            object.addComponent<BoxCollider>();
+        }
+        engine.runtime.runFrame(0.02f);
+        const auto built = std::chrono::steady_clock::now();
+        engine.runtime.scenes().loadEmpty("Empty");
+        const auto tornDown = std::chrono::steady_clock::now();
+        buildSeconds += std::chrono::duration<double>(built - started).count();
+        tearDownSeconds += std::chrono::duration<double>(tornDown - built).count();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["build_ms"] = buildSeconds / runs * 1e3;
+    state.counters["tearDown_ms"] = tearDownSeconds / runs * 1e3;
+}
+BENCHMARK(staticCollidersBuildAndTearDown)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Keeps each benchmark's time per iteration so that the ratio can be printed at the end: the
 // median when run with repetitions, else the one run.
