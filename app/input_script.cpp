@@ -1,9 +1,9 @@
 #include "app/input_script.h"
 
-#include <charconv>
 #include <fstream>
 #include <sstream>
 
+#include "app/number_text.h"
 #include "engine/core/content_error.h"
 #include "engine/input/key.h"
 
@@ -17,13 +17,6 @@ std::vector<std::string> splitWords(std::string_view line) {
         words.push_back(word);
     }
     return words;
-}
-
-template <class Number>
-bool parseNumber(const std::string& text, Number& value) {
-    const char* end = text.data() + text.size();
-    auto [rest, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && rest == end;
 }
 
 // Reads one line's words; every failure names what was expected.

@@ -1,18 +1,12 @@
 #include "app/run_options.h"
 
-#include <charconv>
 #include <functional>
 #include <map>
 
+#include "app/number_text.h"
+
 namespace wakeline {
 namespace {
-
-template <class Number>
-bool parseNumber(const std::string& text, Number& value) {
-    const char* end = text.data() + text.size();
-    auto [rest, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && rest == end;
-}
 
 // "540x960"
 bool parseWindowSize(const std::string& text, int& width, int& height) {

@@ -1,0 +1,213 @@
+// The browser game in headless Chromium with a phone's screen and touch: the page loads without
+// an error, PLAY is tapped, the ride control held, a swipe up drawn; frames come at the game's
+// rate, the screenshot shows the game, and the saved progress is still there after a reload.
+//
+//   node browser_test.cjs URL MODULES_FOLDER SCREENSHOT_FILE
+//
+// Prints the figures it measured (time to the first frame, frames a second) and exits 0 when
+// every check holds, 1 with the failed checks otherwise.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const [url, modules, screenshotFile] = process.argv.slice(2);
+const puppeteer = require(path.join(modules, 'puppeteer-core'));
+
+// A phone held upright: 360 x 640 CSS pixels at 1.5 device pixels each.
+const phone = {width: 360, height: 640, deviceScaleFactor: 1.5, isMobile: true, hasTouch: true};
+const targetFrameRate = 30;
+const failures = [];
+
+function check(condition, what) {
+  console.log((condition ? 'ok   ' : 'FAIL ') + what);
+  if (!condition) {
+    failures.push(what);
+  }
+}
+
+const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+// Where the game draws a widget, in the page's CSS pixels; null when it is not shown.
+async function widgetPoint(page, target) {
+  return page.evaluate((target) => {
+    const point = Module._malloc(8);
+    const shown = Module.ccall('wakeline_widget_point', 'number', ['string', 'number', 'number'],
+                               [target, point, point + 4]);
+    const x = Module.HEAPF32[point >> 2];
+    const y = Module.HEAPF32[(point >> 2) + 1];
+    Module._free(point);
+    if (!shown) {
+      return null;
+    }
+    // Canvas pixels from the bottom left to CSS pixels from the page's top left.
+    const canvas = Module.canvas;
+    const box = canvas.getBoundingClientRect();
+    return {x: box.left + x * box.width / canvas.width,
+            y: box.top + (canvas.height - y) * box.height / canvas.height};
+  }, target);
+}
+
+async function waitForWidget(page, target, seconds) {
+  for (let waited = 0; waited < seconds * 10; ++waited) {
+    const point = await widgetPoint(page, target);
+    if (point) {
+      return point;
+    }
+    await sleep(100);
+  }
+  return null;
+}
+
+async function tap(page, point) {
+  await page.touchscreen.tap(point.x, point.y);
+}
+
+// The first tutorial lessons stop the ride until their hand or OK is tapped.
+async function passLessons(page) {
+  for (const target of ['#GameHandler.StartMove', '#Tutorial.ReStart']) {
+    const point = await widgetPoint(page, target);
+    if (point) {
+      await tap(page, point);
+      await sleep(300);
+    }
+  }
+}
+
+async function savedText(page) {
+  return page.evaluate(() => {
+    try {
+      return Module.FS.readFile('/saved/progress.txt', {encoding: 'utf8'});
+    } catch (error) {
+      return '';
+    }
+  });
+}
+
+function savedValue(text, key) {
+  const match = new RegExp('^' + key + '\\s*[=: ]\\s*(-?\\d+)', 'm').exec(text);
+  return match ? Number(match[1]) : null;
+}
+
+// Share of the screenshot's pixels unlike the most common colour, and the number of colours.
+async function pictureContent(page, png) {
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const counts = new Map();
+    for (let i = 0; i < pixels.length; i += 4) {
+      const colour = (pixels[i] >> 3) << 10 | (pixels[i + 1] >> 3) << 5 | pixels[i + 2] >> 3;
+      counts.set(colour, (counts.get(colour) || 0) + 1);
+    }
+    const most = Math.max(...counts.values());
+    return {colours: counts.size, otherShare: 1 - most / (pixels.length / 4)};
+  }, png.toString('base64'));
+}
+
+async function main() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wakeline-browser-'));
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+  // Chromium's sandbox cannot start as root; anyone else keeps it.
+  if (process.getuid && process.getuid() === 0) {
+    args.push('--no-sandbox');
+  }
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args,
+  });
+  try {
+    const page = await browser.newPage();
+    const pageErrors = [];
+    page.on('pageerror', (error) => pageErrors.push(String(error)));
+    page.on('console', (message) => {
+      if (message.type() === 'error') {
+        pageErrors.push('console: ' + message.text());
+      }
+    });
+    await page.emulate({userAgent: await browser.userAgent(), viewport: phone});
+
+    await page.goto(url, {waitUntil: 'load'});
+    await page.waitForFunction(() => Module.frames > 0, {timeout: 60000});
+    const firstFrame = await page.evaluate(() => Module.firstFrameMilliseconds);
+    console.log('figure: first frame ' + Math.round(firstFrame) + ' ms after the page was asked for');
+    const canvasPixels = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check(canvasPixels[0] === phone.width * phone.deviceScaleFactor &&
+          canvasPixels[1] === phone.height * phone.deviceScaleFactor,
+          'the canvas fills the phone\'s screen at its pixel ratio (' + canvasPixels.join(' x ') + ')');
+
+    const play = await waitForWidget(page, '#GameHandler.Started', 20);
+    check(play !== null, 'the menu shows PLAY');
+    const counterBefore = savedValue(await savedText(page), 'GameCounter');
+    check(counterBefore !== null, 'the level start is saved (GameCounter ' + counterBefore + ')');
+
+    if (play) {
+      await tap(page, play);
+      await sleep(1500);
+      await passLessons(page);
+      check((await widgetPoint(page, '#GameHandler.Started')) === null, 'PLAY started the ride');
+    }
+
+    const ride = await waitForWidget(page, '#GameHandler.OnMove', 10);
+    check(ride !== null, 'the ride control shows');
+    if (ride) {
+      // Hold to accelerate while counting frames.
+      const framesBefore = await page.evaluate(() => Module.frames);
+      const started = Date.now();
+      await page.touchscreen.touchStart(ride.x, ride.y);
+      await sleep(3000);
+      await page.touchscreen.touchEnd();
+      const framesPerSecond = (await page.evaluate(() => Module.frames) - framesBefore) /
+                              ((Date.now() - started) / 1000);
+      console.log('figure: ' + framesPerSecond.toFixed(1) + ' frames a second while holding');
+      // The game paces itself to its target rate: never faster, and not stalled.
+      check(framesPerSecond <= targetFrameRate * 1.1 && framesPerSecond >= targetFrameRate / 3,
+            'frames come at the target rate of ' + targetFrameRate + ' a second');
+      await passLessons(page);
+
+      // A swipe up from the lower middle, as a thumb flicks.
+      const x = phone.width / 2;
+      await page.touchscreen.touchStart(x, phone.height * 0.75);
+      for (let step = 1; step <= 6; ++step) {
+        await page.touchscreen.touchMove(x, phone.height * (0.75 - step * 0.05));
+        await sleep(16);
+      }
+      await page.touchscreen.touchEnd();
+      await sleep(700);
+    }
+
+    const png = await page.screenshot({type: 'png'});
+    fs.mkdirSync(path.dirname(screenshotFile), {recursive: true});
+    fs.writeFileSync(screenshotFile, png);
+    const content = await pictureContent(page, png);
+    console.log('figure: screenshot ' + screenshotFile + ' (' + content.colours + ' colours)');
+    check(content.colours > 200 && content.otherShare > 0.3, 'the screenshot shows the game');
+
+    // The store writes at once; the browser's storage follows within a frame or two.
+    await sleep(1000);
+    await page.reload({waitUntil: 'load'});
+    await page.waitForFunction(() => Module.frames > 0, {timeout: 60000});
+    const counterAfter = savedValue(await savedText(page), 'GameCounter');
+    check(counterBefore !== null && counterAfter === counterBefore + 1,
+          'after a reload the saved progress is there and counts on (GameCounter ' + counterAfter + ')');
+    check(pageErrors.length === 0, 'no page error' + (pageErrors.length ? ': ' + pageErrors.join('; ') : ''));
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+}
+
+main().then(() => {
+  process.exit(failures.length === 0 ? 0 : 1);
+}, (error) => {
+  console.log('FAIL ' + (error && error.stack || error));
+  process.exit(1);
+});
