@@ -49,6 +49,8 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // SDL's browser sound calls these of emscripten's, which are linked only when asked for.
+  wakelinePageFrameShown__deps: ['$autoResumeAudioContext', '$dynCall'],
   wakelinePageFrameShown: function (frame) {
     Module['frames'] = frame;
     if (frame === 1 && Module['onFirstFrame']) {

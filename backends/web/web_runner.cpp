@@ -87,8 +87,8 @@ class WebLoop {
         runOneFrame(static_cast<float>(frameSeconds));
     }
 
+    // Events wait for the next game frame: a callback that runs none keeps them.
     void pollEvents() {
-        events_.clear();
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             if (event.type == SDL_WINDOWEVENT) {
@@ -138,6 +138,7 @@ class WebLoop {
                 input_->queue(event);
             }
         }
+        events_.clear();
         graphics_.beginFrame(pixelWidth_, pixelHeight_);
         runtime_.runFrame(frameSeconds);
         if (!graphics_.presentedThisFrame()) {

@@ -59,8 +59,11 @@ async function waitForWidget(page, target, seconds) {
   return null;
 }
 
+// A finger's tap lasts a few frames.
 async function tap(page, point) {
-  await page.touchscreen.tap(point.x, point.y);
+  await page.touchscreen.touchStart(point.x, point.y);
+  await sleep(120);
+  await page.touchscreen.touchEnd();
 }
 
 // The first tutorial lessons stop the ride until their hand or OK is tapped.
@@ -108,7 +111,7 @@ async function pictureContent(page, png) {
     }
     const most = Math.max(...counts.values());
     return {colours: counts.size, otherShare: 1 - most / (pixels.length / 4)};
-  }, png.toString('base64'));
+  }, Buffer.from(png).toString('base64'));
 }
 
 async function main() {
@@ -127,8 +130,12 @@ async function main() {
   try {
     const page = await browser.newPage();
     const pageErrors = [];
-    page.on('pageerror', (error) => pageErrors.push(String(error)));
+    page.on('pageerror', (error) => {
+      console.log('page error: ' + error);
+      pageErrors.push(String(error));
+    });
     page.on('console', (message) => {
+      console.log('page: ' + message.text());
       if (message.type() === 'error') {
         pageErrors.push('console: ' + message.text());
       }
@@ -136,7 +143,7 @@ async function main() {
     await page.emulate({userAgent: await browser.userAgent(), viewport: phone});
 
     await page.goto(url, {waitUntil: 'load'});
-    await page.waitForFunction(() => Module.frames > 0, {timeout: 60000});
+    await page.waitForFunction(() => Module.frames > 0, {timeout: 30000});
     const firstFrame = await page.evaluate(() => Module.firstFrameMilliseconds);
     console.log('figure: first frame ' + Math.round(firstFrame) + ' ms after the page was asked for');
     const canvasPixels = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
