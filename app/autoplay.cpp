@@ -133,6 +133,7 @@ void Autoplay::playLevel(GameHandler& handler, const Runtime& runtime) {
             result.levelIndex = handler.LevelCount;
             result.completed = handler.LevelCompleted;
             result.coins = handler.TotalCount;
+            result.rideCoins = handler.LiveCount;
             result.seconds = runtime.time().time - sceneStart_;
             results_.push_back(result);
             if (listener_) {

@@ -20,6 +20,7 @@ struct LevelResult {
     int levelIndex = 0;   // the layout played
     bool completed = false;
     int coins = 0;       // the balance once the level ended
+    int rideCoins = 0;   // coins collected on the ride
     double seconds = 0;  // game time from the scene's start to the end of the level
 };
 

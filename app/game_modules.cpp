@@ -13,12 +13,8 @@
 #include "game/ads/ads_module.h"
 #include "game/effects/effects_module.h"
 #include "game/flow/flow_module.h"
-#include "game/flow/flow_rider_module.h"
 #include "game/progress/progress_module.h"
-#include "game/progress/shop_module.h"
-#include "game/rider/hazards_module.h"
 #include "game/rider/rider_module.h"
-#include "game/rider/swipe_rider_module.h"
 #include "game/wire/wire_module.h"
 #include "platform/ad_network_module.h"
 #include "platform/platform_input_module.h"
@@ -43,12 +39,8 @@ void registerGameModules(EngineContext& context) {
     registerAdNetworkModule(context);
     registerWireModule(context);
     registerRiderModule(context);
-    registerHazardsModule(context);
-    registerSwipeRiderModule(context);
-    registerFlowRiderModule(context);
     registerFlowModule(context);
     registerProgressModule(context);
-    registerShopModule(context);
     registerAdsModule(context);
     registerEffectsModule(context);
     registerDemoBehaviours(context.registry);

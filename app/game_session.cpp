@@ -4,6 +4,7 @@
 
 #include "app/game_modules.h"
 #include "engine/core/content_error.h"
+#include "platform/ad_network.h"
 
 namespace wakeline {
 
@@ -13,6 +14,12 @@ GameSession::GameSession(SessionSettings settings)
     registerGameModules(*context_);
     if (settings.registerMore) {
         settings.registerMore(*context_);
+    }
+    if (auto* network = context_->runtime.service<AdNetwork>();
+        network && settings.devicePlatform) {
+        AdNetworkSettings ads = network->settings();
+        ads.device = *settings.devicePlatform;
+        network->setSettings(ads);
     }
 
     std::filesystem::path saveFile =

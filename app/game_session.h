@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/run_report.h"
 #include "engine/content/engine_context.h"
 #include "engine/storage/progress_store.h"
+#include "platform/ad_network_types.h"
 
 namespace wakeline {
 
@@ -23,6 +25,8 @@ struct SessionSettings {
     std::filesystem::path saveFile;                        // empty: ProgressStore::defaultPath()
     std::vector<std::pair<std::string, int>> savedValues;  // written before the first scene
     std::string scene;                                     // empty: the first of the build list
+    // Whose advertising identifiers the game uses; none: the platform of this build.
+    std::optional<DevicePlatform> devicePlatform;
     // Registers more components before the first scene loads (tests, tools).
     std::function<void(EngineContext&)> registerMore;
 };

@@ -6,6 +6,7 @@
 
 #include "app/autoplay.h"
 #include "app/frame_time_display.h"
+#include "app/framing_monitor.h"
 #include "app/game_session.h"
 #include "app/input_recorder.h"
 #include "app/script_player.h"
@@ -50,9 +51,6 @@ void runHeadless(GameSession& session, const RunOptions& options) {
         session.runUntil([&] { return session.runtime().time().time >= until; }, cap);
     } else {
         long limit = defaultFrameLimit(session);
-        if (options.showFrameTime) {
-            session.addDriver(std::make_unique<FrameTimeDisplay>());
-        }
         if (options.autoplay) {
             limit *= 30;  // level after level, through one wrap of the cycle
         }
@@ -70,8 +68,45 @@ int runWindow(GameSession& session, const RunOptions& options) {
         window.screenshotFile = options.screenshotFile;
         window.screenshotFrames = options.frames.value_or(1);
     }
+    window.captureFolder = options.captureFolder;
+    window.captureEvery = options.captureEvery;
     window.beforeFrame = [&session](Runtime&) { session.beforeFrame(); };
-    return desktop::runDesktop(session.context(), window);
+    const bool endsWithDrivers = options.autoplay;
+    window.finished = [&session, &options, endsWithDrivers] {
+        if (options.frames) {
+            return session.frames() >= *options.frames;
+        }
+        if (options.seconds) {
+            return session.runtime().time().time >= *options.seconds;
+        }
+        return endsWithDrivers && session.driversFinished();
+    };
+    std::ofstream frameLog;
+    if (!options.frameLogFile.empty()) {
+        frameLog.open(options.frameLogFile, std::ios::binary | std::ios::trunc);
+        if (!frameLog) {
+            std::fprintf(stderr, "wakeline: %s: cannot write the file\n",
+                         options.frameLogFile.c_str());
+            return 1;
+        }
+        frameLog << "# frame intervalMs simulationMs drawingMs ride framed\n";
+        const FramingMonitor* framing = session.driver<FramingMonitor>();
+        window.afterFrame = [&frameLog, framing](const desktop::FrameTiming& timing) {
+            char line[128];
+            std::snprintf(line, sizeof line, "%ld %.3f %.3f %.3f %d %d\n", timing.frame,
+                          timing.intervalSeconds * 1000, timing.simulationSeconds * 1000,
+                          timing.renderSeconds * 1000, framing && framing->lastWasRide() ? 1 : 0,
+                          framing && framing->lastWasFramed() ? 1 : 0);
+            frameLog << line;
+        };
+    }
+    int result = desktop::runDesktop(session.context(), window);
+    frameLog.close();
+    if (!options.frameLogFile.empty() && !frameLog) {
+        std::fprintf(stderr, "wakeline: %s: cannot write the file\n", options.frameLogFile.c_str());
+        return 1;
+    }
+    return result;
 #else
     (void)session;
     (void)options;
@@ -82,15 +117,24 @@ int runWindow(GameSession& session, const RunOptions& options) {
 
 void printAutoplaySummary(const Autoplay& autoplay) {
     int completed = 0;
+    int collected = 0;
     double seconds = 0;
     for (const LevelResult& level : autoplay.results()) {
         completed += level.completed ? 1 : 0;
+        collected += level.rideCoins;
         seconds += level.seconds;
     }
     int coins = autoplay.results().empty() ? 0 : autoplay.results().back().coins;
-    std::printf("autoplay: %zu levels played, %d complete, %zu failed, %d coins, %.1f s of play\n",
-                autoplay.results().size(), completed, autoplay.results().size() - completed, coins,
-                seconds);
+    std::printf(
+        "autoplay: %zu levels played, %d complete, %zu failed, %d coins, %d collected on rides, "
+        "%.1f s of play\n",
+        autoplay.results().size(), completed, autoplay.results().size() - completed, coins,
+        collected, seconds);
+}
+
+void printFraming(const FramingMonitor& framing) {
+    std::printf("framing: rider framed in %ld of %ld ride frames (%.1f %%)\n",
+                framing.framedFrames(), framing.rideFrames(), framing.framedFraction() * 100);
 }
 
 void printSummary(const GameSession& session) {
@@ -112,9 +156,21 @@ int runProgram(const RunOptions& options, const char* executable) {
     settings.saveFile = options.saveFile;
     settings.savedValues = options.savedValues;
     settings.scene = options.scene;
+    if (options.platform == "android") {
+        settings.devicePlatform = DevicePlatform::android;
+    } else if (options.platform == "ios") {
+        settings.devicePlatform = DevicePlatform::iOS;
+    } else if (options.platform == "desktop") {
+        settings.devicePlatform = DevicePlatform::other;
+    }
 
     try {
         GameSession session(settings);
+        // Whatever ends the run (frames, seconds, the drivers) and in the window as well.
+        if (options.showFrameTime) {
+            session.addDriver(std::make_unique<FrameTimeDisplay>());
+        }
+        session.addDriver(std::make_unique<FramingMonitor>());
         InputRecorder recorder;
         Input* input = session.runtime().system<Input>();
         if (!options.recordFile.empty() && input) {
@@ -130,8 +186,9 @@ int runProgram(const RunOptions& options, const char* executable) {
                 options.autoplayMode == "crash" ? Autoplay::Mode::crash : Autoplay::Mode::ride,
                 options.autoplayLevels);
             autoplay->onLevel([](const LevelResult& level) {
-                std::printf("level %02d (layout %d): %s, coins %d, %.1f s\n", level.levelNumber,
-                            level.levelIndex, level.completed ? "complete" : "failed", level.coins,
+                std::printf("level %02d (layout %d): %s, coins %d (%d on the ride), %.1f s\n",
+                            level.levelNumber, level.levelIndex,
+                            level.completed ? "complete" : "failed", level.coins, level.rideCoins,
                             level.seconds);
                 std::fflush(stdout);
             });
@@ -144,6 +201,8 @@ int runProgram(const RunOptions& options, const char* executable) {
             windowResult = runWindow(session, options);
         }
         printSummary(session);
+        const FramingMonitor* framing = session.driver<FramingMonitor>();
+        printFraming(*framing);
 
         std::vector<std::string> problems = session.context().runtime.scenes().errors();
         if (auto* script = session.driver<ScriptPlayer>()) {
@@ -159,6 +218,7 @@ int runProgram(const RunOptions& options, const char* executable) {
         if (!options.reportFile.empty()) {
             nlohmann::json report = session.report();
             report["problems"] = problems;
+            framing->report(report["framing"]);
             written = writeText(options.reportFile, report.dump(2) + "\n") && written;
         }
         if (!options.recordFile.empty()) {

@@ -10,10 +10,12 @@
 namespace wakeline {
 namespace {
 
+// A "#" standing alone ends the words: the rest of the line is a comment. A "#" that begins a
+// word is a #Class.Operation target.
 std::vector<std::string> splitWords(std::string_view line) {
     std::vector<std::string> words;
     std::istringstream stream{std::string(line)};
-    for (std::string word; stream >> word;) {
+    for (std::string word; stream >> word && word != "#";) {
         words.push_back(word);
     }
     return words;

@@ -11,10 +11,12 @@ namespace wakeline {
 // An input script: timed actions that go through the real input and interface, one per line.
 //
 //     # comments and blank lines are ignored
-//     at 0.5 click Canvas/MainPanel/Play      at a game time (seconds since start)
-//     wait click #GameHandler.Action          as soon as the target is active in the hierarchy
-//     after 2 release #SkiController.OnStop   real seconds after the previous action
-//     frame 120 pointer down 540 960          at a frame number (what --record writes)
+//     at 0.5 click Canvas/MainPanel/PlayButton  # at a game time (seconds since start)
+//     wait press #GameHandler.OnMove            # as soon as the target is active
+//     after 2 release #GameHandler.OnStop       # real seconds after the previous action
+//     frame 120 pointer down 540 960            # at a frame number (what --record writes)
+//
+// A "#" standing alone after an action starts a comment to the end of the line.
 //
 // Actions:
 //     click TARGET          pointer down on the widget's centre, up on the next frame
@@ -29,8 +31,8 @@ namespace wakeline {
 //                                     bottom left)
 //     touch begin|move|end FINGER X Y  a finger
 //
-// A TARGET is an object path from a scene root (Canvas/MainPanel/Play), @Class.Field (the object
-// that reference field of a Class behaviour points to) or #Class.Operation (the widget whose
+// A TARGET is an object path from a scene root (Canvas/MainPanel/PlayButton), @Class.Field (the
+// object that reference field of a Class behaviour points to) or #Class.Operation (the widget whose
 // click or pointer binding calls that operation of a Class behaviour).
 //
 // Actions run in order: each waits for the one before it.

@@ -42,16 +42,24 @@ Plays Wakeline in a window, or runs it headless for tests and simulations.
   --input SCRIPT      play the timed actions of an input script
   --record FILE       write this session's input as an input script
   --report FILE       write a JSON report of the run ("-" for standard output)
+  --platform NAME     android, ios or desktop: whose advertising identifiers to use (default:
+                      the platform of this build)
   --show-frame-time   show the frame-time display the scenes carry switched off
   --autoplay[=crash]  let the game play itself through nine levels (crash: steer into the
                       first obstacle and stop after that level)
+  --autoplay-levels N levels the autoplay plays (default 9)
   --screenshot FILE   (window) render the given frames, save a PNG and exit
+  --capture-every N   (window) also save every N-th frame as a PNG in --capture-folder
+  --capture-folder D  (window) where --capture-every writes (default: captures)
+  --frame-log FILE    (window) write each frame's interval, simulation and drawing times in
+                      milliseconds and whether it was a ride frame with the rider framed
   --window WxH        (window) window size in pixels (default 540x960)
   --fullscreen        (window) start in fullscreen
   --help              show this text
 
 Headless runs stop after --frames or --seconds; with neither, after the input script or the
-autoplay is done, or after 60 seconds of game time.
+autoplay is done, or after 60 seconds of game time. A window closes by itself after --frames
+or --seconds, or once the autoplay is done.
 )";
 }
 
@@ -78,9 +86,25 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& arguments) {
         {"--report", [&](const std::string& v) { return options.reportFile = v, !v.empty(); }},
         {"--screenshot",
          [&](const std::string& v) { return options.screenshotFile = v, !v.empty(); }},
+        {"--autoplay-levels",
+         [&](const std::string& v) {
+             return parseNumber(v, options.autoplayLevels) && options.autoplayLevels > 0;
+         }},
+        {"--capture-every",
+         [&](const std::string& v) {
+             return parseNumber(v, options.captureEvery) && options.captureEvery > 0;
+         }},
+        {"--capture-folder",
+         [&](const std::string& v) { return options.captureFolder = v, !v.empty(); }},
+        {"--frame-log", [&](const std::string& v) { return options.frameLogFile = v, !v.empty(); }},
         {"--window",
          [&](const std::string& v) {
              return parseWindowSize(v, options.windowWidth, options.windowHeight);
+         }},
+        {"--platform",
+         [&](const std::string& v) {
+             return (v == "android" || v == "ios" || v == "desktop") &&
+                    (options.platform = v, true);
          }},
         {"--set",
          [&](const std::string& v) {
@@ -135,6 +159,8 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& arguments) {
     }
     if (options.frames && options.seconds) {
         parsed.error = "--frames and --seconds: give one of them";
+    } else if (options.captureEvery > 0 && options.captureFolder.empty()) {
+        options.captureFolder = "captures";
     }
     return parsed;
 }

@@ -26,8 +26,14 @@ struct RunOptions {
     int autoplayLevels = 9;    // the first pass of eight layouts and the first after the wrap
     std::vector<std::pair<std::string, int>> savedValues;  // --set KEY=VALUE, in order
     bool showFrameTime = false;
+    // "android", "ios" or "desktop": the platform whose advertising identifiers the game uses;
+    // empty: the one this program was built for.
+    std::string platform;
     // Desktop only.
     std::string screenshotFile;
+    std::string captureFolder;  // with captureEvery > 0: a PNG of every captureEvery-th frame
+    int captureEvery = 0;
+    std::string frameLogFile;  // one line of times per frame
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;

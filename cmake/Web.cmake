@@ -21,10 +21,12 @@ include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/backends/web/compat)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # Programs run by node (the headless game and every test program): the host's file system as
-# it is, the environment of the node process, and main's result as the exit status.
+# it is, the environment of the node process, and main's result as the exit status. Their code
+# is optimised when compiled; -O1 at the link leaves out the whole-program passes, which take
+# longer for each of the many test programs than the tests take to run.
 add_library(wakeline_node_program INTERFACE)
 target_link_options(wakeline_node_program INTERFACE
-  -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
+  -O1 -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
   "--pre-js=${PROJECT_SOURCE_DIR}/backends/web/node_environment.js")
 
 # Gives every executable target below `directory` the node program's settings, except those

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio_source.h"  // AudioSystem keeps a list of them
+#include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scheduler.h"
 #include "engine/ui/text.h"
@@ -258,6 +260,7 @@ void AdNetwork::showFullScreen(Ad& ad) {
         rewarded != nullptr ? settings_.rewardedSeconds : settings_.interstitialSeconds;
     placeScreen(ad);
     updateCountdown();
+    holdSound(true);
     if (settings_.device == DevicePlatform::iOS && iosAppPauseOnBackground_) {
         pausedTimeScale_ = runtime_.timeScale();
         pausedGame_ = true;
@@ -303,7 +306,14 @@ void AdNetwork::finishShowing(bool earned) {
     queue(finished->ad, "closed", [closed] { closed->onAdClosed.raise(); });
 }
 
+void AdNetwork::holdSound(bool held) {
+    if (auto* audio = runtime_.system<AudioSystem>()) {
+        audio->hold(SoundHold::advert, held);
+    }
+}
+
 void AdNetwork::resumeGame() {
+    holdSound(false);
     if (pausedGame_) {
         pausedGame_ = false;
         runtime_.setTimeScale(pausedTimeScale_);

@@ -62,8 +62,10 @@ struct AdNetworkRecord {
 // frame stage after timed sequences (afterUpdate), in the order they came due. Events caused by a
 // handler come in the next frame. One full-screen ad is on the screen at a time.
 //
-// On iOS, with the pause-on-background option on, the game stands still (time scale 0) while a
-// full-screen ad is on the screen, as the application is in the background then.
+// The game's sound is held while a full-screen ad is on the screen and goes on after it, as real
+// ad networks mute the app under their ads. On iOS, with the pause-on-background option on, the
+// game stands still (time scale 0) while a full-screen ad is on the screen, as the application is
+// in the background then.
 class AdNetwork final : public EngineSystem {
   public:
     explicit AdNetwork(Runtime& runtime);
@@ -143,8 +145,9 @@ class AdNetwork final : public EngineSystem {
     void placeScreen(Ad& ad);
     void removeScreen(Ad& ad);
     void finishShowing(bool earned);
-    // Undoes the iOS pause of a full-screen ad.
+    // Ends what showing a full-screen ad held: the sound, and on iOS the game's time.
     void resumeGame();
+    void holdSound(bool held);
     void updateCountdown();
     void deliverEvents();
 

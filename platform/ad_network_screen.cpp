@@ -19,6 +19,7 @@ constexpr Color backdropColor{0.06f, 0.07f, 0.1f, 1};
 constexpr Color panelColor{0.93f, 0.95f, 0.98f, 1};
 constexpr Color accentColor{0.1f, 0.45f, 0.9f, 1};
 constexpr Color inkColor{0.1f, 0.1f, 0.12f, 1};
+constexpr Color testBadgeColor{0.85f, 0.45f, 0.05f, 1};
 
 struct Placement {
     Vector2 anchorMin{0.5f, 0.5f};
@@ -113,10 +114,16 @@ GameObject& buildFullScreenAdPanel(Scene& scene, const std::shared_ptr<Ad>& ad) 
                               {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 1100}, {0, 40}});
     image(card, panelColor, true);
     Transform& inside = card.transform();
-    text(scene, inside, "Title", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {860, 140}, {0, -60}},
+    // A test ad says so, as the networks' own test ads do; identifiers never reach the screen.
+    GameObject& badge =
+        widget(scene, inside, "TestBadge", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {360, 90}, {0, -50}});
+    image(badge, testBadgeColor, false);
+    text(scene, badge.transform(), "Caption", stretched, "TEST AD", 48, Color::white());
+    text(scene, inside, "Title", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {860, 140}, {0, -170}},
          rewarded ? "REWARDED AD" : "ADVERTISEMENT", 72, inkColor);
-    text(scene, inside, "Unit", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {860, 80}, {0, -210}},
-         ad->adUnitId(), 30, inkColor);
+    text(scene, inside, "Body", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {860, 80}, {0, -300}},
+         rewarded ? "Watch to the end for your reward" : "This is a test advertisement", 40,
+         inkColor);
     screen.countdown_ =
         &text(scene, inside, "Countdown",
               {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 120}, {}}, "", 56, inkColor);
@@ -146,7 +153,11 @@ GameObject& buildBannerPanel(Scene& scene, const std::shared_ptr<BannerView>& ba
                                {{0.5f, edge}, {0.5f, edge}, {0.5f, edge}, size, {}});
     image(strip, panelColor, true);
     bindButton(strip, screen, "Tap");
-    text(scene, strip.transform(), "Caption", stretched, "AD  " + banner->adUnitId(), 36, inkColor);
+    GameObject& badge = widget(scene, strip.transform(), "TestBadge",
+                               {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {240, size.y * 0.7f}, {20, 0}});
+    image(badge, testBadgeColor, false);
+    text(scene, badge.transform(), "Caption", stretched, "TEST AD", 36, Color::white());
+    text(scene, strip.transform(), "Caption", stretched, "Test banner", 36, inkColor);
     return root;
 }
 

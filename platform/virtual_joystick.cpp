@@ -63,6 +63,10 @@ void VirtualJoystick::handlePointerUp(const PointerEvent&) {
     setInput({}, {});
 }
 
+void VirtualJoystick::handleEndDrag(const PointerEvent&) {
+    setInput({}, {});
+}
+
 void VirtualJoystick::onDisable() {
     setInput({}, {});
 }

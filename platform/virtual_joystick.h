@@ -14,6 +14,10 @@ namespace wakeline {
 // than deadZone (in radii, measured on the whole offset) reads 0. Releasing, or the widget being
 // disabled, sets both axes back to 0. The optional handle shows the stick's offset, moved up to
 // handleRange radii from the centre.
+//
+// A PointerBinding placed before the stick on the same widget takes the press and its release
+// (touch start and end for the game); the stick then follows the drag and recentres when the drag
+// ends, so it never keeps the last value of a finger that has gone.
 class VirtualJoystick final : public Behaviour, public PointerTarget {
   public:
     float deadZone = 0;
@@ -31,6 +35,7 @@ class VirtualJoystick final : public Behaviour, public PointerTarget {
     void handlePointerDown(const PointerEvent& event) override;
     void handleDrag(const PointerEvent& event) override;
     void handlePointerUp(const PointerEvent& event) override;
+    void handleEndDrag(const PointerEvent& event) override;
 
     void reportState(nlohmann::json& out) const override;
 

@@ -12,6 +12,7 @@
 #include "backends/common/input_translator.h"
 #include "backends/common/ui_drawer.h"
 #include "backends/desktop/desktop_window.h"
+#include "backends/desktop/frame_capture.h"
 #include "backends/desktop/frame_pacer.h"
 #include "backends/desktop/keyboard_player.h"
 #include "backends/desktop/screenshot.h"
@@ -122,6 +123,9 @@ class DesktopLoop {
     }
 
     int run() {
+        if (!openCapture()) {
+            return 1;
+        }
         const int screenshotFrames = options_.screenshotFrames > 0 ? options_.screenshotFrames : 1;
         while (pollWindow()) {
             if (minimised_ && !screenshotRun_) {
@@ -134,8 +138,11 @@ class DesktopLoop {
                 return writeScreenshot();
             }
             window_.swapBuffers();
+            if (options_.finished && options_.finished()) {
+                break;
+            }
         }
-        return 0;
+        return closeCapture();
     }
 
   private:
@@ -250,15 +257,57 @@ class DesktopLoop {
             interface_.draw(eventSystem->drawList(), pixelWidth_, pixelHeight_);
         }
         ++frame_;
+        captureFrame();
         if (options_.afterFrame) {
             // Wait for the picture, so the time is the drawing's and not only its submission.
             device_->finish();
             FrameTiming timing;
             timing.frame = frame_;
+            timing.intervalSeconds = frameSeconds;
             timing.renderSeconds = renderInFrame + secondsBetween(frameEnded, Clock::now());
             timing.simulationSeconds = secondsBetween(frameStarted, frameEnded) - renderInFrame;
             options_.afterFrame(timing);
         }
+    }
+
+    bool openCapture() {
+        if (options_.captureFolder.empty() || options_.captureEvery <= 0) {
+            return true;
+        }
+        capture_ = std::make_unique<FrameCapture>(options_.captureFolder);
+        std::string error;
+        if (!capture_->prepare(error)) {
+            std::cerr << "desktop: " << error << '\n';
+            return false;
+        }
+        return true;
+    }
+
+    // Waits for the last pictures; 1 when one of them could not be written.
+    int closeCapture() {
+        if (capture_ == nullptr) {
+            return 0;
+        }
+        std::string error = capture_->finish();
+        if (!error.empty() && captureError_.empty()) {
+            std::cerr << "desktop: " << error << '\n';
+        }
+        return error.empty() ? 0 : 1;
+    }
+
+    void captureFrame() {
+        if (capture_ == nullptr || frame_ % options_.captureEvery != 0) {
+            return;
+        }
+        if (std::string error = capture_->firstError(); !error.empty()) {
+            if (captureError_.empty()) {
+                captureError_ = error;
+                std::cerr << "desktop: " << error << '\n';
+            }
+            return;
+        }
+        capture_->write(frame_, pixelWidth_, pixelHeight_,
+                        device_->readPixels({0, 0, pixelWidth_, pixelHeight_}));
     }
 
     int writeScreenshot() {
@@ -286,6 +335,8 @@ class DesktopLoop {
     KeyboardPlayer keyboard_;
     InputTranslator translator_;
     FramePacer pacer_;
+    std::unique_ptr<FrameCapture> capture_;
+    std::string captureError_;
     std::vector<InputEvent> events_;
     bool minimised_ = false;
     long frame_ = 0;

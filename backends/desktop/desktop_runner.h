@@ -17,6 +17,8 @@ namespace wakeline::desktop {
 // drawing (scene, image effects, interface) up to the swap.
 struct FrameTiming {
     long frame = 0;
+    // The frame's length as the runtime was given it: from the last frame's start to this one's.
+    double intervalSeconds = 0;
     double simulationSeconds = 0;
     double renderSeconds = 0;
 };
@@ -29,10 +31,16 @@ struct DesktopOptions {
     // no pacing, write the last one as a PNG and return.
     std::filesystem::path screenshotFile;
     int screenshotFrames = 1;
+    // Non-empty with captureEvery > 0: while playing at the usual pace, every captureEvery-th
+    // frame is also written to this folder as frame_NNNNNN.png (NNNNNN the frame number).
+    std::filesystem::path captureFolder;
+    int captureEvery = 0;
     // Before every frame, ahead of the window's own input (input scripts, recording, autoplay).
     std::function<void(Runtime&)> beforeFrame;
     // After every frame.
     std::function<void(const FrameTiming&)> afterFrame;
+    // Asked after every frame: true ends the run as closing the window would.
+    std::function<bool()> finished;
     // Keyboard play; empty bindings turn it off.
     KeyboardMapping keyboard = defaultKeyboardMapping();
     // Shader files; empty: <content root>/shaders, the content root taken from the asset database.
@@ -42,10 +50,10 @@ struct DesktopOptions {
 
 // Opens the window and plays the context's runtime until the window is closed (or, with a
 // screenshot file, for the asked number of frames). Returns the process exit code: 0 when done,
-// 1 when the window, the OpenGL context or the screenshot failed (said on stderr). A shader file
-// that does not build is said once and what it draws is left out. Without a sound device the
-// game runs silent and says so once. Needs the render module (its render system drives the
-// drawing); the input, interface and audio modules are used when registered.
+// 1 when the window, the OpenGL context, the screenshot or a captured frame failed (said on
+// stderr). A shader file that does not build is said once and what it draws is left out. Without a
+// sound device the game runs silent and says so once. Needs the render module (its render system
+// drives the drawing); the input, interface and audio modules are used when registered.
 int runDesktop(EngineContext& context, const DesktopOptions& options);
 
 }  // namespace wakeline::desktop

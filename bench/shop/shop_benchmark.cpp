@@ -14,7 +14,6 @@
 #include "engine/ui/ui_module.h"
 #include "game/progress/characters.h"
 #include "game/progress/progress_module.h"
-#include "game/progress/shop_module.h"
 
 namespace wakeline {
 namespace {
@@ -46,7 +45,6 @@ struct OpenShop {
         registerInputModule(engine);
         registerAnimationModule(engine);
         registerProgressModule(engine);
-        registerShopModule(engine);
         engine.runtime.setService<ProgressStore>(&store);
         std::ofstream(saved / "scene.json")
             << R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],

@@ -61,6 +61,7 @@ void AudioSource::play() {
     }
     mixer->stop(voice_);
     voice_ = mixer->play(clip, settings(1, loop));
+    audioSystem()->countPlay(*clip);
 }
 
 void AudioSource::playOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
@@ -71,6 +72,7 @@ void AudioSource::playOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
     if (mixer == nullptr) {
         return;
     }
+    audioSystem()->countPlay(*oneShot);
     VoiceId voice = mixer->play(std::move(oneShot), settings(volumeScale, false));
     if (!voice.isEmpty()) {
         oneShots_.push_back({voice, volumeScale});

@@ -10,6 +10,12 @@ namespace wakeline {
 AudioSystem::AudioSystem(Runtime& runtime, int voiceCapacity)
     : runtime_(runtime), mixer_(voiceCapacity) {}
 
+void AudioSystem::hold(SoundHold reason, bool held) {
+    const auto bit = static_cast<unsigned>(reason);
+    holds_ = held ? holds_ | bit : holds_ & ~bit;
+    mixer_.setPaused(holds_ != 0);
+}
+
 void AudioSystem::afterUpdate(float deltaSeconds, float unscaledDeltaSeconds) {
     (void)deltaSeconds;
     mixer_.setMasterVolume(runtime_.masterVolume());
@@ -32,6 +38,13 @@ void AudioSystem::report(nlohmann::json& section) const {
     section["playingVoices"] = mixer_.playingVoiceCount();
     section["sources"] = sourceCount();
     section["paused"] = isPaused();
+    section["heldByAdvert"] = isHeld(SoundHold::advert);
+    section["heldByPause"] = isHeld(SoundHold::gamePause);
+    nlohmann::json& plays = section["plays"];
+    plays = nlohmann::json::object();
+    for (const auto& [name, count] : plays_) {
+        plays[name] = count;
+    }
 }
 
 }  // namespace wakeline

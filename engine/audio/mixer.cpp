@@ -171,6 +171,7 @@ float Mixer::masterVolume() const {
 void Mixer::setPaused(bool paused) {
     std::lock_guard lock(mutex_);
     isPaused_ = paused;
+    limiter_.reset();
 }
 
 bool Mixer::isPaused() const {
@@ -225,9 +226,7 @@ void Mixer::render(float* interleavedStereo, int frameCount, int outputSampleRat
         }
         moveVoice(voice, frameCount * clipFramesPerFrame);
     }
-    for (float* sample = interleavedStereo; sample != end; ++sample) {
-        *sample = std::clamp(*sample, -1.0f, 1.0f);
-    }
+    limiter_.process(interleavedStereo, frameCount, outputSampleRate);
 }
 
 void Mixer::advance(double seconds) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/peak_limiter.h"
 
 namespace wakeline {
 
@@ -72,7 +73,8 @@ class Mixer {
 
     // Overwrites frameCount stereo frames (2 × frameCount floats) with the mix of every playing
     // voice, resampled by clip rate / output rate × pitch with linear interpolation, scaled by
-    // voice and master volume and clamped to [-1, 1]. Voices that run past their last frame end.
+    // voice and master volume and kept below full scale by a peak limiter (a mix that stays under
+    // its ceiling, −1 dBFS, passes untouched). Voices that run past their last frame end.
     void render(float* interleavedStereo, int frameCount, int outputSampleRate);
 
     // Moves every voice on by `seconds` exactly as render() of that much sound would, without
@@ -103,6 +105,7 @@ class Mixer {
     std::vector<Voice> voices_;
     float masterVolume01_ = 1.0f;
     bool isPaused_ = false;
+    PeakLimiter limiter_;
 };
 
 }  // namespace wakeline

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "engine/core/component.h"
@@ -52,8 +53,10 @@ class Behaviour : public Component {
 
   private:
     friend class Runtime;
+    static constexpr std::size_t noSlot = static_cast<std::size_t>(-1);
     bool enabled_ = true;
     bool started_ = false;
+    std::size_t updateSlot_ = noSlot;  // its place in the runtime's update order, once awake
 };
 
 }  // namespace wakeline

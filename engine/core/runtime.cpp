@@ -149,6 +149,7 @@ void Runtime::componentActivated(Component& component) {
     if (!component.awoken_) {
         component.awoken_ = true;
         if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+            behaviour->updateSlot_ = behaviours_.size();
             behaviours_.push_back(behaviour);
         }
         component.awake();
@@ -203,7 +204,7 @@ void Runtime::destroyImmediate(GameObject& object) {
     if (!object.isBeingDestroyed()) {
         destroyNow(object);
         object.scene().removeDestroyed();
-        std::erase(behaviours_, nullptr);
+        compactBehaviours();
     }
 }
 
@@ -228,9 +229,10 @@ void Runtime::destroyNow(GameObject& object) {
             if (component->awoken_) {
                 component->onDestroy();
             }
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
-                std::replace(behaviours_.begin(), behaviours_.end(), behaviour,
-                             static_cast<Behaviour*>(nullptr));
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+                behaviour != nullptr && behaviour->updateSlot_ != Behaviour::noSlot) {
+                behaviours_[behaviour->updateSlot_] = nullptr;
+                behaviour->updateSlot_ = Behaviour::noSlot;
                 behavioursDirty_ = true;
             }
         }
@@ -256,9 +258,20 @@ void Runtime::removeDestroyed() {
         }
     }
     if (behavioursDirty_) {
-        std::erase(behaviours_, nullptr);
-        behavioursDirty_ = false;
+        compactBehaviours();
     }
+}
+
+void Runtime::compactBehaviours() {
+    std::size_t kept = 0;
+    for (Behaviour* behaviour : behaviours_) {
+        if (behaviour != nullptr) {
+            behaviour->updateSlot_ = kept;
+            behaviours_[kept++] = behaviour;
+        }
+    }
+    behaviours_.resize(kept);
+    behavioursDirty_ = false;
 }
 
 void Runtime::dontDestroyOnLoad(GameObject& object) {

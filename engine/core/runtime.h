@@ -134,6 +134,8 @@ class Runtime {
     void objectDeactivated(GameObject& object);
     void destroyNow(GameObject& object);
     void removeDestroyed();
+    // Drops the entries of destroyed behaviours, keeping the order of the rest.
+    void compactBehaviours();
     void runPhysicsSteps();
     void runStarts();
 
@@ -148,7 +150,7 @@ class Runtime {
     Scheduler scheduler_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, void*> services_;
-    std::vector<Behaviour*> behaviours_;  // awake order; entries of removed ones are null
+    std::vector<Behaviour*> behaviours_;  // awake order; destroyed ones are null until compacted
     std::vector<Handle<Behaviour>> pendingStart_;
     std::vector<Handle<GameObject>> pendingDestroy_;
     std::vector<std::pair<int, std::function<void()>>> beforeRender_;

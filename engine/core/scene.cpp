@@ -57,13 +57,32 @@ void Scene::removeDestroyed() {
     if (firstGone == objects_.end()) {
         return;
     }
+    // Each surviving list of children (and the roots) is swept once, however many of its
+    // entries go, so that removing many objects stays linear in their number.
+    auto isGone = [](const Transform* transform) {
+        return transform->gameObject().isBeingDestroyed();
+    };
+    std::vector<Transform*> survivingParents;
+    bool rootsTouched = false;
     for (auto at = firstGone; at != objects_.end(); ++at) {
         Transform& transform = (*at)->transform();
-        if (transform.parent_ != nullptr && !transform.parent_->gameObject().isBeingDestroyed()) {
-            transform.detachFromParent();
-        } else if (transform.parent_ == nullptr) {
-            roots_.erase(std::remove(roots_.begin(), roots_.end(), &transform), roots_.end());
+        if (transform.parent_ == nullptr) {
+            rootsTouched = true;
+        } else if (!isGone(transform.parent_)) {
+            survivingParents.push_back(transform.parent_);
         }
+    }
+    std::sort(survivingParents.begin(), survivingParents.end());
+    survivingParents.erase(std::unique(survivingParents.begin(), survivingParents.end()),
+                           survivingParents.end());
+    for (Transform* parent : survivingParents) {
+        std::erase_if(parent->children_, isGone);
+    }
+    if (rootsTouched) {
+        std::erase_if(roots_, isGone);
+    }
+    for (auto at = firstGone; at != objects_.end(); ++at) {
+        Transform& transform = (*at)->transform();
         transform.parent_ = nullptr;
         transform.children_.clear();
     }

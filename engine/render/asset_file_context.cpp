@@ -1,5 +1,7 @@
 #include "engine/render/asset_file_context.h"
 
+#include <algorithm>
+
 #include "engine/content/asset_database.h"
 #include "engine/core/content_error.h"
 
@@ -17,6 +19,28 @@ std::shared_ptr<void> AssetFileContext::loadAsset(std::type_index type, const st
     } catch (const ContentError& error) {
         fail(jsonPath, error.what());
     }
+}
+
+nlohmann::json parseAssetFileObject(const std::string& text, const ReadContext& context,
+                                    std::initializer_list<const char*> keys, const char* kind) {
+    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        context.fail("", "not valid JSON");
+    }
+    if (!root.is_object()) {
+        context.fail("", "expected an object, found " + describeJson(root));
+    }
+    for (const auto& [key, value] : root.items()) {
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
+            continue;
+        }
+        std::string known;
+        for (const char* name : keys) {
+            known += (known.empty() ? "" : ", ") + std::string(name);
+        }
+        context.fail("/" + key, "unknown key \"" + key + "\" (a " + kind + " has " + known + ")");
+    }
+    return root;
 }
 
 }  // namespace wakeline

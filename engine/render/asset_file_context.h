@@ -1,6 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/reflect/contexts.h"
 
@@ -27,5 +30,10 @@ class AssetFileContext final : public ReadContext {
     std::string file_;
     AssetDatabase& assets_;
 };
+
+// Parses an asset file that must be one JSON object with only the given keys; faults are
+// ContentErrors through context ("not valid JSON", "unknown key \"k\" (a <kind> has a, b)").
+nlohmann::json parseAssetFileObject(const std::string& text, const ReadContext& context,
+                                    std::initializer_list<const char*> keys, const char* kind);
 
 }  // namespace wakeline

@@ -34,21 +34,8 @@ void readTable(const nlohmann::json& root, const char* key, AssetFileContext& co
 std::shared_ptr<Material> readMaterialFile(const std::string& text, const std::string& contentPath,
                                            AssetDatabase& assets) {
     AssetFileContext context(contentPath, assets);
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        context.fail("", "not valid JSON");
-    }
-    if (!root.is_object()) {
-        context.fail("", "expected an object, found " + describeJson(root));
-    }
-    for (const auto& [key, value] : root.items()) {
-        if (key != "shader" && key != "name" && key != "floats" && key != "colors" &&
-            key != "textures") {
-            context.fail("/" + key,
-                         "unknown key \"" + key +
-                             "\" (a material has shader, name, floats, colors, textures)");
-        }
-    }
+    const nlohmann::json root = parseAssetFileObject(
+        text, context, {"shader", "name", "floats", "colors", "textures"}, "material");
     auto material = std::make_shared<Material>();
     if (root.contains("shader")) {
         std::string shader;

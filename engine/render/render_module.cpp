@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material_file.h"
+#include "engine/render/mesh_file.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
@@ -50,6 +51,15 @@ void registerRenderModule(EngineContext& context) {
             material->name = file.stem().string();
         }
         return material;
+    });
+    // Mesh files under meshes/; the built-in primitives are registered by name and never read.
+    assets.addLoader<Mesh>([](const std::filesystem::path& file, AssetDatabase& database) {
+        const std::string contentPath = contentPathOf(file, database);
+        auto mesh = readMeshFile(readFileText(file, contentPath), contentPath, database);
+        if (mesh->name.empty()) {
+            mesh->name = file.stem().string();
+        }
+        return mesh;
     });
     assets.add(typeid(Material), std::string(defaultMaterialPath), makeDefaultMaterial());
 

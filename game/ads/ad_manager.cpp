@@ -4,8 +4,8 @@
 
 #include "engine/core/runtime.h"
 #include "engine/ui/text.h"
+#include "game/common/reward_screen.h"
 #include "game/flow/game_handler.h"
-#include "game/progress/reward_handler.h"
 #include "platform/ad_network.h"
 
 namespace wakeline {
@@ -309,7 +309,7 @@ void ADManager::HandleOnBannerAdLeavingApplication() {}
 
 void ADManager::giveUnlockReward() {
     // A scene without the reward screen (the shop) has no one to hand the gift to.
-    if (RewardHandler* rewards = RewardHandler::Instance.get()) {
+    if (RewardScreen* rewards = RewardScreen::Current.get()) {
         rewards->GiveRewards();
     }
 }

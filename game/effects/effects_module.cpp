@@ -5,6 +5,7 @@
 #include "game/effects/clear_particle.h"
 #include "game/effects/girl_2d.h"
 #include "game/effects/particle.h"
+#include "game/effects/screen_drops_switch.h"
 #include "game/effects/screen_water_distortion.h"
 
 namespace wakeline {
@@ -15,6 +16,7 @@ void registerEffectsModule(EngineContext& context) {
     context.registry.add<effects::ClearParticle>("ClearParticle");
     context.registry.add<effects::AutoRotate>("AutoRotate");
     context.registry.add<effects::Girl2D>("Girl2D");
+    context.registry.add<effects::ScreenDropsSwitch>("ScreenDropsSwitch");
 }
 
 }  // namespace wakeline

@@ -8,8 +8,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/common/reward_screen.h"
 #include "game/flow/ski_controller.h"
-#include "game/progress/reward_handler.h"
 #include "platform/analytics.h"
 #include "platform/chase_camera.h"
 
@@ -89,6 +89,7 @@ void GameHandler::reflect(TypeBuilder<GameHandler>& type) {
 
 void GameHandler::awake() {
     Instance = this;
+    Current = this;
     runtime().setTargetFrameRate(30);
     ProgressStore& store = savedProgress(runtime());
     TotalCount = store.getInt(savedKeys::totalCoins);
@@ -148,6 +149,9 @@ void GameHandler::update() {
 void GameHandler::onDestroy() {
     if (Instance == this) {
         Instance.reset();
+    }
+    if (Current == this) {
+        Current.reset();
     }
 }
 
@@ -219,6 +223,10 @@ void GameHandler::AddBonus() {
     addPayoutImage(false);
 }
 
+GameObject* GameHandler::playerRig() const {
+    return GetPlayer ? &GetPlayer->gameObject() : nullptr;
+}
+
 void GameHandler::startEngineSounds() {
     if (SkiController::Instance) {
         SkiController::Instance->EngineStarting();
@@ -227,8 +235,8 @@ void GameHandler::startEngineSounds() {
 }
 
 void GameHandler::askForLockedSkins() {
-    if (RewardHandler::Instance) {
-        RewardHandler::Instance->GetLockedData();
+    if (RewardScreen::Current) {
+        RewardScreen::Current->GetLockedData();
     }
 }
 

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/reflect/type_builder.h"
-#include "game/flow/saved_keys.h"
+#include "game/common/level_play.h"
+#include "game/common/saved_keys.h"
 
 namespace wakeline {
 
@@ -20,10 +20,12 @@ class Text;
 // -> completed or failed -> continue, shows the panels of each step, mirrors the coin balance,
 // pays out coin rewards as flying coin images, advances the saved level progression and reports
 // level start, completion and failure to the analytics kit. Its flags StartGame, LevelCompleted
-// and GameOver are the game's shared record of the phase of play.
+// and GameOver (declared by LevelPlay, which the rider sees) are the game's shared record of the
+// phase of play.
 //
-// One per game scene; the one created last is `Instance` (empty once its scene is gone).
-class GameHandler final : public Behaviour {
+// One per game scene; the one created last is `Instance` (empty once its scene is gone), and
+// LevelPlay::Current.
+class GameHandler final : public LevelPlay {
   public:
     static inline Handle<GameHandler> Instance;
     static constexpr std::string_view TotalCoin = savedKeys::totalCoins;
@@ -40,10 +42,7 @@ class GameHandler final : public Behaviour {
     bool IncreceID = false;
     std::vector<Handle<GameObject>> Levels;
     Handle<GameObject> RainParticle;
-    bool StartGame = false;
-    bool LevelCompleted = false;
     Handle<GameObject> WinMusic;
-    bool GameOver = false;
     Handle<GameObject> FailedMusic;
     Handle<Text> LiveCountText;
     Handle<GameObject> HandTutorials;
@@ -83,14 +82,17 @@ class GameHandler final : public Behaviour {
     void Restart();
     // Called by the ride, the rider and the coin images.
     void LevelComplete();
-    void LevelFailed();
-    void StartRain();
+    void LevelFailed() override;
+    void StartRain() override;
     void UpdateScore();
 
     void UpdateLevel();
     void StartConfetti();
     void AddStack();
     void AddBonus();
+
+    // GetPlayer's object.
+    GameObject* playerRig() const override;
 
   protected:
     void awake() override;

@@ -5,8 +5,8 @@
 #include "engine/math/math_functions.h"
 #include "engine/render/line_renderer.h"
 #include "engine/storage/progress_store.h"
+#include "game/common/saved_keys.h"
 #include "game/flow/game_handler.h"
-#include "game/flow/saved_keys.h"
 #include "game/rider/animation_handler.h"
 #include "game/wire/line.h"
 #include "platform/path_follower.h"
@@ -59,11 +59,15 @@ void SkiController::reflect(TypeBuilder<SkiController>& type) {
 
 void SkiController::awake() {
     Instance = this;
+    Current = this;
 }
 
 void SkiController::onDestroy() {
     if (Instance == this) {
         Instance.reset();
+    }
+    if (Current == this) {
+        Current.reset();
     }
 }
 

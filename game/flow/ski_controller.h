@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/reflect/type_builder.h"
+#include "game/common/ride_rig.h"
 
 namespace wakeline {
 
@@ -20,8 +20,9 @@ class PathFollower;
 // shows the rider model of the saved skin, hangs the tow line on the rider and reports the end of
 // the course to GameHandler.
 //
-// One per ride rig; the one created last is `Instance` (empty once its scene is gone).
-class SkiController final : public Behaviour {
+// One per ride rig; the one created last is `Instance` (empty once its scene is gone), and
+// RideRig::Current. BoostSpeed is declared by RideRig, which the rider reads.
+class SkiController final : public RideRig {
   public:
     static inline Handle<SkiController> Instance;
 
@@ -35,7 +36,6 @@ class SkiController final : public Behaviour {
     float MaxSpeed = 0;
     float MinSpeed = 0;
     bool DestinationReached = false;
-    bool BoostSpeed = false;
     Handle<AudioSource> EngineStart;
     Handle<AudioSource> EngineLoop;
     Handle<AudioSource> SkiSound;

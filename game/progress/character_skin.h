@@ -6,7 +6,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/reflect/type_builder.h"
-#include "game/flow/saved_keys.h"
+#include "game/common/saved_keys.h"
 
 namespace wakeline {
 

@@ -8,7 +8,7 @@
 #include "engine/core/handle.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/render/sprite.h"
-#include "game/flow/saved_keys.h"
+#include "game/common/saved_keys.h"
 
 namespace wakeline {
 

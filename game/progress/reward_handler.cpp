@@ -12,6 +12,7 @@
 #include "game/ads/ad_handler.h"
 #include "game/flow/game_handler.h"
 #include "game/progress/popup_controller.h"
+#include "game/progress/shop_steps.h"
 
 namespace wakeline {
 
@@ -94,6 +95,7 @@ void RewardHandler::reflect(TypeBuilder<RewardHandler>& type) {
 
 void RewardHandler::awake() {
     Instance = this;
+    Current = this;
 }
 
 void RewardHandler::start() {
@@ -101,6 +103,11 @@ void RewardHandler::start() {
         LevelCount = game->LevelCount + GameHandler::levelsPerReplay * game->ReplayCount;
     }
     AD = runtime().findObjectOfType<ADHandler>();
+    // The starting livery and skin are owned before anything reads ownership, whether or not a
+    // shop has ever started: otherwise the free gift could hand out the skin the player rides.
+    ProgressStore& store = savedProgress(runtime());
+    shopSteps::ownFirstItem(store, GunPrefs);
+    shopSteps::ownFirstItem(store, SkinPrefs);
     GetData();
 }
 
@@ -124,6 +131,9 @@ void RewardHandler::update() {
 void RewardHandler::onDestroy() {
     if (Instance == this) {
         Instance.reset();
+    }
+    if (Current == this) {
+        Current.reset();
     }
 }
 

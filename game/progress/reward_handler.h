@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/render/sprite.h"
-#include "game/flow/saved_keys.h"
+#include "game/common/reward_screen.h"
+#include "game/common/saved_keys.h"
 
 namespace wakeline {
 
@@ -29,8 +29,9 @@ class Text;
 // not owned when the ride started, chosen at random.
 //
 // The level number is GameHandler's running LevelNo (index + 6 per wrap of the cycle), zero-based.
-// One per level scene; the one created last is `Instance` (empty once its scene is gone).
-class RewardHandler final : public Behaviour {
+// One per level scene; the one created last is `Instance` (empty once its scene is gone), and
+// RewardScreen::Current.
+class RewardHandler final : public RewardScreen {
   public:
     static inline Handle<RewardHandler> Instance;
 
@@ -73,9 +74,9 @@ class RewardHandler final : public Behaviour {
     static void reflect(TypeBuilder<RewardHandler>& type);
 
     // Called by GameHandler when the ride starts: appends every skin index not owned to SkinID.
-    void GetLockedData();
+    void GetLockedData() override;
     // Called by the ad manager once the rewarded advertisement for the gift has paid.
-    void GiveRewards();
+    void GiveRewards() override;
     // The free-reward popup's close button.
     void Close();
 

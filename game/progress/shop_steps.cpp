@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/storage/progress_store.h"
 #include "game/ads/ad_handler.h"
-#include "game/flow/saved_keys.h"
+#include "game/common/saved_keys.h"
 #include "game/progress/popup.h"
 
 namespace wakeline::shopSteps {

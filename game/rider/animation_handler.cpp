@@ -16,8 +16,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture2d.h"
 #include "engine/ui/slider.h"
-#include "game/flow/game_handler.h"
-#include "game/flow/ski_controller.h"
+#include "game/common/level_play.h"
+#include "game/common/ride_rig.h"
 #include "game/rider/contact.h"
 #include "game/rider/floater.h"
 #include "game/rider/livery.h"
@@ -83,7 +83,7 @@ void AnimationHandler::start() {
 }
 
 void AnimationHandler::update() {
-    const GameHandler* game = GameHandler::Instance.get();
+    const LevelPlay* game = LevelPlay::Current.get();
     const bool running = game != nullptr && game->StartGame;
     const bool completed = game != nullptr && game->LevelCompleted;
 
@@ -134,7 +134,7 @@ void AnimationHandler::easeHeightAndTilt(float deltaSeconds) {
 }
 
 void AnimationHandler::updateParameters() {
-    const GameHandler* game = GameHandler::Instance.get();
+    const LevelPlay* game = LevelPlay::Current.get();
     if (game != nullptr && game->LevelCompleted) {
         SetLayerWeight(riddenLayerWeight);
         BlendSpeed = BlendSpeed + (0 - BlendSpeed) * boostBlendFactor;
@@ -146,7 +146,7 @@ void AnimationHandler::updateParameters() {
     }
     const float slider = m_Slider ? m_Slider->value() : 180;
     Speed = (slider - 168) / 24;
-    const SkiController* ski = SkiController::Instance.get();
+    const RideRig* ski = RideRig::Current.get();
     const float target = ski != nullptr && ski->BoostSpeed ? 1.0f : 0.0f;
     BlendSpeed = BlendSpeed + (target - BlendSpeed) * boostBlendFactor;
     if (m_Animator) {
@@ -267,7 +267,7 @@ void AnimationHandler::GroundDetect() {
             instantiate(*JumpParticle[0], position, rotation, &transform());
         }
     }
-    if (GameHandler* game = GameHandler::Instance.get()) {
+    if (LevelPlay* game = LevelPlay::Current.get()) {
         game->StartRain();
     }
 }
@@ -327,7 +327,7 @@ void AnimationHandler::Die(Vector3 Direction) {
     }
 
     gameObject().setActive(false);
-    if (GameHandler* game = GameHandler::Instance.get()) {
+    if (LevelPlay* game = LevelPlay::Current.get()) {
         game->LevelFailed();
     }
     CopyTransformsRecurse(transform(), body.transform());

@@ -4,7 +4,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/math/math_functions.h"
-#include "game/flow/game_handler.h"
+#include "game/common/level_play.h"
 #include "game/rider/animation_handler.h"
 
 namespace wakeline {
@@ -35,7 +35,7 @@ void Floater::start() {
 void Floater::update() {
     PlayerController = gameObject().getComponentInChildren<AnimationHandler>();
     if (PlayerController) {
-        const GameHandler* game = GameHandler::Instance.get();
+        const LevelPlay* game = LevelPlay::Current.get();
         if (game == nullptr || !game->StartGame) {
             return;
         }

@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/sphere_collider.h"
-#include "game/flow/stack_handler.h"
+#include "game/common/collectible.h"
 #include "game/rider/animation_handler.h"
 #include "game/rider/contact.h"
 #include "game/rider/floater.h"
@@ -33,7 +33,7 @@ void HitDetection::update() {
 void HitDetection::onCollisionBegin(const Collision& collision) {
     GameObject& other = touchedObject(collision);
     // The three rules are independent: a stack on the obstacle layer is collected and kills.
-    if (StackHandler* stack = other.getComponent<StackHandler>()) {
+    if (Collectible* stack = other.getComponent<Collectible>()) {
         stack->StartSpawn();
     }
     if (other.layer() == floatingObjectLayer) {

@@ -9,7 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture2d.h"
 #include "engine/storage/progress_store.h"
-#include "game/flow/saved_keys.h"
+#include "game/common/saved_keys.h"
 
 namespace wakeline {
 

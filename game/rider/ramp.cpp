@@ -1,8 +1,7 @@
 #include "game/rider/ramp.h"
 
 #include "engine/core/game_object.h"
-#include "game/flow/game_handler.h"
-#include "game/flow/ski_controller.h"
+#include "game/common/level_play.h"
 #include "game/rider/animation_handler.h"
 #include "game/rider/contact.h"
 #include "game/rider/hit_detection.h"
@@ -14,9 +13,10 @@ void Ramp::reflect(TypeBuilder<Ramp>& type) {
 }
 
 void Ramp::update() {
-    const GameHandler* game = GameHandler::Instance.get();
-    if (game != nullptr && game->GetPlayer) {
-        Targetplayer = game->GetPlayer->gameObject().getComponentInChildren<AnimationHandler>();
+    const LevelPlay* game = LevelPlay::Current.get();
+    GameObject* rig = game != nullptr ? game->playerRig() : nullptr;
+    if (rig != nullptr) {
+        Targetplayer = rig->getComponentInChildren<AnimationHandler>();
     } else {
         Targetplayer = nullptr;
     }

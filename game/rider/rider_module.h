@@ -5,7 +5,8 @@ namespace wakeline {
 struct EngineContext;
 
 // The rider and what connects it to the world: AnimationHandler, HitDetection, Ramp, Ragdoll,
-// Floater, FloatObjectScript.
+// Floater, FloatObjectScript; its hazards, Shark and its view cone PlayerArea; and the
+// swipe-steered rider, PlayerController.
 void registerRiderModule(EngineContext& context);
 
 }  // namespace wakeline

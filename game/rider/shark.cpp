@@ -11,7 +11,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/math_functions.h"
 #include "engine/math/quaternion.h"
-#include "game/flow/game_handler.h"
+#include "game/common/level_play.h"
 #include "game/rider/animation_handler.h"
 #include "game/rider/field_of_view.h"
 
@@ -20,7 +20,7 @@ namespace wakeline {
 namespace {
 
 bool levelRunning() {
-    const GameHandler* game = GameHandler::Instance.get();
+    const LevelPlay* game = LevelPlay::Current.get();
     return game != nullptr && game->StartGame;
 }
 
@@ -56,7 +56,7 @@ void Shark::update() {
     }
     Distance = Vector3::distance(transform().position(), Target->position());
     if (IsAttack) {
-        const GameHandler* game = GameHandler::Instance.get();
+        const LevelPlay* game = LevelPlay::Current.get();
         if (Distance < killDistance && game != nullptr && !game->GameOver) {
             if (AnimationHandler* rider = AnimationHandler::Instance.get()) {
                 rider->DeathAI(transform().forward());

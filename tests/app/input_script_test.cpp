@@ -30,12 +30,14 @@ TEST(InputScript, EveryFormRoundTrips) {
 
 TEST(InputScript, CommentsBlankLinesAndLineNumbers) {
     InputScript script = parseInputScript(
-        "# a comment\n\n  # indented comment\nat 1 click #GameHandler.Started\nat 2 swipe down\n",
+        "# a comment\n\n  # indented comment\nat 1 click #GameHandler.Started\nat 2 swipe down # "
+        "flip #GameHandler.Started\n",
         "s");
     ASSERT_EQ(script.actions.size(), 2u);
     EXPECT_EQ(script.actions[0].line, 4);
     EXPECT_EQ(script.actions[0].target, "#GameHandler.Started");
     EXPECT_EQ(script.actions[1].line, 5);
+    EXPECT_EQ(formatScriptAction(script.actions[1]), "at 2 swipe down") << "a trailing comment";
 }
 
 TEST(InputScript, BadLinesNameTheFileLineAndCause) {

@@ -27,7 +27,14 @@ TEST(RunOptions, ReadsEveryOption) {
                                             "TotalCoins=-3",
                                             "--window",
                                             "300x500",
-                                            "--show-frame-time"});
+                                            "--show-frame-time",
+                                            "--platform=ios",
+                                            "--autoplay-levels",
+                                            "3",
+                                            "--capture-every",
+                                            "15",
+                                            "--frame-log",
+                                            "frames.log"});
     ASSERT_EQ(parsed.error, "");
     const RunOptions& options = parsed.options;
     EXPECT_TRUE(options.headless);
@@ -46,6 +53,11 @@ TEST(RunOptions, ReadsEveryOption) {
     EXPECT_EQ(options.windowWidth, 300);
     EXPECT_EQ(options.windowHeight, 500);
     EXPECT_TRUE(options.showFrameTime);
+    EXPECT_EQ(options.platform, "ios");
+    EXPECT_EQ(options.autoplayLevels, 3);
+    EXPECT_EQ(options.captureEvery, 15);
+    EXPECT_EQ(options.captureFolder, "captures") << "the default folder";
+    EXPECT_EQ(options.frameLogFile, "frames.log");
 }
 
 TEST(RunOptions, BadCommandLinesSayWhichOption) {
@@ -63,6 +75,9 @@ TEST(RunOptions, BadCommandLinesSayWhichOption) {
         {{"--window", "300"}, "--window: bad value \"300\""},
         {{"--autoplay=fly"}, "--autoplay: unknown mode \"fly\" (expected crash)"},
         {{"--fly"}, "unknown option \"--fly\" (see --help)"},
+        {{"--platform", "windows"}, "--platform: bad value \"windows\""},
+        {{"--capture-every", "0"}, "--capture-every: bad value \"0\""},
+        {{"--autoplay-levels", "0"}, "--autoplay-levels: bad value \"0\""},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(parseRunOptions(test.arguments).error, test.error);
@@ -74,7 +89,8 @@ TEST(RunOptions, HelpNamesEveryOption) {
     std::string usage = runOptionsUsage();
     for (const char* option :
          {"--headless", "--scene", "--frames", "--seconds", "--seed", "--save-file", "--set",
-          "--input", "--record", "--report", "--autoplay", "--screenshot", "--window"}) {
+          "--input", "--record", "--report", "--autoplay", "--screenshot", "--window", "--platform",
+          "--autoplay-levels", "--capture-every", "--capture-folder", "--frame-log"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

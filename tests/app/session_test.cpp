@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "app/game_session.h"
@@ -145,6 +146,36 @@ TEST_F(SessionTest, ProgramExitCodes) {
     options.inputScript.clear();
     options.scene = "Nowhere";
     EXPECT_EQ(runProgram(options, "wakeline"), 2);
+}
+
+// The display is switched on however the run ends: after a number of frames, of seconds, or
+// when the drivers are done.
+TEST_F(SessionTest, ShowFrameTimeShowsTheDisplayWithFramesAndSeconds) {
+    struct Case {
+        const char* name;
+        std::optional<int> frames;
+        std::optional<double> seconds;
+    };
+    for (const Case& test :
+         {Case{"frames", 20, {}}, Case{"seconds", {}, 1.0}, Case{"drivers", {}, {}}}) {
+        SCOPED_TRACE(test.name);
+        RunOptions options;
+        options.headless = true;
+        options.frames = test.frames;
+        options.seconds = test.seconds;
+        options.scene = "Game";
+        options.showFrameTime = true;
+        options.saveFile = (scratch / "progress.txt").string();
+        options.reportFile = (scratch / "report.json").string();
+        ASSERT_EQ(runProgram(options, "wakeline"), 0);
+        const nlohmann::json report = nlohmann::json::parse(std::ifstream(scratch / "report.json"));
+        const nlohmann::json* counter = object(report, "Canvas/PerformanceCounter");
+        ASSERT_NE(counter, nullptr);
+        EXPECT_TRUE((*counter)["active"]);
+        if (test.frames) {
+            EXPECT_NE((*counter)["text"], "") << "the display has measured frames";
+        }
+    }
 }
 
 }  // namespace

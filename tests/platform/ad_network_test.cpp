@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/audio_module.h"
+#include "engine/audio/audio_source.h"  // AudioSystem keeps a list of them
+#include "engine/audio/audio_system.h"
 #include "engine/content/engine_context.h"
 #include "engine/input/input.h"
 #include "engine/input/input_module.h"
@@ -30,6 +33,7 @@ class LocalAds {
         : engine(std::filesystem::temp_directory_path(), seed) {
         registerInputModule(engine);
         registerUiModule(engine);
+        registerAudioModule(engine);
         registerAdNetworkModule(engine);
         engine.runtime.scenes().loadEmpty("Test");
         AdNetworkSettings settings;
@@ -310,6 +314,79 @@ TEST_F(AdNetworkTest, ABannerShowsItselfAtTheBottomOnceLoaded) {
     press(*panel("BannerAdScreen/Strip"));
     EXPECT_EQ(raised(), (std::vector<std::string>{"banner loaded", "banner opening",
                                                   "banner leavingApplication", "banner closed"}));
+}
+
+// Every text of a panel and its descendants.
+std::vector<std::string> textsBelow(const GameObject& root) {
+    std::vector<std::string> texts;
+    std::function<void(const Transform&)> visit = [&](const Transform& at) {
+        if (const Text* text = at.gameObject().getComponent<Text>()) {
+            texts.push_back(text->text);
+        }
+        for (const Transform* child : at.children()) {
+            visit(*child);
+        }
+    };
+    visit(root.transform());
+    return texts;
+}
+
+TEST_F(AdNetworkTest, EveryAdIsMarkedAsATestAdAndShowsNoIdentifier) {
+    auto banner = network().createBannerView("banner-unit", AdSize::banner(), AdPosition::bottom);
+    banner->loadAd({});
+    auto rewarded = loadedRewarded();
+    rewarded->show();
+    auto interstitial = network().createInterstitial("interstitial-unit");
+    interstitial->loadAd({});
+    const std::pair<const char*, const char*> panels[] = {
+        {"BannerAdScreen", "banner-unit"},
+        {"RewardedAdScreen", "rewarded-unit"},
+        {"InterstitialAdScreen", "interstitial-unit"},
+    };
+    for (const auto& [path, unit] : panels) {
+        SCOPED_TRACE(path);
+        if (std::string(path) == "InterstitialAdScreen") {
+            press(*panel("RewardedAdScreen/CloseButton"));
+            frames(30);
+            interstitial->show();
+        }
+        ASSERT_NE(panel(path), nullptr);
+        const std::vector<std::string> texts = textsBelow(*panel(path));
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "TEST AD"), texts.end());
+        for (const std::string& text : texts) {
+            EXPECT_EQ(text.find(unit), std::string::npos) << text;
+            EXPECT_EQ(text.find("unit"), std::string::npos) << text;
+        }
+    }
+}
+
+TEST_F(AdNetworkTest, TheGamesSoundIsHeldWhileAFullScreenAdShowsAndGoesOnAfter) {
+    AudioSystem& audio = *engine.runtime.system<AudioSystem>();
+    struct Ending {
+        const char* what;
+        std::function<void(AdNetworkTest&)> end;
+    };
+    const Ending endings[] = {
+        {"watched to the end", [](AdNetworkTest& test) { test.frames(91); }},
+        {"closed early",
+         [](AdNetworkTest& test) { test.press(*test.panel("RewardedAdScreen/CloseButton")); }},
+        {"destroyed", [](AdNetworkTest& test) { test.network().showingAd()->destroy(); }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        auto ad = loadedRewarded();
+        ad->show();
+        frames(1);
+        EXPECT_TRUE(audio.isPaused());
+        EXPECT_TRUE(audio.isHeld(SoundHold::advert));
+        // The window coming back does not let the sound play over the ad.
+        audio.setPaused(true);
+        audio.setPaused(false);
+        EXPECT_TRUE(audio.isPaused());
+        ending.end(*this);
+        EXPECT_EQ(network().showingAd(), nullptr);
+        EXPECT_FALSE(audio.isPaused());
+    }
 }
 
 TEST_F(AdNetworkTest, ABannerHiddenBeforeItLoadsStaysOffTheScreen) {

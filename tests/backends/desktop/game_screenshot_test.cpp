@@ -13,6 +13,7 @@
 
 #include "backends/desktop/desktop_runner.h"
 #include "backends/desktop/desktop_window.h"
+#include "engine/render/camera.h"
 #include "engine/render/rect.h"
 #include "engine/render/texture2d.h"
 #include "engine/ui/image.h"
@@ -146,6 +147,38 @@ TEST_F(GameScreenshotTest, MenuRideAndResultPanel) {
     Shot result = screenshot();
     expectImageShows(result, "Canvas/LevelCompletedPanel/M_StateButton");
     EXPECT_EQ(firstProblem(), "");
+}
+
+// Fine detail the sea cannot resolve towards the horizon shows as shimmering stripes (moiré):
+// large second differences from row to row. The band just below the horizon must be smooth.
+TEST_F(GameScreenshotTest, TheSeaBelowTheHorizonIsFreeOfStripes) {
+    start({{"LevelCount", 4}});
+    clearCourse();
+    play(
+        "at 0.1 click #GameHandler.Started\n"
+        "wait press #GameHandler.OnMove\n");
+    ASSERT_TRUE(runUntil([&] { return game().StartGame && ski().BoostSpeed; }, 200));
+    runFrames(60);
+    Shot ride = screenshot();
+    const Camera& camera = *Camera::main(runtime());
+    const Transform& view = camera.gameObject().transform();
+    Vector3 ahead = view.position() + view.forward() * 1000.0f;
+    ahead.y = 0;
+    const Vector3 horizon = camera.worldToScreenPoint(ahead);
+    ASSERT_GT(horizon.y, 100.0f);
+    const int centre = static_cast<int>(horizon.x);
+    float roughness = 0;
+    int samples = 0;
+    for (int y = static_cast<int>(horizon.y) - 70; y < static_cast<int>(horizon.y) - 8; ++y) {
+        for (int x = std::max(centre - 120, 1); x < std::min(centre + 120, ride.width - 1); ++x) {
+            const float green = ride.at(x, y).g;
+            roughness += std::abs(ride.at(x, y - 1).g - 2 * green + ride.at(x, y + 1).g);
+            ++samples;
+        }
+    }
+    ASSERT_GT(samples, 1000);
+    // Mean second difference in 0..1 units: about 0.07 with the stripes the sea once had.
+    EXPECT_LT(roughness / static_cast<float>(samples), 0.015f);
 }
 
 }  // namespace

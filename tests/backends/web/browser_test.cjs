@@ -1,6 +1,7 @@
 // The browser game in headless Chromium with a phone's screen and touch: the page loads without
 // an error, PLAY is tapped, the ride control held, a swipe up drawn; frames come at the game's
-// rate, the screenshot shows the game, and the saved progress is still there after a reload.
+// rate, the screenshot shows the game, the saved progress is still there after a reload, and
+// the page plays offline once loaded.
 //
 //   node browser_test.cjs URL MODULES_FOLDER SCREENSHOT_FILE
 //
@@ -144,8 +145,10 @@ async function main() {
 
     await page.goto(url, {waitUntil: 'load'});
     await page.waitForFunction(() => Module.frames > 0, {timeout: 30000});
-    const firstFrame = await page.evaluate(() => Module.firstFrameMilliseconds);
-    console.log('figure: first frame ' + Math.round(firstFrame) + ' ms after the page was asked for');
+    const [ready, firstFrame] = await page.evaluate(() => [Module.readyMilliseconds,
+                                                           Module.firstFrameMilliseconds]);
+    console.log('figure: first frame ' + Math.round(firstFrame) + ' ms after the page was asked for' +
+                ' (game code and content ready at ' + Math.round(ready) + ' ms)');
     const canvasPixels = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(canvasPixels[0] === phone.width * phone.deviceScaleFactor &&
           canvasPixels[1] === phone.height * phone.deviceScaleFactor,
@@ -205,6 +208,16 @@ async function main() {
     const counterAfter = savedValue(await savedText(page), 'GameCounter');
     check(counterBefore !== null && counterAfter === counterBefore + 1,
           'after a reload the saved progress is there and counts on (GameCounter ' + counterAfter + ')');
+
+    // Added to a phone's home screen, the game starts without a network once it has loaded once.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.setOfflineMode(true);
+    await page.reload({waitUntil: 'load'});
+    const offline = await page.waitForFunction(() => Module.frames > 0, {timeout: 30000})
+                        .then(() => true, () => false);
+    check(offline, 'offline, the page loads from its cache and plays');
+    await page.setOfflineMode(false);
+
     check(pageErrors.length === 0, 'no page error' + (pageErrors.length ? ': ' + pageErrors.join('; ') : ''));
   } finally {
     await browser.close();

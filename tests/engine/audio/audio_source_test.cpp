@@ -209,7 +209,14 @@ TEST_F(AudioSourceTest, ReportsIsPlayingVolumeAndPitch) {
     json section;
     audio->report(section);
     EXPECT_EQ(section, json::parse(R"({"masterVolume": 1, "playingVoices": 1, "sources": 1,
-                                       "paused": false})"));
+                                       "paused": false, "heldByAdvert": false,
+                                       "heldByPause": false,
+                                       "plays": {"sounds/second.wav": 1}})"));
+    source.playOneShot(source.clip);
+    source.play();
+    audio->report(section);
+    EXPECT_EQ(section["plays"], json::parse(R"({"sounds/second.wav": 3})"))
+        << "one-shots and plays again count alike";
 }
 
 TEST_F(AudioSourceTest, ClipsLoadFromWavFilesAndABadOneStopsTheScene) {

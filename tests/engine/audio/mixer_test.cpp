@@ -186,7 +186,7 @@ struct LevelCase {
     float expected;
 };
 
-TEST(MixerRender, ScalesByVoiceAndMasterVolumeAndClamps) {
+TEST(MixerRender, ScalesByVoiceAndMasterVolumeAndLimits) {
     const LevelCase cases[] = {
         {"one voice", {{0.5f, 1.0f}}, 1.0f, 0.5f},
         {"voice volume", {{0.5f, 0.5f}}, 1.0f, 0.25f},
@@ -194,8 +194,11 @@ TEST(MixerRender, ScalesByVoiceAndMasterVolumeAndClamps) {
         {"both", {{0.5f, 0.5f}}, 0.5f, 0.125f},
         {"silent master", {{0.5f, 1.0f}}, 0.0f, 0.0f},
         {"voices add", {{0.25f, 1.0f}, {-0.125f, 1.0f}}, 1.0f, 0.125f},
-        {"clamped high", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}}, 1.0f, 1.0f},
-        {"clamped low", {{-0.75f, 1.0f}, {-0.75f, 1.0f}}, 1.0f, -1.0f},
+        {"limited high",
+         {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}},
+         1.0f,
+         PeakLimiter::defaultCeiling},
+        {"limited low", {{-0.75f, 1.0f}, {-0.75f, 1.0f}}, 1.0f, -PeakLimiter::defaultCeiling},
         {"volumes above one count as one", {{0.5f, 3.0f}}, 2.0f, 0.5f},
         {"no voices overwrite the buffer", {}, 1.0f, 0.0f},
     };
@@ -308,7 +311,8 @@ TEST(MixerRender, AdvanceMovesVoicesExactlyAsRenderDoes) {
     std::vector<VoiceId> ids;
     for (const AgreementVoice& voice : voices) {
         const auto clip = rampClip(voice.clipFrames, voice.clipRate);
-        const VoiceSettings settings{.volume01 = 0.1f, .pitch = voice.pitch, .loop = voice.loop};
+        // Quiet enough that the limiter, which only rendering runs, never acts.
+        const VoiceSettings settings{.volume01 = 0.001f, .pitch = voice.pitch, .loop = voice.loop};
         ids.push_back(rendered.play(clip, settings));
         ASSERT_EQ(advanced.play(clip, settings), ids.back());
     }
@@ -325,7 +329,7 @@ TEST(MixerRender, AdvanceMovesVoicesExactlyAsRenderDoes) {
     const std::vector<float> fromRendered = renderLeft(rendered, 256);
     const std::vector<float> fromAdvanced = renderLeft(advanced, 256);
     for (std::size_t frame = 0; frame < fromRendered.size(); ++frame) {
-        ASSERT_NEAR(fromRendered[frame], fromAdvanced[frame], 1e-6) << "frame " << frame;
+        ASSERT_NEAR(fromRendered[frame], fromAdvanced[frame], 1e-8) << "frame " << frame;
     }
 }
 

@@ -117,6 +117,50 @@ TEST_F(LifecycleTest, BehavioursUpdateInCreationOrder) {
                                              "c.late"}));
 }
 
+// Many objects going in one frame (roots, children of a parent that stays, and one removed at
+// once in between): the rest keep their update order and their places among their siblings,
+// and behaviours added afterwards update after them.
+TEST_F(LifecycleTest, DestroyingManyKeepsTheOrderOfTheRest) {
+    GameObject& parent = scene.createObject("Parent");
+    std::vector<GameObject*> objects;
+    for (int index = 0; index < 8; ++index) {
+        const std::string tag = std::to_string(index);
+        GameObject& object =
+            scene.createObject(tag, index % 2 == 0 ? &parent.transform() : nullptr);
+        object.addComponent<Recorder>(log, tag);
+        objects.push_back(&object);
+    }
+    runtime.runFrame(frame);
+    for (int index : {0, 3, 4, 7}) {
+        runtime.destroy(*objects[static_cast<std::size_t>(index)]);
+    }
+    runtime.destroyImmediate(*objects[5]);
+    runtime.runFrame(frame);
+    scene.createObject("late").addComponent<Recorder>(log, "late");
+    runtime.runFrame(frame);
+    log.clear();
+    runtime.runFrame(frame);
+
+    std::vector<std::string> updates;
+    for (const std::string& entry : log) {
+        if (entry.ends_with(".update")) {
+            updates.push_back(entry);
+        }
+    }
+    EXPECT_EQ(updates,
+              (std::vector<std::string>{"1.update", "2.update", "6.update", "late.update"}));
+    std::vector<std::string> children;
+    for (Transform* child : parent.transform().children()) {
+        children.push_back(child->gameObject().name());
+    }
+    EXPECT_EQ(children, (std::vector<std::string>{"2", "6"}));
+    std::vector<std::string> roots;
+    for (Transform* root : scene.roots()) {
+        roots.push_back(root->gameObject().name());
+    }
+    EXPECT_EQ(roots, (std::vector<std::string>{"Parent", "1", "late"}));
+}
+
 TEST_F(LifecycleTest, LookUpsFollowActivity) {
     GameObject& root = scene.createObject("Root");
     GameObject& hidden = scene.createObject("Hidden", &root.transform());

@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -7,6 +6,7 @@
 #include "engine/core/content_error.h"
 #include "engine/render/material.h"
 #include "engine/render/render_module.h"
+#include "tests/engine/render/content_files.h"
 
 namespace wakeline {
 namespace {
@@ -15,17 +15,12 @@ namespace {
 TEST(ContentMaterialsTest, EveryMaterialFileLoads) {
     EngineContext engine(findContentRoot());
     registerRenderModule(engine);
-    const std::filesystem::path folder = engine.assets.root() / "materials";
-    if (!std::filesystem::exists(folder)) {
-        GTEST_SKIP() << "no content/materials folder";
+    const auto paths = contentFilesUnder(engine.assets, "materials", ".json");
+    if (paths.empty()) {
+        GTEST_SKIP() << "no material files under content/materials";
     }
     int loaded = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (entry.path().extension() != ".json") {
-            continue;
-        }
-        const std::string path =
-            entry.path().lexically_relative(engine.assets.root()).generic_string();
+    for (const std::string& path : paths) {
         try {
             EXPECT_FALSE(engine.assets.load<Material>(path)->shaderName().empty()) << path;
             ++loaded;

@@ -20,7 +20,6 @@
 #include "game/ads/ad_manager.h"
 #include "game/ads/ads_module.h"
 #include "game/flow/flow_module.h"
-#include "game/flow/flow_rider_module.h"
 #include "game/flow/game_handler.h"
 #include "game/progress/progress_module.h"
 #include "platform/ad_network.h"
@@ -55,7 +54,6 @@ class AdsFixture : public ::testing::Test {
         registerPlatformModule(engine);
         registerAdNetworkModule(engine);
         registerFlowModule(engine);
-        registerFlowRiderModule(engine);
         registerAdsModule(engine);
         registerProgressModule(engine);
         store = std::make_unique<ProgressStore>(contentRoot / "save" / "progress.txt");

@@ -6,7 +6,6 @@
 #include "engine/particles/particle_system.h"
 #include "engine/ui/slider.h"
 #include "game/effects/auto_rotate.h"
-#include "game/effects/effects_module.h"
 #include "tests/game/rider/rider_fixture.h"
 
 namespace wakeline::testing {
@@ -14,7 +13,7 @@ namespace {
 
 class SceneBehavioursTest : public RiderFixture {
   protected:
-    SceneBehavioursTest() { registerEffectsModule(engine); }
+    SceneBehavioursTest() = default;
     bool exists(const std::string& path) {
         return runtime().scenes().activeScene()->findByPath(path) != nullptr;
     }
@@ -53,15 +52,18 @@ TEST_F(SceneBehavioursTest, TheSliderSteersTheOrbitOfTheOwnParticleSystem) {
 TEST_F(SceneBehavioursTest, AClearParticleObjectIsGoneFiveSecondsAfterItsFirstFrame) {
     loadScene(R"([
       {"name": "Burst", "template": "templates/effects/spray_burst.json"},
+      {"name": "Splash", "template": "templates/world/splash.json"},
       {"name": "Loaded", "components": [{"type": "ClearParticle"}, {"type": "AutoRotate"}],
        "children": [{"name": "Child"}]},
       {"name": "Stays"}])");
     runFrames(1);  // the first frame
     runFrames(149);
     EXPECT_TRUE(exists("Burst"));
+    EXPECT_TRUE(exists("Splash"));
     EXPECT_TRUE(exists("Loaded/Child"));
     runFrames(1);  // 5 s after the first frame
     EXPECT_FALSE(exists("Burst"));
+    EXPECT_FALSE(exists("Splash")) << "the landing splash the riders copy";
     EXPECT_FALSE(exists("Loaded")) << "whatever else it carries";
     EXPECT_FALSE(exists("Loaded/Child"));
     EXPECT_TRUE(exists("Stays"));

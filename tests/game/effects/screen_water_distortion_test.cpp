@@ -5,7 +5,7 @@
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture2d.h"
-#include "game/effects/effects_module.h"
+#include "game/effects/screen_drops_switch.h"
 #include "game/effects/screen_water_distortion.h"
 #include "tests/game/rider/rider_fixture.h"
 
@@ -18,7 +18,6 @@ using effects::ScreenWaterDistortion;
 class ScreenWaterDistortionTest : public RiderFixture {
   protected:
     ScreenWaterDistortionTest() {
-        registerEffectsModule(engine);
         loadScene(R"([{"name": "Camera", "components": [
             {"type": "Camera", "fields": {"isMain": true}},
             {"type": "ScreenWaterDistortion", "fields": {
@@ -99,6 +98,26 @@ TEST_F(ScreenWaterDistortionTest, WithoutItsMaterialTheImageGoesOnUnchanged) {
     runFrames(1);
     EXPECT_TRUE(render().passesLastFrame().empty());
     EXPECT_NE(render().presentedImage(), nullptr);
+}
+
+// The landing's splash effect carries the switch: the drops are drawn while it shows and not
+// after it has gone, however often it comes back.
+TEST_F(ScreenWaterDistortionTest, TheSwitchShowsTheDropsWhileItsObjectIsActive) {
+    effect().setEnabled(false);
+    Scene& scene = *runtime().scenes().activeScene();
+    GameObject& splash = scene.createObject("Splash", nullptr, false);
+    auto& drops = splash.addComponent<effects::ScreenDropsSwitch>();
+    drops.Drops = &effect();
+    runFrames(1);
+    EXPECT_TRUE(render().passesLastFrame().empty()) << "off until the splash shows";
+    for (int landing = 0; landing < 2; ++landing) {
+        splash.setActive(true);
+        runFrames(1);
+        EXPECT_EQ(render().passesLastFrame().size(), 1u);
+        splash.setActive(false);
+        runFrames(1);
+        EXPECT_TRUE(render().passesLastFrame().empty());
+    }
 }
 
 // The desktop draws the effect with content/shaders/screen_water_distortion.frag; a property

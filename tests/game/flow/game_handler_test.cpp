@@ -212,7 +212,7 @@ TEST_F(GameHandlerTest, StartingTheEngineAsksForTheSkinsNotOwned) {
         if (test.throughTheHand) {
             made.StartMove();
         }
-        EXPECT_EQ(rewards.SkinID, (std::vector<int>{0, 2}));
+        EXPECT_EQ(rewards.SkinID, (std::vector<int>{2})) << "skin 0 is owned from the start";
         runtime().destroyImmediate(made.gameObject());
         runtime().destroyImmediate(rewardObject);
     }

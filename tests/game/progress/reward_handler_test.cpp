@@ -53,8 +53,9 @@ class RewardHandlerTest : public ProgressFixture {
         }
         reward().GetLockedData();
     }
+    // Livery 0 is written as owned at the start and is no unlock.
     bool anyLiveryWritten() {
-        for (int livery = 0; livery < 8; ++livery) {
+        for (int livery = 1; livery < 8; ++livery) {
             if (store.hasKey("CharacterGun" + std::to_string(livery))) {
                 return true;
             }

@@ -8,12 +8,12 @@
 #include "engine/primitives/primitives_module.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/ui_module.h"
+#include "game/effects/effects_module.h"
 #include "game/flow/flow_module.h"
-#include "game/flow/flow_rider_module.h"
 #include "game/rider/rider_module.h"
 #include "game/wire/wire_module.h"
-#include "platform/platform_module.h"
 #include "platform/platform_input_module.h"
+#include "platform/platform_module.h"
 
 namespace wakeline::testing {
 
@@ -24,7 +24,7 @@ std::filesystem::path RiderFixture::scratchFolder() {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path real = WAKELINE_SOURCE_DIR "/content";
-    for (const char* shared : {"animation", "sounds", "templates", "textures", "materials"}) {
+    for (const char* shared : {"animation", "sounds", "templates", "textures", "materials", "meshes"}) {
         if (std::filesystem::exists(real / shared)) {
             std::filesystem::create_directory_symlink(real / shared, folder / shared);
         }
@@ -45,8 +45,9 @@ RiderFixture::RiderFixture() {
     registerPlatformModule(engine);
     registerWireModule(engine);
     registerFlowModule(engine);
-    registerFlowRiderModule(engine);
     registerRiderModule(engine);
+    // The splashes and bursts the riders copy clear themselves.
+    registerEffectsModule(engine);
     engine.runtime.setService<ProgressStore>(&store);
 }
 

@@ -16,7 +16,8 @@ namespace wakeline::testing {
 
 // An engine with every module the rider and its world use, a fresh saved-progress store and a
 // scratch content folder for the test's own scenes. The game's real content (animation, sounds,
-// templates, textures, materials) is linked into the scratch folder, so a test scene can name it.
+// templates, textures, materials, meshes) is linked into the scratch folder, so a test scene can
+// name it.
 class RiderFixture : public ::testing::Test {
   protected:
     RiderFixture();

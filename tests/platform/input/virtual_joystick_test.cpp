@@ -2,6 +2,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pointer_binding.h"
 #include "engine/ui/ui_queries.h"
 #include "platform/virtual_joystick.h"
 #include "tests/platform/input/platform_input_fixture.h"
@@ -78,6 +79,27 @@ TEST_F(JoystickTest, DraggingPastTheRimStopsAtFullLengthAndReleaseRecentres) {
     EXPECT_EQ(joystick.horizontal(), 0);
     EXPECT_EQ(joystick.vertical(), 0);
     EXPECT_EQ(screenRectOf(knob)->center(), centre);
+}
+
+// The free ride's steering area: a PointerBinding before the stick takes the press and the
+// release for the rider's touch flags, and the stick still hears the end of the finger's drag.
+TEST_F(JoystickTest, AStickSharingItsWidgetWithAPointerBindingRecentresOnRelease) {
+    GameObject& area = scene.createObject("Area", &canvas.transform());
+    area.addComponent<Image>();
+    area.addComponent<PointerBinding>();
+    auto& shared = area.addComponent<VirtualJoystick>();
+    area.getComponent<RectTransform>()->sizeDelta = {400, 400};
+    stick.setActive(false);
+    frame();
+
+    input.pointerDown(centre + Vector2{20, 0});
+    frame();
+    input.pointerMove(centre + Vector2{160, 0});
+    frame();
+    EXPECT_FLOAT_EQ(shared.horizontal(), 0.8f);
+    input.pointerUp(centre + Vector2{160, 0});
+    frame();
+    EXPECT_EQ(shared.horizontal(), 0);
 }
 
 TEST_F(JoystickTest, APressOutsideTheStickDoesNothing) {
