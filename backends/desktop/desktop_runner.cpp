@@ -10,11 +10,11 @@
 #include "backends/common/audio_output.h"
 #include "backends/common/gl_graphics.h"
 #include "backends/common/input_translator.h"
+#include "backends/common/keyboard_player.h"
 #include "backends/common/ui_drawer.h"
 #include "backends/desktop/desktop_window.h"
 #include "backends/desktop/frame_capture.h"
 #include "backends/desktop/frame_pacer.h"
-#include "backends/desktop/keyboard_player.h"
 #include "backends/desktop/screenshot.h"
 #include "engine/audio/audio_source.h"  // AudioSystem keeps a list of them
 #include "engine/audio/audio_system.h"
@@ -30,6 +30,7 @@ namespace {
 using backend::AudioOutput;
 using backend::GlGraphics;
 using backend::InputTranslator;
+using backend::KeyboardPlayer;
 using backend::RenderDevice;
 using backend::ShaderDialect;
 using backend::UiDrawer;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "backends/desktop/keyboard_mapping.h"
+#include "backends/common/keyboard_mapping.h"
 
 namespace wakeline {
 struct EngineContext;
@@ -42,7 +42,7 @@ struct DesktopOptions {
     // Asked after every frame: true ends the run as closing the window would.
     std::function<bool()> finished;
     // Keyboard play; empty bindings turn it off.
-    KeyboardMapping keyboard = defaultKeyboardMapping();
+    backend::KeyboardMapping keyboard = backend::defaultKeyboardMapping();
     // Shader files; empty: <content root>/shaders, the content root taken from the asset database.
     std::filesystem::path shaderFolder;
     std::filesystem::path fontFile;  // empty: <content root>/fonts/DejaVuSans.ttf

@@ -11,6 +11,7 @@
 #include "backends/common/audio_output.h"
 #include "backends/common/gl_graphics.h"
 #include "backends/common/input_translator.h"
+#include "backends/common/keyboard_player.h"
 #include "backends/common/ui_drawer.h"
 #include "backends/web/web_canvas.h"
 #include "backends/web/web_page.h"
@@ -28,6 +29,7 @@ namespace {
 using backend::AudioOutput;
 using backend::GlGraphics;
 using backend::InputTranslator;
+using backend::KeyboardPlayer;
 using backend::RenderDevice;
 using backend::ShaderDialect;
 using backend::UiDrawer;
@@ -52,7 +54,8 @@ class WebLoop {
                      options.fontFile.empty() ? context.assets.root() / "fonts" / "DejaVuSans.ttf"
                                               : options.fontFile),
           input_(runtime_.system<Input>()),
-          audioSystem_(runtime_.system<AudioSystem>()) {
+          audioSystem_(runtime_.system<AudioSystem>()),
+          keyboard_(runtime_, context.registry, backend::defaultKeyboardMapping()) {
         runtime_.setService<GraphicsDevice>(&graphics_);
         std::string error;
         if (audioSystem_ != nullptr) {
@@ -100,14 +103,24 @@ class WebLoop {
     }
 
     void windowEvent(Uint8 kind) {
-        if (kind == SDL_WINDOWEVENT_HIDDEN && !hidden_) {
+        if (kind == SDL_WINDOWEVENT_FOCUS_LOST) {
+            liftKeyboard();
+        } else if (kind == SDL_WINDOWEVENT_HIDDEN && !hidden_) {
             hidden_ = true;
+            liftKeyboard();
             setSoundPaused(true);
         } else if (kind == SDL_WINDOWEVENT_SHOWN && hidden_) {
             hidden_ = false;
             // The hidden time is no frame of the game's.
             lastFrame_ = 0;
             setSoundPaused(false);
+        }
+    }
+
+    // Keys held when the page loses them are never seen coming up.
+    void liftKeyboard() {
+        if (input_ != nullptr) {
+            keyboard_.releaseAll(*input_);
         }
     }
 
@@ -136,7 +149,9 @@ class WebLoop {
         if (input_ != nullptr) {
             for (const InputEvent& event : events_) {
                 input_->queue(event);
+                keyboard_.keyEvent(*input_, event);
             }
+            keyboard_.beforeFrame(*input_, frameSeconds);
         }
         events_.clear();
         graphics_.beginFrame(pixelWidth_, pixelHeight_);
@@ -163,6 +178,7 @@ class WebLoop {
     Input* input_;
     AudioSystem* audioSystem_;
     AudioOutput audio_;
+    KeyboardPlayer keyboard_;
     InputTranslator translator_;
     std::vector<InputEvent> events_;
     bool hidden_ = false;

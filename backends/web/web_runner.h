@@ -23,9 +23,9 @@ struct WebOptions {
 // Plays the context's runtime on the page's canvas from the browser's frame callback, at the
 // runtime's target frame rate, and returns at once: the loop lives on with the page. False when
 // the canvas has no WebGL 2 (said on stderr and to the page). Touches, the mouse and keys reach
-// the engine's input as on the desktop; sound starts with the first touch or key (the browser's
-// rule) and, with time, stands still while the page is hidden. The context and the options must
-// outlive the page.
+// the engine's input as on the desktop, keys playing through the desktop's key mapping; sound
+// starts with the first touch or key (the browser's rule) and, with time, stands still while the
+// page is hidden. The context and the options must outlive the page.
 bool startWeb(EngineContext& context, const WebOptions& options);
 
 }  // namespace wakeline::web

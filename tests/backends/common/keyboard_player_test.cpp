@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/desktop/keyboard_player.h"
+#include "backends/common/keyboard_player.h"
 #include "engine/content/engine_context.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
@@ -23,7 +23,7 @@
 #include "engine/ui/ui_module.h"
 #include "engine/ui/widget_targets.h"
 
-namespace wakeline::desktop {
+namespace wakeline::backend {
 namespace {
 
 class GameHandlerRecorder final : public Behaviour {
@@ -276,4 +276,4 @@ TEST_F(KeyboardPlayerTest, AStrokeWhileUpIsHeldIsMadeByTheHoldingFinger) {
 }
 
 }  // namespace
-}  // namespace wakeline::desktop
+}  // namespace wakeline::backend

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "backends/desktop/keyboard_mapping.h"
+#include "backends/common/keyboard_mapping.h"
 #include "engine/input/input_event.h"
 #include "engine/math/vector2.h"
 
@@ -13,7 +13,7 @@ class Input;
 class Runtime;
 }  // namespace wakeline
 
-namespace wakeline::desktop {
+namespace wakeline::backend {
 
 // Plays the keyboard mapping as fingers on the screen: each bound key puts a finger of its own
 // (a touch queued on the input) on its widget, so the event system, the widgets' bindings and
@@ -64,4 +64,4 @@ class KeyboardPlayer {
     std::vector<Stroke> strokes_;
 };
 
-}  // namespace wakeline::desktop
+}  // namespace wakeline::backend

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "backends/desktop/keyboard_player.h"
+#include "backends/common/keyboard_player.h"
 #include "engine/input/input.h"
 #include "engine/ui/slider.h"
 #include "game/flow/controller.h"
 #include "tests/game/flow/game_fixture.h"
 
-namespace wakeline::desktop {
+namespace wakeline::backend {
 namespace {
 
 class KeyboardPlayGameTest : public testing::WholeGameTest {
@@ -76,4 +76,4 @@ TEST_F(KeyboardPlayGameTest, ReturnPressesTheTutorialHand) {
 }
 
 }  // namespace
-}  // namespace wakeline::desktop
+}  // namespace wakeline::backend

@@ -1,6 +1,6 @@
-#include "backends/desktop/keyboard_mapping.h"
+#include "backends/common/keyboard_mapping.h"
 
-namespace wakeline::desktop {
+namespace wakeline::backend {
 
 namespace {
 // Slider units (the steering slider's angle, degrees around 180) per second held.
@@ -32,4 +32,4 @@ KeyboardMapping defaultKeyboardMapping() {
     return mapping;
 }
 
-}  // namespace wakeline::desktop
+}  // namespace wakeline::backend

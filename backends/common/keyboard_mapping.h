@@ -5,7 +5,7 @@
 
 #include "engine/input/key.h"
 
-namespace wakeline::desktop {
+namespace wakeline::backend {
 
 // What a key does in keyboard play. Each acts as a finger on the screen (touches queued on the
 // input), so bindings, tints and the swipe detector behave as they do for a thumb, and a
@@ -38,4 +38,4 @@ struct KeyboardMapping {
 // here: they reach the game as plain keys.
 KeyboardMapping defaultKeyboardMapping();
 
-}  // namespace wakeline::desktop
+}  // namespace wakeline::backend

@@ -1,4 +1,4 @@
-#include "backends/desktop/keyboard_player.h"
+#include "backends/common/keyboard_player.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "engine/ui/ui_queries.h"
 #include "engine/ui/widget_targets.h"
 
-namespace wakeline::desktop {
+namespace wakeline::backend {
 
 namespace {
 
@@ -199,4 +199,4 @@ void KeyboardPlayer::advanceStroke(Input& input, std::optional<int> primaryFinge
     strokes_.erase(strokes_.begin());
 }
 
-}  // namespace wakeline::desktop
+}  // namespace wakeline::backend
