@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/common/audio_output.h"
+#include "backends/common/frame_steps.h"
 #include "backends/common/gl_graphics.h"
 #include "backends/common/input_translator.h"
 #include "backends/common/keyboard_player.h"
@@ -113,14 +114,7 @@ class DesktopLoop {
           input_(runtime_.system<Input>()),
           audioSystem_(runtime_.system<AudioSystem>()),
           keyboard_(runtime_, context.registry, options.keyboard) {
-        std::string error;
-        if (audioSystem_ != nullptr) {
-            if (audio_.open(audioSystem_->mixer(), error)) {
-                audioSystem_->setRenderedByDevice(true);
-            } else {
-                std::cerr << "desktop: no sound device (" << error << "); the game runs silent\n";
-            }
-        }
+        backend::openSound(audio_, audioSystem_, "desktop");
     }
 
     int run() {
@@ -210,10 +204,8 @@ class DesktopLoop {
         window_.windowSize(windowWidth, windowHeight);
         pixelWidth_ = window_.drawableWidth();
         pixelHeight_ = window_.drawableHeight();
-        translator_.setWindowSize(windowWidth, windowHeight, pixelWidth_, pixelHeight_);
-        if (pixelWidth_ != runtime_.screenWidth() || pixelHeight_ != runtime_.screenHeight()) {
-            runtime_.setScreenSize(pixelWidth_, pixelHeight_);
-        }
+        backend::followScreen(runtime_, translator_, windowWidth, windowHeight, pixelWidth_,
+                              pixelHeight_);
         if (runtime_.screenSleepAllowed() != (SDL_IsScreenSaverEnabled() == SDL_TRUE)) {
             if (runtime_.screenSleepAllowed()) {
                 SDL_EnableScreenSaver();
@@ -238,25 +230,14 @@ class DesktopLoop {
         if (options_.beforeFrame) {
             options_.beforeFrame(runtime_);
         }
-        if (input_ != nullptr) {
-            for (const InputEvent& event : events_) {
-                input_->queue(event);
-                keyboard_.keyEvent(*input_, event);
-            }
-            keyboard_.beforeFrame(*input_, static_cast<float>(frameSeconds));
-        }
+        backend::queueFrameInput(input_, keyboard_, events_, static_cast<float>(frameSeconds));
 
         graphics_.beginFrame(pixelWidth_, pixelHeight_);
         const auto frameStarted = Clock::now();
         runtime_.runFrame(static_cast<float>(frameSeconds));
         const auto frameEnded = Clock::now();
         const double renderInFrame = timedGraphics_.takeSeconds();
-        if (!graphics_.presentedThisFrame()) {
-            graphics_.clearWindow();
-        }
-        if (auto* eventSystem = runtime_.system<EventSystem>()) {
-            interface_.draw(eventSystem->drawList(), pixelWidth_, pixelHeight_);
-        }
+        backend::drawOverFrame(runtime_, graphics_, interface_, pixelWidth_, pixelHeight_);
         ++frame_;
         captureFrame();
         if (options_.afterFrame) {

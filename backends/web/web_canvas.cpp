@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "backends/common/frame_steps.h"
+
 namespace wakeline::web {
 
 WebCanvas::~WebCanvas() {
@@ -16,10 +18,7 @@ bool WebCanvas::open(std::string& error) {
     }
     videoStarted_ = true;
     // OpenGL ES 3.0 is WebGL 2 in the browser.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    backend::requestGlContext(backend::ShaderDialect::embedded30);
     // Resizable: the canvas takes the size the page's style gives it, and follows it.
     window_ = SDL_CreateWindow("Wakeline", 0, 0, 540, 960,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

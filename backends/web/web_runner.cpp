@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backends/common/audio_output.h"
+#include "backends/common/frame_steps.h"
 #include "backends/common/gl_graphics.h"
 #include "backends/common/input_translator.h"
 #include "backends/common/keyboard_player.h"
@@ -20,7 +21,6 @@
 #include "engine/content/engine_context.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
-#include "engine/ui/event_system.h"
 
 namespace wakeline::web {
 
@@ -57,15 +57,8 @@ class WebLoop {
           audioSystem_(runtime_.system<AudioSystem>()),
           keyboard_(runtime_, context.registry, backend::defaultKeyboardMapping()) {
         runtime_.setService<GraphicsDevice>(&graphics_);
-        std::string error;
-        if (audioSystem_ != nullptr) {
-            // The browser holds the sound back until the first touch or key, then it plays.
-            if (audio_.open(audioSystem_->mixer(), error)) {
-                audioSystem_->setRenderedByDevice(true);
-            } else {
-                std::cerr << "web: no sound (" << error << "); the game runs silent\n";
-            }
-        }
+        // The browser holds the sound back until the first touch or key, then it plays.
+        backend::openSound(audio_, audioSystem_, "web");
     }
 
     static void tick(void* loop) { static_cast<WebLoop*>(loop)->tick(); }
@@ -135,10 +128,8 @@ class WebLoop {
         int cssHeight = 1;
         canvas_->cssSize(cssWidth, cssHeight);
         canvas_->pixelSize(pixelWidth_, pixelHeight_);
-        translator_.setWindowSize(cssWidth, cssHeight, pixelWidth_, pixelHeight_);
-        if (pixelWidth_ != runtime_.screenWidth() || pixelHeight_ != runtime_.screenHeight()) {
-            runtime_.setScreenSize(pixelWidth_, pixelHeight_);
-        }
+        backend::followScreen(runtime_, translator_, cssWidth, cssHeight, pixelWidth_,
+                              pixelHeight_);
     }
 
     void runOneFrame(float frameSeconds) {
@@ -146,22 +137,10 @@ class WebLoop {
         if (options_.beforeFrame) {
             options_.beforeFrame(runtime_);
         }
-        if (input_ != nullptr) {
-            for (const InputEvent& event : events_) {
-                input_->queue(event);
-                keyboard_.keyEvent(*input_, event);
-            }
-            keyboard_.beforeFrame(*input_, frameSeconds);
-        }
-        events_.clear();
+        backend::queueFrameInput(input_, keyboard_, events_, frameSeconds);
         graphics_.beginFrame(pixelWidth_, pixelHeight_);
         runtime_.runFrame(frameSeconds);
-        if (!graphics_.presentedThisFrame()) {
-            graphics_.clearWindow();
-        }
-        if (auto* eventSystem = runtime_.system<EventSystem>()) {
-            interface_.draw(eventSystem->drawList(), pixelWidth_, pixelHeight_);
-        }
+        backend::drawOverFrame(runtime_, graphics_, interface_, pixelWidth_, pixelHeight_);
         ++frame_;
         wakelinePageFrameShown(static_cast<int>(frame_));
         if (options_.afterFrame) {
