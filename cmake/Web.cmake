@@ -27,7 +27,9 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_library(wakeline_node_program INTERFACE)
 target_link_options(wakeline_node_program INTERFACE
   -O1 -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
-  "--pre-js=${PROJECT_SOURCE_DIR}/backends/web/node_environment.js")
+  "--pre-js=${PROJECT_SOURCE_DIR}/backends/web/node/environment.js"
+  "--js-library=${PROJECT_SOURCE_DIR}/backends/web/node/process.js" -Wl,--wrap=getpid)
+target_sources(wakeline_node_program INTERFACE ${PROJECT_SOURCE_DIR}/backends/web/node/process_id.c)
 
 # Gives every executable target below `directory` the node program's settings, except those
 # named in `except`.
