@@ -44,6 +44,7 @@ void startGame(void* user) {
         fail(error.what());
         return;
     }
+    wakelinePageGameMade();
     wakeline::GameSession& session = *game.session;
     game.options.beforeFrame = [&session](wakeline::Runtime&) { session.beforeFrame(); };
     game.options.afterFrame = [&game] { game.saved.storeIfChanged(); };

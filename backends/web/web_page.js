@@ -49,6 +49,10 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  wakelinePageGameMade: function () {
+    Module['gameMadeMilliseconds'] = performance.now();
+  },
+
   // SDL's browser sound calls these of emscripten's, which are linked only when asked for.
   wakelinePageFrameShown__deps: ['$autoResumeAudioContext', '$dynCall'],
   wakelinePageFrameShown: function (frame) {

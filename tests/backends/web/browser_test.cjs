@@ -145,10 +145,10 @@ async function main() {
 
     await page.goto(url, {waitUntil: 'load'});
     await page.waitForFunction(() => Module.frames > 0, {timeout: 30000});
-    const [ready, firstFrame] = await page.evaluate(() => [Module.readyMilliseconds,
-                                                           Module.firstFrameMilliseconds]);
-    console.log('figure: first frame ' + Math.round(firstFrame) + ' ms after the page was asked for' +
-                ' (game code and content ready at ' + Math.round(ready) + ' ms)');
+    const times = await page.evaluate(() => [Module.readyMilliseconds, Module.gameMadeMilliseconds,
+                                             Module.firstFrameMilliseconds].map(Math.round));
+    console.log('figure: first frame ' + times[2] + ' ms after the page was asked for (code and ' +
+                'content ready at ' + times[0] + ' ms, scenes loaded at ' + times[1] + ' ms)');
     const canvasPixels = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(canvasPixels[0] === phone.width * phone.deviceScaleFactor &&
           canvasPixels[1] === phone.height * phone.deviceScaleFactor,
