@@ -62,6 +62,18 @@ void queueFrameInput(Input* input, KeyboardPlayer& keyboard, std::vector<InputEv
     events.clear();
 }
 
+void liftKeyboard(Input* input, KeyboardPlayer& keyboard) {
+    if (input != nullptr) {
+        keyboard.releaseAll(*input);
+    }
+}
+
+void pauseSound(AudioSystem* audio, bool paused) {
+    if (audio != nullptr) {
+        audio->setPaused(paused);
+    }
+}
+
 void drawOverFrame(Runtime& runtime, GlGraphics& graphics, UiDrawer& interface, int pixelWidth,
                    int pixelHeight) {
     if (!graphics.presentedThisFrame()) {

@@ -40,6 +40,14 @@ void followScreen(Runtime& runtime, InputTranslator& translator, int windowWidth
 void queueFrameInput(Input* input, KeyboardPlayer& keyboard, std::vector<InputEvent>& events,
                      float frameSeconds);
 
+// Lets go of every key keyboard play holds (the window or page lost the keys, whose releases it
+// will never see). Nothing without an input.
+void liftKeyboard(Input* input, KeyboardPlayer& keyboard);
+
+// Sound stands still, voices keeping their places, while the game is out of sight. Nothing
+// without an audio system.
+void pauseSound(AudioSystem* audio, bool paused);
+
 // After the runtime's frame: the background where no camera drew, then the interface on top.
 void drawOverFrame(Runtime& runtime, GlGraphics& graphics, UiDrawer& interface, int pixelWidth,
                    int pixelHeight);

@@ -185,17 +185,9 @@ class DesktopLoop {
         }
     }
 
-    void liftKeyboard() {
-        if (input_ != nullptr) {
-            keyboard_.releaseAll(*input_);
-        }
-    }
+    void liftKeyboard() { backend::liftKeyboard(input_, keyboard_); }
 
-    void setSoundPaused(bool paused) {
-        if (audioSystem_ != nullptr) {
-            audioSystem_->setPaused(paused);
-        }
-    }
+    void setSoundPaused(bool paused) { backend::pauseSound(audioSystem_, paused); }
 
     // The window's size to the runtime and the input, the screen saver to the runtime's wish.
     void followWindow() {

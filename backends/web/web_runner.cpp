@@ -97,29 +97,16 @@ class WebLoop {
 
     void windowEvent(Uint8 kind) {
         if (kind == SDL_WINDOWEVENT_FOCUS_LOST) {
-            liftKeyboard();
+            backend::liftKeyboard(input_, keyboard_);
         } else if (kind == SDL_WINDOWEVENT_HIDDEN && !hidden_) {
             hidden_ = true;
-            liftKeyboard();
-            setSoundPaused(true);
+            backend::liftKeyboard(input_, keyboard_);
+            backend::pauseSound(audioSystem_, true);
         } else if (kind == SDL_WINDOWEVENT_SHOWN && hidden_) {
             hidden_ = false;
             // The hidden time is no frame of the game's.
             lastFrame_ = 0;
-            setSoundPaused(false);
-        }
-    }
-
-    // Keys held when the page loses them are never seen coming up.
-    void liftKeyboard() {
-        if (input_ != nullptr) {
-            keyboard_.releaseAll(*input_);
-        }
-    }
-
-    void setSoundPaused(bool paused) {
-        if (audioSystem_ != nullptr) {
-            audioSystem_->setPaused(paused);
+            backend::pauseSound(audioSystem_, false);
         }
     }
 
