@@ -117,7 +117,7 @@ async function pictureContent(page, png) {
 
 async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wakeline-browser-'));
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
   // Chromium's sandbox cannot start as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) {
     args.push('--no-sandbox');
@@ -159,12 +159,17 @@ async function main() {
     const counterBefore = savedValue(await savedText(page), 'GameCounter');
     check(counterBefore !== null, 'the level start is saved (GameCounter ' + counterBefore + ')');
 
+    const soundState = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
+                                                  Module.SDL2.audioContext.state);
+    // Headless Chromium lets sound start without a gesture, so only the state after the first
+    // touch can be checked here; a phone holds it suspended until then.
     if (play) {
       await tap(page, play);
       await sleep(1500);
       await passLessons(page);
       check((await widgetPoint(page, '#GameHandler.Started')) === null, 'PLAY started the ride');
     }
+    check((await soundState()) === 'running', 'after the first touch the sound runs');
 
     const ride = await waitForWidget(page, '#GameHandler.OnMove', 10);
     check(ride !== null, 'the ride control shows');
@@ -194,6 +199,22 @@ async function main() {
       await sleep(700);
     }
 
+    // A hidden tab holds the game: no frame runs until it shows again.
+    const setHidden = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
+      Object.defineProperty(document, 'visibilityState', {value: hidden ? 'hidden' : 'visible',
+                                                          configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await sleep(200);
+    const framesHidden = await page.evaluate(() => Module.frames);
+    await sleep(1000);
+    check((await page.evaluate(() => Module.frames)) === framesHidden, 'a hidden page runs no frame');
+    await setHidden(false);
+    await sleep(500);
+    check((await page.evaluate(() => Module.frames)) > framesHidden, 'shown again, the game goes on');
+
     const png = await page.screenshot({type: 'png'});
     fs.mkdirSync(path.dirname(screenshotFile), {recursive: true});
     fs.writeFileSync(screenshotFile, png);
@@ -208,6 +229,12 @@ async function main() {
     const counterAfter = savedValue(await savedText(page), 'GameCounter');
     check(counterBefore !== null && counterAfter === counterBefore + 1,
           'after a reload the saved progress is there and counts on (GameCounter ' + counterAfter + ')');
+
+    // The keyboard plays as on the desktop: Return presses the menu's PLAY.
+    check((await waitForWidget(page, '#GameHandler.Started', 20)) !== null, 'the menu is back');
+    await page.keyboard.press('Enter');
+    await sleep(1000);
+    check((await widgetPoint(page, '#GameHandler.Started')) === null, 'Return pressed PLAY');
 
     // Added to a phone's home screen, the game starts without a network once it has loaded once.
     await page.evaluate(() => navigator.serviceWorker.ready);
