@@ -78,6 +78,33 @@ async function passLessons(page) {
   }
 }
 
+// What SDL hands the page's sound output, as root mean square since the last look.
+async function listenToSound(page) {
+  await page.evaluate(() => {
+    const node = Module.SDL2.audio.scriptProcessorNode;
+    const fill = node.onaudioprocess;
+    Module.heard = {sum: 0, count: 0};
+    node.onaudioprocess = (event) => {
+      fill(event);
+      const samples = event.outputBuffer.getChannelData(0);
+      for (const sample of samples) {
+        Module.heard.sum += sample * sample;
+      }
+      Module.heard.count += samples.length;
+    };
+  });
+}
+
+async function soundLoudness(page) {
+  return page.evaluate(() => {
+    const heard = Module.heard;
+    const loudness = heard.count > 0 ? Math.sqrt(heard.sum / heard.count) : 0;
+    heard.sum = 0;
+    heard.count = 0;
+    return loudness;
+  });
+}
+
 async function savedText(page) {
   return page.evaluate(() => {
     try {
@@ -154,6 +181,7 @@ async function main() {
           canvasPixels[1] === phone.height * phone.deviceScaleFactor,
           'the canvas fills the phone\'s screen at its pixel ratio (' + canvasPixels.join(' x ') + ')');
 
+    await listenToSound(page);
     const play = await waitForWidget(page, '#GameHandler.Started', 20);
     check(play !== null, 'the menu shows PLAY');
     const counterBefore = savedValue(await savedText(page), 'GameCounter');
@@ -183,6 +211,9 @@ async function main() {
       const framesPerSecond = (await page.evaluate(() => Module.frames) - framesBefore) /
                               ((Date.now() - started) / 1000);
       console.log('figure: ' + framesPerSecond.toFixed(1) + ' frames a second while holding');
+      const loudness = await soundLoudness(page);
+      console.log('figure: sound at ' + loudness.toFixed(3) + ' RMS while riding');
+      check(loudness > 0.01, 'the ride is heard');
       // The game paces itself to its target rate: never faster, and not stalled.
       check(framesPerSecond <= targetFrameRate * 1.1 && framesPerSecond >= targetFrameRate / 3,
             'frames come at the target rate of ' + targetFrameRate + ' a second');
