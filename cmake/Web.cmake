@@ -4,6 +4,11 @@
 
 set(WAKELINE_WEB_DEPS ${PROJECT_SOURCE_DIR}/build/web-deps CACHE PATH
     "What scripts/web_deps built (its WAKELINE_WEB_DEPS)")
+# pkg-config finds only what web_deps wrote, on every configure, re-runs during a build included.
+set(ENV{PKG_CONFIG_LIBDIR} ${WAKELINE_WEB_DEPS}/prefix/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
+set(nlohmann_json_DIR ${WAKELINE_WEB_DEPS}/json/share/cmake/nlohmann_json CACHE PATH "")
+set(GTest_DIR ${WAKELINE_WEB_DEPS}/prefix/lib/cmake/GTest CACHE PATH "")
 # pkg-config names the libraries; the toolchain's find rules keep CMake from locating them
 # outside its own folders, so the linker is told where they are.
 link_directories(${WAKELINE_WEB_DEPS}/prefix/lib)
@@ -12,6 +17,11 @@ set(WAKELINE_DESKTOP OFF CACHE BOOL "" FORCE)
 set(WAKELINE_BENCHMARKS OFF CACHE BOOL "" FORCE)
 set(WAKELINE_FUZZ OFF CACHE BOOL "" FORCE)
 set(WAKELINE_SANITIZE OFF CACHE BOOL "" FORCE)
+
+# Debian's emscripten finds the node modules its linker runs only through NODE_PATH; links set
+# it themselves, so a build works from any shell.
+set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
 # Exceptions are off by default in emscripten; content errors are exceptions here.
 add_compile_options(-fexceptions)
