@@ -1,14 +1,19 @@
 #include "app/autoplay.h"
 
+#include <stdexcept>
+
 #include "app/autoplay_steering.h"
 #include "app/widget_points.h"
+#include "engine/actions/input_actions.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/widget_targets.h"
 #include "game/flow/controller.h"
 #include "game/flow/game_handler.h"
 #include "game/flow/ski_controller.h"
 #include "game/rider/animation_handler.h"
+#include "game/rider/shark.h"
 #include "platform/path_follower.h"
 
 namespace wakeline {
@@ -21,13 +26,6 @@ ScriptAction widgetAction(ScriptVerb verb, std::string target) {
     return action;
 }
 
-// The controls autoplay presses, by the operation their bindings call.
-const char* const playControl = "#GameHandler.Started";
-const char* const tutorialHand = "#GameHandler.StartMove";
-const char* const rideControl = "#GameHandler.OnMove";
-const char* const continueControl = "#GameHandler.Action";
-const char* const tutorialDismiss = "#Tutorial.ReStart";
-const char* const steeringSlider = "@Controller.m_Slider";
 // Frames between two looks at the road ahead.
 constexpr int steeringInterval = 3;
 // Frames the game is given to answer an action before the next one.
@@ -38,8 +36,29 @@ constexpr int steeringFinger = 2;
 
 }  // namespace
 
-Autoplay::Autoplay(const EngineContext& context, Mode mode, int levels)
-    : context_(context), mode_(mode), levels_(levels), input_(context) {}
+Autoplay::Controls Autoplay::Controls::from(const EngineContext& context) {
+    const InputActions* actions = context.runtime.service<InputActions>();
+    if (actions == nullptr) {
+        throw std::logic_error("autoplay: the runtime has no InputActions service");
+    }
+    // The controls autoplay presses are the ones the player's keys press.
+    Controls controls;
+    controls.play = actions->target("play");
+    controls.tutorialHand = actions->target("lesson-hand");
+    controls.ride = actions->target("accelerate");
+    controls.next = actions->target("continue");
+    controls.tutorialDismiss = actions->target("lesson-ok");
+    controls.steering = actions->target("steer-right");  // the slider both steering keys drag
+    return controls;
+}
+
+Autoplay::Autoplay(const EngineContext& context, Mode mode, int levels, std::uint64_t seed)
+    : context_(context),
+      mode_(mode),
+      levels_(levels),
+      input_(context),
+      names_(Controls::from(context)),
+      human_(seed) {}
 
 bool Autoplay::isFinished() const {
     return (static_cast<int>(results_.size()) >= levels_ || !problem_.empty()) && input_.idle();
@@ -102,8 +121,22 @@ void Autoplay::steer(const Runtime& runtime) {
         return;
     }
     SteeringAim aim = mode_ == Mode::crash ? SteeringAim::hit : SteeringAim::avoid;
-    if (auto value = chooseSteering(*controller_, rider->transform(), motion, aim)) {
-        ScriptAction drag = widgetAction(ScriptVerb::drag, steeringSlider);
+    std::vector<const Shark*> sharks;
+    for (const Handle<Shark>& shark : sharks_) {
+        if (const Shark* live = shark.get()) {
+            sharks.push_back(live);
+        }
+    }
+    const bool human = mode_ == Mode::human;
+    std::optional<float> value = chooseSteering(*controller_, rider->transform(), motion, aim,
+                                                sharks, human ? Camera::main(runtime) : nullptr);
+    if (human) {
+        const double now = runtime.time().time;
+        human_.decide(now, value);
+        value = human_.move(now, controller_->m_Slider->value());
+    }
+    if (value) {
+        ScriptAction drag = widgetAction(ScriptVerb::drag, names_.steering);
         drag.value = *value;
         drag.finger = steeringFinger;
         act(drag, runtime, &controller_->m_Slider->gameObject());
@@ -140,26 +173,27 @@ void Autoplay::playLevel(GameHandler& handler, const Runtime& runtime) {
                 listener_(result);
             }
         }
-        if (static_cast<int>(results_.size()) < levels_ && isShowing(continueControl)) {
-            act(widgetAction(ScriptVerb::click, continueControl), runtime,
-                control(continueControl));
+        if (static_cast<int>(results_.size()) < levels_ && isShowing(names_.next)) {
+            act(widgetAction(ScriptVerb::click, names_.next), runtime, control(names_.next));
         }
         return;
     }
-    if (holding_ && (!isShowing(rideControl) || isShowing(tutorialDismiss))) {
+    if (holding_ && (!isShowing(names_.ride) || isShowing(names_.tutorialDismiss))) {
         // The controls went from under the finger, or a lesson wants the screen.
         liftRideFinger(runtime);
-    } else if (isShowing(tutorialDismiss)) {
-        act(widgetAction(ScriptVerb::click, tutorialDismiss), runtime, control(tutorialDismiss));
-    } else if (isShowing(playControl)) {
-        act(widgetAction(ScriptVerb::click, playControl), runtime, control(playControl));
-    } else if (isShowing(tutorialHand)) {
-        act(widgetAction(ScriptVerb::click, tutorialHand), runtime, control(tutorialHand));
+    } else if (isShowing(names_.tutorialDismiss)) {
+        act(widgetAction(ScriptVerb::click, names_.tutorialDismiss), runtime,
+            control(names_.tutorialDismiss));
+    } else if (isShowing(names_.play)) {
+        act(widgetAction(ScriptVerb::click, names_.play), runtime, control(names_.play));
+    } else if (isShowing(names_.tutorialHand)) {
+        act(widgetAction(ScriptVerb::click, names_.tutorialHand), runtime,
+            control(names_.tutorialHand));
     } else if (handler.StartGame && holding_) {
         steer(runtime);
-    } else if (handler.StartGame && !holding_ && isShowing(rideControl)) {
+    } else if (handler.StartGame && !holding_ && isShowing(names_.ride)) {
         // A finger holds the ride control, so the pointer stays free for the steering slider.
-        if (auto centre = widgetCentre(*control(rideControl))) {
+        if (auto centre = widgetCentre(*control(names_.ride))) {
             ScriptAction touch;
             touch.verb = ScriptVerb::touch;
             touch.phase = ScriptPhase::down;
@@ -199,6 +233,15 @@ void Autoplay::beforeFrame(Runtime& runtime) {
         holding_ = false;
         controls_.clear();
         controller_ = {};
+        sharks_.clear();
+        if (const Scene* scene = runtime.scenes().activeScene()) {
+            for (const auto& object : scene->objects()) {
+                for (Shark* shark : object->getComponents<Shark>()) {
+                    sharks_.emplace_back(shark);
+                }
+            }
+        }
+        human_.reset();
     }
     playLevel(*handler, runtime);
     input_.flush(runtime, *input);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/game_session.h"
+#include "app/human_steering.h"
 #include "app/widget_input.h"
 #include "engine/core/handle.h"
 
@@ -13,6 +15,7 @@ namespace wakeline {
 
 class Controller;
 class GameHandler;
+class Shark;
 
 // How one level of an autoplay run ended.
 struct LevelResult {
@@ -27,12 +30,15 @@ struct LevelResult {
 // Plays the game scene by itself through the real interface: presses play (or the tutorial's
 // hand), holds the ride control, steers around what lies ahead, dismisses tutorial panels,
 // waits for the result panel and presses continue, level after level. In crash mode it steers
-// into the first obstacle instead, so a level fails through a real contact.
+// into the first obstacle instead, so a level fails through a real contact. In human mode it
+// plays as a person would: it sees only what the screen shows, reacts after about 0.3 s and
+// moves the slider at a thumb's speed (HumanSteering).
 class Autoplay final : public FrameDriver {
   public:
-    enum class Mode { ride, crash };
+    enum class Mode { ride, crash, human };
 
-    Autoplay(const EngineContext& context, Mode mode, int levels);
+    // The seed varies the human mode's reactions.
+    Autoplay(const EngineContext& context, Mode mode, int levels, std::uint64_t seed = 1);
 
     void beforeFrame(Runtime& runtime) override;
     bool isFinished() const override;
@@ -46,6 +52,18 @@ class Autoplay final : public FrameDriver {
     const std::string& problem() const { return problem_; }
 
   private:
+    // The targets of the controls it presses, from the input actions.
+    struct Controls {
+        std::string play;
+        std::string tutorialHand;
+        std::string ride;
+        std::string next;
+        std::string tutorialDismiss;
+        std::string steering;
+
+        static Controls from(const EngineContext& context);
+    };
+
     // Performs the action on the widget when given (found once per scene), else on its target.
     void act(const ScriptAction& action, const Runtime& runtime, GameObject* widget = nullptr);
     void playLevel(GameHandler& handler, const Runtime& runtime);
@@ -59,6 +77,7 @@ class Autoplay final : public FrameDriver {
     Mode mode_;
     int levels_;
     WidgetInput input_;
+    Controls names_;
     Handle<GameHandler> handler_;  // the level being played
     double sceneStart_ = 0;
     bool resultTaken_ = false;
@@ -68,6 +87,9 @@ class Autoplay final : public FrameDriver {
     int framesSinceSteering_ = 0;
     int framesSinceAction_ = 0;
     Vector3 lastFollowerPosition_{};
+    // The scene's sharks, gathered once per scene (they are part of the scene as loaded).
+    std::vector<Handle<Shark>> sharks_;
+    HumanSteering human_;
     std::map<std::string, std::vector<Handle<GameObject>>> controls_;
     std::vector<LevelResult> results_;
     std::function<void(const LevelResult&)> listener_;

@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/camera.h"
 #include "engine/ui/slider.h"
 #include "game/flow/controller.h"
 #include "game/rider/shark.h"
@@ -65,30 +66,37 @@ float reachOf(const Collider& collider) {
     return across;
 }
 
-// The obstacles ahead of the rider within the look-ahead.
-std::vector<Obstacle> obstaclesAhead(Vector3 rider, Vector3 forward) {
+bool inPicture(const Camera* camera, Vector3 point) {
+    if (camera == nullptr) {
+        return true;
+    }
+    const Vector3 viewport = camera->worldToViewportPoint(point);
+    return viewport.z > 0 && viewport.x >= 0 && viewport.x <= 1 && viewport.y >= 0 &&
+           viewport.y <= 1;
+}
+
+// The obstacles ahead of the rider within the look-ahead (and the camera's picture, if given).
+std::vector<Obstacle> obstaclesAhead(Vector3 rider, Vector3 forward,
+                                     const std::vector<const Shark*>& sharks,
+                                     const Camera* camera) {
     std::vector<Obstacle> ahead;
     Vector3 centre = rider + forward * (lookAhead * 0.5f);
     for (Collider* collider :
          physics().overlapSphere(centre, lookAhead * 0.6f, LayerMask(1) << obstacleLayer, false)) {
         Vector3 point = collider->transform().position();
         float along = Vector3::dot(flat(point - rider), forward);
-        if (along > -1 && along < lookAhead) {
+        if (along > -1 && along < lookAhead && inPicture(camera, point)) {
             ahead.push_back({flat(point + collider->center()), reachOf(*collider)});
         }
     }
-    const Scene* scene = Runtime::current().scenes().activeScene();
-    if (scene == nullptr) {
-        return ahead;
-    }
-    for (const auto& object : scene->objects()) {
-        const Shark* shark = object->getComponent<Shark>();
-        if (shark == nullptr || !shark->isActiveAndEnabled()) {
+    for (const Shark* shark : sharks) {
+        if (!shark->isActiveAndEnabled()) {
             continue;
         }
-        Vector3 point = object->transform().position();
+        Vector3 point = shark->transform().position();
         float along = Vector3::dot(flat(point - rider), forward);
-        if (point.y > sharkDivedDepth && along > -1 && along < lookAhead) {
+        if (point.y > sharkDivedDepth && along > -1 && along < lookAhead &&
+            inPicture(camera, point)) {
             ahead.push_back({flat(point), sharkRadius});
         }
     }
@@ -117,7 +125,9 @@ float clearance(Vector3 rider, Vector3 place, Vector3 forward,
 }  // namespace
 
 std::optional<float> chooseSteering(const Controller& controller, const Transform& rider,
-                                    Vector3 courseForward, SteeringAim aim) {
+                                    Vector3 courseForward, SteeringAim aim,
+                                    const std::vector<const Shark*>& sharks,
+                                    const Camera* seenThrough) {
     const Slider* slider = controller.m_Slider.get();
     if (slider == nullptr || !rider.gameObject().activeInHierarchy()) {
         return std::nullopt;
@@ -125,7 +135,7 @@ std::optional<float> chooseSteering(const Controller& controller, const Transfor
     Vector3 forward = flat(courseForward).normalized();
     const Transform& pivot = controller.transform();
     Vector3 riderPosition = rider.position();
-    std::vector<Obstacle> obstacles = obstaclesAhead(riderPosition, forward);
+    std::vector<Obstacle> obstacles = obstaclesAhead(riderPosition, forward, sharks, seenThrough);
 
     // The rider's place in the pivot's frame stays put; only the pivot's turn changes.
     Quaternion parentRotation =

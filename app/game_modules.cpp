@@ -23,20 +23,20 @@
 namespace wakeline {
 
 void registerGameModules(EngineContext& context) {
-    // Systems run their stage of the frame in this order: input is latched before the interface
-    // routes it; physics steps; animation poses before particles and sound follow them; drawing
-    // comes last.
+    // The engine's systems are added in frame-stage order (the runtime refuses any other): input
+    // is latched, then routed to the interface and the gestures; physics steps; animation poses
+    // before particles and sound follow them; the platform's services; drawing comes last.
     registerInputModule(context);
     registerUiModule(context);
-    registerRenderModule(context);
-    registerPrimitivesModule(context);
+    registerPlatformInputModule(context);
     registerPhysicsModule(context);
     registerAnimationModule(context);
     registerParticlesModule(context);
     registerAudioModule(context);
-    registerPlatformInputModule(context);
     registerPlatformModule(context);
     registerAdNetworkModule(context);
+    registerRenderModule(context);
+    registerPrimitivesModule(context);
     registerWireModule(context);
     registerRiderModule(context);
     registerFlowModule(context);

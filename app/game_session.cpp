@@ -4,9 +4,28 @@
 
 #include "app/game_modules.h"
 #include "engine/core/content_error.h"
+#include "engine/core/engine_system.h"
+#include "engine/core/runtime.h"
 #include "platform/ad_network.h"
 
 namespace wakeline {
+
+namespace {
+
+// Saved progress reaches the disk before a scene goes: a scene change is where a player expects
+// a pause, and a kill during the next scene's load then loses nothing of the last one.
+class ProgressFlushAtSceneChange final : public EngineSystem {
+  public:
+    explicit ProgressFlushAtSceneChange(ProgressStore& store) : store_(store) {}
+    std::string_view name() const override { return "ProgressFlushAtSceneChange"; }
+    FrameStage stage() const override { return FrameStage::frameEnd; }
+    void sceneUnloading(Scene&) override { store_.flush(); }
+
+  private:
+    ProgressStore& store_;
+};
+
+}  // namespace
 
 GameSession::GameSession(SessionSettings settings)
     : seed_(settings.seed), started_(std::chrono::steady_clock::now()) {
@@ -24,8 +43,10 @@ GameSession::GameSession(SessionSettings settings)
 
     std::filesystem::path saveFile =
         settings.saveFile.empty() ? ProgressStore::defaultPath() : settings.saveFile;
-    store_ = std::make_unique<ProgressStore>(saveFile);
+    // Off the frame: a flash write must not stall one.
+    store_ = std::make_unique<ProgressStore>(saveFile, ProgressStore::SaveTiming::inBackground);
     context_->runtime.setService<ProgressStore>(store_.get());
+    context_->runtime.addSystem(std::make_unique<ProgressFlushAtSceneChange>(*store_));
     for (const auto& [key, value] : settings.savedValues) {
         store_->setInt(key, value);
     }
@@ -51,11 +72,17 @@ GameSession::GameSession(SessionSettings settings)
         throw ContentError(scenes.errors().empty() ? "the first scene did not load"
                                                    : scenes.errors().back());
     }
+
+    const std::string actionsName = "content/" + std::string(inputActionsPath);
+    inputActions_ = InputActions::load(context_->assets.resolve(inputActionsPath), actionsName);
+    inputActions_.checkTargets(context_->registry);
+    context_->runtime.setService<InputActions>(&inputActions_);
 }
 
 GameSession::~GameSession() {
     drivers_.clear();
     context_.reset();
+    store_->flush();
 }
 
 void GameSession::addDriver(std::unique_ptr<FrameDriver> driver) {

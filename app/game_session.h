@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/run_report.h"
+#include "engine/actions/input_actions.h"
 #include "engine/content/engine_context.h"
 #include "engine/storage/progress_store.h"
 #include "platform/ad_network_types.h"
@@ -41,7 +42,9 @@ class FrameDriver {
 };
 
 // One run of the game, headless or in a window: the engine with every module registered, the
-// saved progress as a runtime service, the build list, and the first scene loaded and started.
+// saved progress as a runtime service, the build list, the first scene loaded and started, and
+// the input actions (content/input/actions.json, also a runtime service) that the window's keys,
+// input scripts and the autoplay play.
 // Throws ContentError (bad content) or std::runtime_error (bad settings) with a message that
 // names what and where.
 class GameSession {
@@ -55,6 +58,7 @@ class GameSession {
     const EngineContext& context() const { return *context_; }
     Runtime& runtime() { return context_->runtime; }
     ProgressStore& store() { return *store_; }
+    const InputActions& inputActions() const { return inputActions_; }
     std::uint64_t seed() const { return seed_; }
 
     // Drivers act in the order they were added, before each frame.
@@ -95,8 +99,10 @@ class GameSession {
     nlohmann::json report() const;
 
   private:
-    std::unique_ptr<EngineContext> context_;
+    // The store outlives the context: the runtime flushes it while its scenes go.
     std::unique_ptr<ProgressStore> store_;
+    std::unique_ptr<EngineContext> context_;
+    InputActions inputActions_;
     std::vector<std::unique_ptr<FrameDriver>> drivers_;
     std::uint64_t seed_;
     long frames_ = 0;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "app/autoplay.h"
@@ -12,9 +14,11 @@
 #include "app/script_player.h"
 #include "engine/core/content_error.h"
 #include "engine/input/input.h"
+#include "platform/ad_network.h"
 
 #ifdef WAKELINE_WITH_DESKTOP
 #include "backends/desktop/desktop_runner.h"
+#include "backends/desktop/desktop_window.h"
 #endif
 
 namespace wakeline {
@@ -58,8 +62,9 @@ void runHeadless(GameSession& session, const RunOptions& options) {
     }
 }
 
-int runWindow(GameSession& session, const RunOptions& options) {
 #ifdef WAKELINE_WITH_DESKTOP
+// The window's shape, as known before the session exists.
+desktop::DesktopOptions windowShape(const RunOptions& options) {
     desktop::DesktopOptions window;
     window.windowWidth = options.windowWidth;
     window.windowHeight = options.windowHeight;
@@ -68,9 +73,45 @@ int runWindow(GameSession& session, const RunOptions& options) {
         window.screenshotFile = options.screenshotFile;
         window.screenshotFrames = options.frames.value_or(1);
     }
+    return window;
+}
+
+// The window, opened while the session starts (the first scene loads meanwhile).
+struct OpenedWindow {
+    std::unique_ptr<desktop::DesktopWindow> window;
+    std::string error;
+};
+#else
+struct OpenedWindow {};
+#endif
+
+// The session, and in a window run the window opened beside it.
+std::unique_ptr<GameSession> startSession(const SessionSettings& settings,
+                                          const RunOptions& options, OpenedWindow& opened) {
+    std::unique_ptr<GameSession> session;
+    auto start = [&] { session = std::make_unique<GameSession>(settings); };
+#ifdef WAKELINE_WITH_DESKTOP
+    if (!options.headless) {
+        opened.window = desktop::openWindowWhile(windowShape(options), start, opened.error);
+        return session;
+    }
+#else
+    (void)options;
+    (void)opened;
+#endif
+    start();
+    return session;
+}
+
+int runWindow(GameSession& session, const RunOptions& options, OpenedWindow& opened) {
+#ifdef WAKELINE_WITH_DESKTOP
+    desktop::DesktopOptions window = windowShape(options);
     window.captureFolder = options.captureFolder;
     window.captureEvery = options.captureEvery;
     window.beforeFrame = [&session](Runtime&) { session.beforeFrame(); };
+    window.keyboard = session.inputActions();
+    // A minimised game may be killed without another word: its progress goes to disk now.
+    window.paused = [&session] { session.store().flush(); };
     const bool endsWithDrivers = options.autoplay;
     window.finished = [&session, &options, endsWithDrivers] {
         if (options.frames) {
@@ -89,18 +130,19 @@ int runWindow(GameSession& session, const RunOptions& options) {
                          options.frameLogFile.c_str());
             return 1;
         }
-        frameLog << "# frame intervalMs simulationMs drawingMs ride framed\n";
+        frameLog << "# frame intervalMs simulationMs drawingMs ride framed loading\n";
         const FramingMonitor* framing = session.driver<FramingMonitor>();
         window.afterFrame = [&frameLog, framing](const desktop::FrameTiming& timing) {
             char line[128];
-            std::snprintf(line, sizeof line, "%ld %.3f %.3f %.3f %d %d\n", timing.frame,
+            std::snprintf(line, sizeof line, "%ld %.3f %.3f %.3f %d %d %d\n", timing.frame,
                           timing.intervalSeconds * 1000, timing.simulationSeconds * 1000,
                           timing.renderSeconds * 1000, framing && framing->lastWasRide() ? 1 : 0,
-                          framing && framing->lastWasFramed() ? 1 : 0);
+                          framing && framing->lastWasFramed() ? 1 : 0, timing.loading ? 1 : 0);
             frameLog << line;
         };
     }
-    int result = desktop::runDesktop(session.context(), window);
+    int result = desktop::runDesktop(session.context(), window, *opened.window, opened.error);
+    opened.window.reset();
     frameLog.close();
     if (!options.frameLogFile.empty() && !frameLog) {
         std::fprintf(stderr, "wakeline: %s: cannot write the file\n", options.frameLogFile.c_str());
@@ -110,9 +152,24 @@ int runWindow(GameSession& session, const RunOptions& options) {
 #else
     (void)session;
     (void)options;
+    (void)opened;
     std::fputs("wakeline: this build has no window; run with --headless\n", stderr);
     return 2;
 #endif
+}
+
+// The --ads choices over the network's own settings, before the first scene asks for an ad.
+void applyAdChoices(EngineContext& context, const AdNetworkChoices& choices) {
+    auto* network = context.runtime.system<AdNetwork>();
+    if (network == nullptr) {
+        return;
+    }
+    AdNetworkSettings settings = network->settings();
+    settings.fillRate = choices.fillRate.value_or(settings.fillRate);
+    settings.networkErrorRate = choices.networkErrorRate.value_or(settings.networkErrorRate);
+    settings.expiryRate = choices.expiryRate.value_or(settings.expiryRate);
+    settings.loadDelaySeconds = choices.loadDelaySeconds.value_or(settings.loadDelaySeconds);
+    network->setSettings(settings);
 }
 
 void printAutoplaySummary(const Autoplay& autoplay) {
@@ -156,6 +213,9 @@ int runProgram(const RunOptions& options, const char* executable) {
     settings.saveFile = options.saveFile;
     settings.savedValues = options.savedValues;
     settings.scene = options.scene;
+    settings.registerMore = [&options](EngineContext& context) {
+        applyAdChoices(context, options.ads);
+    };
     if (options.platform == "android") {
         settings.devicePlatform = DevicePlatform::android;
     } else if (options.platform == "ios") {
@@ -165,7 +225,9 @@ int runProgram(const RunOptions& options, const char* executable) {
     }
 
     try {
-        GameSession session(settings);
+        OpenedWindow opened;
+        std::unique_ptr<GameSession> started = startSession(settings, options, opened);
+        GameSession& session = *started;
         // Whatever ends the run (frames, seconds, the drivers) and in the window as well.
         if (options.showFrameTime) {
             session.addDriver(std::make_unique<FrameTimeDisplay>());
@@ -181,10 +243,12 @@ int runProgram(const RunOptions& options, const char* executable) {
                                                              loadInputScript(options.inputScript)));
         }
         if (options.autoplay) {
-            auto autoplay = std::make_unique<Autoplay>(
-                session.context(),
-                options.autoplayMode == "crash" ? Autoplay::Mode::crash : Autoplay::Mode::ride,
-                options.autoplayLevels);
+            auto autoplay =
+                std::make_unique<Autoplay>(session.context(),
+                                           options.autoplayMode == "crash"   ? Autoplay::Mode::crash
+                                           : options.autoplayMode == "human" ? Autoplay::Mode::human
+                                                                             : Autoplay::Mode::ride,
+                                           options.autoplayLevels);
             autoplay->onLevel([](const LevelResult& level) {
                 std::printf("level %02d (layout %d): %s, coins %d (%d on the ride), %.1f s\n",
                             level.levelNumber, level.levelIndex,
@@ -198,7 +262,7 @@ int runProgram(const RunOptions& options, const char* executable) {
         if (options.headless) {
             runHeadless(session, options);
         } else {
-            windowResult = runWindow(session, options);
+            windowResult = runWindow(session, options, opened);
         }
         printSummary(session);
         const FramingMonitor* framing = session.driver<FramingMonitor>();
@@ -207,12 +271,23 @@ int runProgram(const RunOptions& options, const char* executable) {
         std::vector<std::string> problems = session.context().runtime.scenes().errors();
         if (auto* script = session.driver<ScriptPlayer>()) {
             problems.insert(problems.end(), script->problems().begin(), script->problems().end());
+            if (std::string unfinished = script->unfinishedProblem(session.runtime());
+                !unfinished.empty()) {
+                problems.push_back(std::move(unfinished));
+            }
         }
         if (auto* autoplay = session.driver<Autoplay>()) {
             printAutoplaySummary(*autoplay);
             if (!autoplay->problem().empty()) {
                 problems.push_back(autoplay->problem());
             }
+        }
+        // A run whose progress did not reach the disk (a full disk, a folder it cannot write)
+        // failed, whatever else went well.
+        if (!session.store().flush()) {
+            problems.push_back(session.store().path().string() +
+                               ": the saved progress could not be written (the cause is above); "
+                               "this run's progress is not saved");
         }
         bool written = true;
         if (!options.reportFile.empty()) {
@@ -234,6 +309,10 @@ int runProgram(const RunOptions& options, const char* executable) {
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "wakeline: %s\n", error.what());
         return 2;
+    } catch (const std::bad_alloc&) {
+        // Every outside input is bounded (engine/core/input_limits.h); this is the last guard.
+        std::fputs("wakeline: out of memory\n", stderr);
+        return 1;
     }
 }
 

@@ -19,6 +19,8 @@ std::string InputRecorder::formatEvent(int frame, const InputEvent& event) {
             action.phase =
                 event.kind == InputEventKind::keyDown ? ScriptPhase::down : ScriptPhase::up;
             action.target = std::string(keyName(event.key));
+            // The fingers a key's input action made are recorded as touches of their own.
+            action.raw = true;
             break;
         case InputEventKind::pointerDown:
         case InputEventKind::pointerMove:

@@ -1,10 +1,16 @@
 #include "app/input_script.h"
 
+#include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
-#include "app/number_text.h"
+#include "app/parse_number.h"
 #include "engine/core/content_error.h"
+#include "engine/core/input_limits.h"
+#include "engine/core/quoted_text.h"
 #include "engine/input/key.h"
 
 namespace wakeline {
@@ -19,6 +25,24 @@ std::vector<std::string> splitWords(std::string_view line) {
         words.push_back(word);
     }
     return words;
+}
+
+// A line the parser will not read: too long, or holding bytes no script word has (a control
+// byte could steer the terminal a message about the line reaches). Empty when the line is fine.
+std::string lineProblem(std::string_view line) {
+    if (line.size() > inputLimits::inputScriptLineBytes) {
+        return "the line is longer than " + std::to_string(inputLimits::inputScriptLineBytes) +
+               " bytes";
+    }
+    for (std::size_t index = 0; index < line.size(); ++index) {
+        auto byte = static_cast<unsigned char>(line[index]);
+        const bool isLastReturn = byte == '\r' && index + 1 == line.size();
+        if ((byte < 0x20 && byte != '\t' && !isLastReturn) || byte == 0x7F) {
+            return "control byte " + quotedForMessage(line.substr(index, 1)) + " at column " +
+                   std::to_string(index + 1);
+        }
+    }
+    return {};
 }
 
 // Reads one line's words; every failure names what was expected.
@@ -39,13 +63,13 @@ class LineReader {
         std::string text = word(expected);
         Number value{};
         if (!parseNumber(text, value)) {
-            fail(std::string("expected ") + expected + ", found \"" + text + "\"");
+            fail(std::string("expected ") + expected + ", found " + quotedForMessage(text));
         }
         return value;
     }
     void end() {
         if (!atEnd()) {
-            fail("unexpected \"" + words_[next_] + "\" at the end of the line");
+            fail("unexpected " + quotedForMessage(words_[next_]) + " at the end of the line");
         }
     }
     [[noreturn]] void fail(const std::string& cause) const {
@@ -59,11 +83,13 @@ class LineReader {
     int line_;
 };
 
-std::string formatNumber(double value) {
-    std::ostringstream stream;
-    stream.precision(9);
-    stream << value;
-    return stream.str();
+// The shortest text that reads back to exactly this value, so that a script written out reads
+// back as the same actions (a fixed precision loses digits of a double).
+template <class Number>
+std::string formatNumber(Number value) {
+    char text[64];
+    auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string("0");
 }
 
 // The words of the three phases: keys and the pointer go down and up, fingers begin and end.
@@ -101,7 +127,7 @@ ScriptPhase readPhase(LineReader& reader, const PhaseWords& words) {
     if (words.move && phase == words.move) {
         return ScriptPhase::move;
     }
-    reader.fail("expected " + expected + ", found \"" + phase + "\"");
+    reader.fail("expected " + expected + ", found " + quotedForMessage(phase));
 }
 
 void readTiming(LineReader& reader, ScriptAction& action) {
@@ -118,7 +144,7 @@ void readTiming(LineReader& reader, ScriptAction& action) {
     } else if (timing == "wait") {
         action.timing = ScriptTiming::whenTargetActive;
     } else {
-        reader.fail("expected at, after, frame or wait, found \"" + timing + "\"");
+        reader.fail("expected at, after, frame or wait, found " + quotedForMessage(timing));
     }
     if (action.seconds < 0 || action.frame < 0) {
         reader.fail("times and frames cannot be negative");
@@ -144,14 +170,22 @@ void readAction(LineReader& reader, ScriptAction& action) {
         action.verb = ScriptVerb::swipe;
         action.target = reader.word("up, up-left, up-right or down");
         if (!isSwipeDirectionName(action.target)) {
-            reader.fail("expected up, up-left, up-right or down, found \"" + action.target + "\"");
+            reader.fail("expected up, up-left, up-right or down, found " +
+                        quotedForMessage(action.target));
         }
     } else if (verb == "key") {
         action.verb = ScriptVerb::key;
         action.phase = readPhase(reader, keyPhases);
         action.target = reader.word("a key name");
         if (!keyFromName(action.target)) {
-            reader.fail("unknown key \"" + action.target + "\"");
+            reader.fail("unknown key " + quotedForMessage(action.target));
+        }
+        if (!reader.atEnd()) {
+            const std::string raw = reader.word("raw");
+            if (raw != "raw") {
+                reader.fail("expected raw or the end of the line, found \"" + raw + "\"");
+            }
+            action.raw = true;
         }
     } else if (verb == "pointer") {
         action.verb = ScriptVerb::pointer;
@@ -165,10 +199,14 @@ void readAction(LineReader& reader, ScriptAction& action) {
         action.point.x = reader.number<float>("a screen x");
         action.point.y = reader.number<float>("a screen y");
     } else {
-        reader.fail("unknown action \"" + verb + "\"");
+        reader.fail("unknown action " + quotedForMessage(verb));
     }
     bool hasTarget = action.verb != ScriptVerb::swipe && action.verb != ScriptVerb::key &&
                      action.verb != ScriptVerb::pointer && action.verb != ScriptVerb::touch;
+    if (hasTarget && action.target.size() > inputLimits::inputScriptTargetBytes) {
+        reader.fail("the target is longer than " +
+                    std::to_string(inputLimits::inputScriptTargetBytes) + " bytes");
+    }
     if (action.timing == ScriptTiming::whenTargetActive && !hasTarget) {
         reader.fail("wait needs an action with a target");
     }
@@ -188,6 +226,9 @@ InputScript parseInputScript(std::string_view text, const std::string& file) {
     int lineNumber = 0;
     for (std::string line; std::getline(stream, line);) {
         ++lineNumber;
+        if (std::string problem = lineProblem(line); !problem.empty()) {
+            throw ContentError(file + ":" + std::to_string(lineNumber) + ": " + problem);
+        }
         if (auto comment = line.find('#'); comment != std::string::npos) {
             // '#' also starts a #Class.Operation target, so only a '#' that begins a word after
             // whitespace at the start of the line is a comment.
@@ -211,13 +252,27 @@ InputScript parseInputScript(std::string_view text, const std::string& file) {
 }
 
 InputScript loadInputScript(const std::string& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        throw ContentError(file + ": is a folder, not an input script");
+    }
     std::ifstream stream(file, std::ios::binary);
     if (!stream) {
         throw ContentError(file + ": cannot open the input script");
     }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return parseInputScript(text.str(), file);
+    // Read no more than the limit allows, so that an endless source (a device, a pipe) ends in
+    // an error rather than in exhausted memory.
+    std::string text(inputLimits::inputScriptBytes + 1, '\0');
+    stream.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (stream.bad()) {
+        throw ContentError(file + ": cannot read the input script");
+    }
+    text.resize(static_cast<std::size_t>(stream.gcount()));
+    if (text.size() > inputLimits::inputScriptBytes) {
+        throw ContentError(file + ": the input script is larger than " +
+                           std::to_string(inputLimits::inputScriptBytes) + " bytes");
+    }
+    return parseInputScript(text, file);
 }
 
 std::string formatScriptAction(const ScriptAction& action) {
@@ -250,7 +305,8 @@ std::string formatScriptAction(const ScriptAction& action) {
         case ScriptVerb::swipe:
             return line + " swipe " + action.target;
         case ScriptVerb::key:
-            return line + " key " + phaseName(action.phase, keyPhases) + " " + action.target;
+            return line + " key " + phaseName(action.phase, keyPhases) + " " + action.target +
+                   (action.raw ? " raw" : "");
         case ScriptVerb::pointer:
             return line + " pointer " + phaseName(action.phase, pointerPhases) + " " +
                    formatNumber(action.point.x) + " " + formatNumber(action.point.y);

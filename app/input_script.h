@@ -26,7 +26,11 @@ namespace wakeline {
 //     drag TARGET VALUE     drag a slider's handle to the point of that value and let go
 //     swipe DIRECTION       a quick drag from the screen centre: up, up-left, up-right or down
 //     key down|up KEY       a key (keypad-enter, space, return, escape, up, down, left, right,
-//                           a letter or a digit)
+//                           a letter or a digit), played as the window plays it: the key itself,
+//                           and the finger of its input action (content/input/actions.json:
+//                           up holds the ride control, left and right steer, w and s swipe)
+//     key down|up KEY raw   the key alone, without its action's finger (what --record writes,
+//                           as it records those fingers too)
 //     pointer down|move|up X Y        the primary pointer at a screen point (pixels, origin
 //                                     bottom left)
 //     touch begin|move|end FINGER X Y  a finger
@@ -48,9 +52,10 @@ struct ScriptAction {
     ScriptVerb verb = ScriptVerb::click;
     std::string target;  // widget target, key name or swipe direction
     ScriptPhase phase = ScriptPhase::down;
-    float value = 0;  // drag value, hold seconds
-    Vector2 point{};  // pointer, touch
-    int finger = 0;   // touch; drags and swipes with a finger other than 0 use that finger
+    float value = 0;   // drag value, hold seconds
+    Vector2 point{};   // pointer, touch
+    int finger = 0;    // touch; drags and swipes with a finger other than 0 use that finger
+    bool raw = false;  // key: without its input action's finger
 };
 
 struct InputScript {

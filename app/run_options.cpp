@@ -1,12 +1,21 @@
 #include "app/run_options.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <functional>
 #include <map>
+#include <type_traits>
 
-#include "app/number_text.h"
+#include "app/parse_number.h"
+#include "engine/core/input_limits.h"
+#include "engine/core/quoted_text.h"
 
 namespace wakeline {
 namespace {
+
+// The longest ad delay worth asking for; anything longer is a load that never answers.
+constexpr double longestAdDelaySeconds = 3600;
 
 // "540x960"
 bool parseWindowSize(const std::string& text, int& width, int& height) {
@@ -27,6 +36,56 @@ bool parseSavedValue(const std::string& text, std::pair<std::string, int>& value
 
 }  // namespace
 
+std::string parseAdNetworkChoices(const std::string& text, AdNetworkChoices& choices) {
+    AdNetworkChoices parsed;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string item = text.substr(start, comma - start);
+        start = comma + 1;
+        const std::size_t equals = item.find('=');
+        const std::string name = item.substr(0, equals);
+        double value = 0;
+        if (equals == std::string::npos || !parseNumber(item.substr(equals + 1), value)) {
+            return "expected NAME=NUMBER, found " + quotedForMessage(item);
+        }
+        auto setRate = [&](std::optional<float>& field) -> std::string {
+            if (field) {
+                return name + " is given twice";
+            }
+            if (value < 0 || value > 1) {
+                return name + " is a share of loads or shows: from 0 to 1";
+            }
+            field = static_cast<float>(value);
+            return {};
+        };
+        std::string problem;
+        if (name == "fill") {
+            problem = setRate(parsed.fillRate);
+        } else if (name == "errors") {
+            problem = setRate(parsed.networkErrorRate);
+        } else if (name == "expiry") {
+            problem = setRate(parsed.expiryRate);
+        } else if (name == "delay") {
+            if (parsed.loadDelaySeconds) {
+                problem = "delay is given twice";
+            } else if (value < 0 || value > longestAdDelaySeconds) {
+                problem = "delay is real seconds from 0 to 3600";
+            } else {
+                parsed.loadDelaySeconds = value;
+            }
+        } else {
+            problem = "unknown setting " + quotedForMessage(name) +
+                      " (expected fill, errors, expiry or delay)";
+        }
+        if (!problem.empty()) {
+            return problem;
+        }
+    }
+    choices = parsed;
+    return {};
+}
+
 std::string runOptionsUsage() {
     return R"(Usage: wakeline [options]
 
@@ -45,8 +104,12 @@ Plays Wakeline in a window, or runs it headless for tests and simulations.
   --platform NAME     android, ios or desktop: whose advertising identifiers to use (default:
                       the platform of this build)
   --show-frame-time   show the frame-time display the scenes carry switched off
-  --autoplay[=crash]  let the game play itself through nine levels (crash: steer into the
-                      first obstacle and stop after that level)
+  --ads SETTINGS      how the local ad network misbehaves, e.g. fill=0.5,errors=0.2,expiry=0.1,
+                      delay=3: shares of loads filled, of loads failing on the network, of shows
+                      finding the ad expired, and real seconds a load takes
+  --autoplay[=MODE]   let the game play itself through nine levels; MODE crash steers into
+                      the first obstacle and stops after that level, human plays as a person:
+                      only what is on screen, 0.3 s to react, the slider at a thumb's speed
   --autoplay-levels N levels the autoplay plays (default 9)
   --screenshot FILE   (window) render the given frames, save a PNG and exit
   --capture-every N   (window) also save every N-th frame as a PNG in --capture-folder
@@ -72,12 +135,14 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& arguments) {
         {"--frames",
          [&](const std::string& v) {
              int frames = 0;
-             return parseNumber(v, frames) && frames >= 0 && (options.frames = frames, true);
+             return parseNumber(v, frames) && frames >= 0 && frames <= inputLimits::runFrames &&
+                    (options.frames = frames, true);
          }},
         {"--seconds",
          [&](const std::string& v) {
              double seconds = 0;
-             return parseNumber(v, seconds) && seconds >= 0 && (options.seconds = seconds, true);
+             return parseNumber(v, seconds) && seconds >= 0 && seconds <= inputLimits::runSeconds &&
+                    (options.seconds = seconds, true);
          }},
         {"--seed", [&](const std::string& v) { return parseNumber(v, options.seed); }},
         {"--save-file", [&](const std::string& v) { return options.saveFile = v, !v.empty(); }},
@@ -100,6 +165,11 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& arguments) {
         {"--window",
          [&](const std::string& v) {
              return parseWindowSize(v, options.windowWidth, options.windowHeight);
+         }},
+        {"--ads",
+         [&](const std::string& v) {
+             std::string problem = parseAdNetworkChoices(v, options.ads);
+             return problem.empty() || (parsed.error = "--ads: " + problem, false);
          }},
         {"--platform",
          [&](const std::string& v) {
@@ -136,8 +206,9 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& arguments) {
             options.autoplayMode = value;
             // A failure run ends with the first level it fails.
             options.autoplayLevels = value == "crash" ? 1 : options.autoplayLevels;
-            if (!value.empty() && value != "crash") {
-                parsed.error = "--autoplay: unknown mode \"" + value + "\" (expected crash)";
+            if (!value.empty() && value != "crash" && value != "human") {
+                parsed.error = "--autoplay: unknown mode " + quotedForMessage(value) +
+                               " (expected crash or human)";
                 return parsed;
             }
         } else if (auto reader = withValue.find(argument); reader != withValue.end()) {
@@ -148,12 +219,19 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& arguments) {
                 }
                 value = arguments[++i];
             }
-            if (!reader->second(value)) {
-                parsed.error = argument + ": bad value \"" + value + "\"";
+            if (value.size() > inputLimits::commandLineValueBytes) {
+                parsed.error = argument + ": the value is longer than " +
+                               std::to_string(inputLimits::commandLineValueBytes) + " bytes";
+                return parsed;
+            }
+            if (!reader->second(value) && parsed.error.empty()) {
+                parsed.error = argument + ": bad value " + quotedForMessage(value);
+            }
+            if (!parsed.error.empty()) {
                 return parsed;
             }
         } else {
-            parsed.error = "unknown option \"" + arguments[i] + "\" (see --help)";
+            parsed.error = "unknown option " + quotedForMessage(arguments[i]) + " (see --help)";
             return parsed;
         }
     }

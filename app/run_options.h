@@ -8,6 +8,15 @@
 
 namespace wakeline {
 
+// How the stand-in ad network should misbehave, from --ads; an unset field keeps the network's
+// own setting.
+struct AdNetworkChoices {
+    std::optional<float> fillRate;           // fill=
+    std::optional<float> networkErrorRate;   // errors=
+    std::optional<float> expiryRate;         // expiry=
+    std::optional<double> loadDelaySeconds;  // delay=
+};
+
 // What the wakeline command line asks for. Parsed strictly: an unknown option or a bad value is
 // an error naming the option, so that a mistyped test run never silently does something else.
 struct RunOptions {
@@ -26,6 +35,7 @@ struct RunOptions {
     int autoplayLevels = 9;    // the first pass of eight layouts and the first after the wrap
     std::vector<std::pair<std::string, int>> savedValues;  // --set KEY=VALUE, in order
     bool showFrameTime = false;
+    AdNetworkChoices ads;
     // "android", "ios" or "desktop": the platform whose advertising identifiers the game uses;
     // empty: the one this program was built for.
     std::string platform;
@@ -45,6 +55,10 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseRunOptions(const std::vector<std::string>& arguments);
+
+// "fill=0.5,errors=0.2,expiry=0.1,delay=3": any of the four, each at most once. Empty on success,
+// else what is wrong.
+std::string parseAdNetworkChoices(const std::string& text, AdNetworkChoices& choices);
 
 // The --help text.
 std::string runOptionsUsage();

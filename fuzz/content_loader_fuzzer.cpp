@@ -23,6 +23,12 @@ struct FuzzContent {
         std::filesystem::create_directories(root / "templates");
         std::ofstream(root / "templates" / "thing.json")
             << R"({"object": {"name": "Thing", "components": [{"type": "Sample"}]}})";
+        // A template with named children, ids and a nested instance, for overrides to reach.
+        std::ofstream(root / "templates" / "boat.json") << R"({"object": {"name": "Boat",
+            "id": "boat", "components": [{"type": "Sample", "id": "hull"}, {"type": "Sample"}],
+            "children": [{"name": "Mast", "id": "mast"}, {"name": "Oar"}, {"name": "Oar"},
+                {"template": "templates/thing.json", "id": "seat", "overrides": {"": {
+                    "components": {"Sample": {"fields": {"count": 2}}}}}}]}})";
         context = std::make_unique<wakeline::EngineContext>(root);
         context->registry.add<wakeline::testing::Sample>("Sample");
         context->registry.add<wakeline::testing::DerivedSample>("DerivedSample");

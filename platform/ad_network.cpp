@@ -405,6 +405,7 @@ void AdNetwork::report(nlohmann::json& section) const {
     section["initialized"] = initialized_;
     section["fillRate"] = settings_.fillRate;
     section["networkErrorRate"] = settings_.networkErrorRate;
+    section["expiryRate"] = settings_.expiryRate;
     section["loadDelaySeconds"] = settings_.loadDelaySeconds;
     section["pendingLoads"] = loads_.size();
     section["showing"] = showing_ ? adFormatName(showing_->ad->format()) : "";

@@ -68,6 +68,8 @@ struct AdNetworkRecord {
 // in the background then.
 class AdNetwork final : public EngineSystem {
   public:
+    std::string_view name() const override { return "AdNetwork"; }
+    FrameStage stage() const override { return FrameStage::services; }
     explicit AdNetwork(Runtime& runtime);
     ~AdNetwork() override;
 

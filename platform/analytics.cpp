@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/input_limits.h"
 #include "engine/core/runtime.h"
 #include "engine/storage/progress_store.h"
 
@@ -72,9 +73,16 @@ void Analytics::append(const AnalyticsEvent& event) {
     if (target.has_parent_path()) {
         std::filesystem::create_directories(target.parent_path(), ignored);
     }
+    const std::string line = toJson(event).dump() + '\n';
+    // The file lives beside the saved progress for as long as the game is installed: past its
+    // limit it becomes "<file>.1", replacing the older one, so at most about twice the limit stays.
+    const std::uintmax_t size = std::filesystem::file_size(target, ignored);
+    if (!ignored && size + line.size() > inputLimits::analyticsFileBytes) {
+        std::filesystem::rename(target, std::filesystem::path(target).concat(".1"), ignored);
+    }
     std::ofstream out(target, std::ios::app);
     if (out) {
-        out << toJson(event).dump() << '\n';
+        out << line;
         out.flush();
     }
     if (!out) {

@@ -26,10 +26,13 @@ const char* analyticsEventName(AnalyticsEventKind kind);
 // The analytics kit: level started, complete and failed, each with a level and a score. Events
 // are kept for the report (section "analytics") and appended as one JSON object per line to a
 // file: the one set with setFile, else "analytics.jsonl" beside the saved-progress file (the
-// runtime's ProgressStore service), else none. A file that cannot be written is reported once on
-// stderr and the events stay in memory; the game never notices.
+// runtime's ProgressStore service), else none. Past inputLimits::analyticsFileBytes the file
+// becomes "<file>.1" (replacing the one before) and a new one starts. A file that cannot be written
+// is reported once on stderr and the events stay in memory; the game never notices.
 class Analytics final : public EngineSystem {
   public:
+    std::string_view name() const override { return "Analytics"; }
+    FrameStage stage() const override { return FrameStage::services; }
     explicit Analytics(Runtime& runtime);
 
     void levelStarted(int level, int score);

@@ -9,13 +9,32 @@ void ChaseCamera::reflect(TypeBuilder<ChaseCamera>& type) {
     type.field("target", &ChaseCamera::target)
         .field("positionDamping", &ChaseCamera::positionDamping)
         .field("rotationDamping", &ChaseCamera::rotationDamping)
+        .field("aimAt", &ChaseCamera::aimAt)
+        .field("aimOffset", &ChaseCamera::aimOffset)
         .operation("SnapToTarget", &ChaseCamera::snapToTarget);
 }
 
 void ChaseCamera::snapToTarget() {
     if (target) {
-        transform().setPositionAndRotation(target->position(), target->rotation());
+        transform().setPositionAndRotation(target->position(), goalRotation(target->position()));
     }
+}
+
+Quaternion ChaseCamera::goalRotation(Vector3 from) const {
+    const Quaternion rotation = target->rotation();
+    const Transform* parent = target->parent();
+    const Transform* aim = aimAt.empty() || parent == nullptr ? nullptr : parent->find(aimAt);
+    if (aim == nullptr) {
+        return rotation;
+    }
+    const Vector3 point = aim->position() + parent->rotation() * aimOffset;
+    const Vector3 facing = rotation * Vector3::forward();
+    const Vector3 flatFacing{facing.x, 0, facing.z};
+    const Vector3 flatToPoint{point.x - from.x, 0, point.z - from.z};
+    if (flatFacing.lengthSquared() < 1e-6f || flatToPoint.lengthSquared() < 1e-6f) {
+        return rotation;  // looking straight down, or standing on the point
+    }
+    return Quaternion::fromToRotation(flatFacing, flatToPoint) * rotation;
 }
 
 void ChaseCamera::lateUpdate() {
@@ -24,9 +43,10 @@ void ChaseCamera::lateUpdate() {
     }
     const float deltaTime = runtime().time().deltaTime;
     Transform& self = transform();
-    self.setPositionAndRotation(
-        Vector3::lerp(self.position(), target->position(), positionDamping * deltaTime),
-        Quaternion::lerp(self.rotation(), target->rotation(), rotationDamping * deltaTime));
+    const Vector3 position =
+        Vector3::lerp(self.position(), target->position(), positionDamping * deltaTime);
+    self.setPositionAndRotation(position, Quaternion::lerp(self.rotation(), goalRotation(position),
+                                                           rotationDamping * deltaTime));
 }
 
 }  // namespace wakeline

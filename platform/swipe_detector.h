@@ -23,6 +23,8 @@ SwipeDirection classifySwipe(Vector2 movement);
 // the same on every screen.
 class SwipeDetector final : public EngineSystem {
   public:
+    std::string_view name() const override { return "SwipeDetector"; }
+    FrameStage stage() const override { return FrameStage::interface; }
     static constexpr float defaultMinimumDistanceFraction = 0.08f;
 
     explicit SwipeDetector(const Runtime& runtime);

@@ -48,6 +48,7 @@ void startGame(void* user) {
     wakeline::GameSession& session = *game.session;
     game.options.beforeFrame = [&session](wakeline::Runtime&) { session.beforeFrame(); };
     game.options.afterFrame = [&game] { game.saved.storeIfChanged(); };
+    game.options.keyboard = session.inputActions();
     wakeline::web::startWeb(session.context(), game.options);
 }
 

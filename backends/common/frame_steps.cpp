@@ -7,8 +7,8 @@
 #include "backends/common/audio_output.h"
 #include "backends/common/gl_graphics.h"
 #include "backends/common/input_translator.h"
-#include "backends/common/keyboard_player.h"
 #include "backends/common/ui_drawer.h"
+#include "engine/actions/keyboard_player.h"
 #include "engine/audio/audio_source.h"  // AudioSystem keeps a list of them
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"

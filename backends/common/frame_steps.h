@@ -9,6 +9,7 @@
 namespace wakeline {
 class AudioSystem;
 class Input;
+class KeyboardPlayer;
 class Runtime;
 }  // namespace wakeline
 
@@ -17,7 +18,6 @@ namespace wakeline::backend {
 class AudioOutput;
 class GlGraphics;
 class InputTranslator;
-class KeyboardPlayer;
 class UiDrawer;
 
 // The steps every front end (the desktop's window, the browser's page) takes around a frame of

@@ -3,20 +3,22 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "backends/common/audio_output.h"
 #include "backends/common/frame_steps.h"
 #include "backends/common/gl_graphics.h"
 #include "backends/common/input_translator.h"
-#include "backends/common/keyboard_player.h"
 #include "backends/common/ui_drawer.h"
 #include "backends/desktop/desktop_window.h"
 #include "backends/desktop/frame_capture.h"
 #include "backends/desktop/frame_pacer.h"
 #include "backends/desktop/screenshot.h"
+#include "engine/actions/keyboard_player.h"
 #include "engine/audio/audio_source.h"  // AudioSystem keeps a list of them
 #include "engine/audio/audio_system.h"
 #include "engine/content/engine_context.h"
@@ -31,12 +33,14 @@ namespace {
 using backend::AudioOutput;
 using backend::GlGraphics;
 using backend::InputTranslator;
-using backend::KeyboardPlayer;
 using backend::RenderDevice;
 using backend::ShaderDialect;
 using backend::UiDrawer;
 
 using Clock = std::chrono::steady_clock;
+
+// Real seconds of scene building per frame while a scene loads.
+constexpr double loadBudgetSeconds = 0.008;
 
 double secondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -51,6 +55,7 @@ class SessionGuard {
     }
     ~SessionGuard() {
         runtime_.setService<GraphicsDevice>(nullptr);
+        runtime_.scenes().setLoadBudget(0);
         if (auto* audio = runtime_.system<AudioSystem>()) {
             audio->setPaused(false);
             audio->setRenderedByDevice(false);
@@ -114,6 +119,9 @@ class DesktopLoop {
           input_(runtime_.system<Input>()),
           audioSystem_(runtime_.system<AudioSystem>()),
           keyboard_(runtime_, context.registry, options.keyboard) {
+        // A scene load takes a few frames of this much work each instead of one step a frame,
+        // leaving the rest of the frame for drawing.
+        runtime_.scenes().setLoadBudget(loadBudgetSeconds);
         backend::openSound(audio_, audioSystem_, "desktop");
     }
 
@@ -167,6 +175,9 @@ class DesktopLoop {
                 minimised_ = true;
                 liftKeyboard();
                 setSoundPaused(true);
+                if (options_.paused) {
+                    options_.paused();
+                }
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
@@ -225,6 +236,7 @@ class DesktopLoop {
         backend::queueFrameInput(input_, keyboard_, events_, static_cast<float>(frameSeconds));
 
         graphics_.beginFrame(pixelWidth_, pixelHeight_);
+        const bool loading = runtime_.scenes().isLoading();
         const auto frameStarted = Clock::now();
         runtime_.runFrame(static_cast<float>(frameSeconds));
         const auto frameEnded = Clock::now();
@@ -238,6 +250,7 @@ class DesktopLoop {
             FrameTiming timing;
             timing.frame = frame_;
             timing.intervalSeconds = frameSeconds;
+            timing.loading = loading || runtime_.scenes().isLoading();
             timing.renderSeconds = renderInFrame + secondsBetween(frameEnded, Clock::now());
             timing.simulationSeconds = secondsBetween(frameStarted, frameEnded) - renderInFrame;
             options_.afterFrame(timing);
@@ -318,23 +331,56 @@ class DesktopLoop {
     int pixelHeight_ = 1;
 };
 
-}  // namespace
-
-int runDesktop(EngineContext& context, const DesktopOptions& options) {
-    DesktopWindow window;
-    std::string error;
+WindowSettings windowSettingsFor(const DesktopOptions& options) {
     WindowSettings settings;
     settings.width = options.windowWidth;
     settings.height = options.windowHeight;
     settings.fullscreen = options.fullscreen;
     // A screenshot is taken at exactly the asked size.
     settings.resizable = options.screenshotFile.empty();
-    if (!window.open(settings, error)) {
-        std::cerr << "desktop: " << error << '\n';
+    return settings;
+}
+
+}  // namespace
+
+int runDesktop(EngineContext& context, const DesktopOptions& options) {
+    DesktopWindow window;
+    std::string error;
+    window.open(windowSettingsFor(options), error);
+    return runDesktop(context, options, window, error);
+}
+
+int runDesktop(EngineContext& context, const DesktopOptions& options, DesktopWindow& window,
+               const std::string& openError) {
+    if (!window.isOpen()) {
+        std::cerr << "desktop: " << (openError.empty() ? "the window is not open" : openError)
+                  << '\n';
         return 1;
     }
     DesktopLoop loop(context, options, window);
     return loop.run();
+}
+
+std::unique_ptr<DesktopWindow> openWindowWhile(const DesktopOptions& options,
+                                               const std::function<void()>& work,
+                                               std::string& error) {
+    auto window = std::make_unique<DesktopWindow>();
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    window->open(windowSettingsFor(options), error);
+    // The join orders everything the work did before whatever this thread does next.
+    worker.join();
+    if (failure) {
+        window.reset();
+        std::rethrow_exception(failure);
+    }
+    return window;
 }
 
 }  // namespace wakeline::desktop

@@ -2,9 +2,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
-#include "backends/common/keyboard_mapping.h"
+#include "engine/actions/input_actions.h"
 
 namespace wakeline {
 struct EngineContext;
@@ -13,12 +14,16 @@ class Runtime;
 
 namespace wakeline::desktop {
 
+class DesktopWindow;
+
 // Times of one frame, for the timing report: the whole runtime frame less the drawing, and the
 // drawing (scene, image effects, interface) up to the swap.
 struct FrameTiming {
     long frame = 0;
     // The frame's length as the runtime was given it: from the last frame's start to this one's.
     double intervalSeconds = 0;
+    // A scene was being built during the frame.
+    bool loading = false;
     double simulationSeconds = 0;
     double renderSeconds = 0;
 };
@@ -41,8 +46,11 @@ struct DesktopOptions {
     std::function<void(const FrameTiming&)> afterFrame;
     // Asked after every frame: true ends the run as closing the window would.
     std::function<bool()> finished;
-    // Keyboard play; empty bindings turn it off.
-    backend::KeyboardMapping keyboard = backend::defaultKeyboardMapping();
+    // Keyboard play: the keys of the input actions (content/input/actions.json); a table with
+    // no keys turns it off.
+    InputActions keyboard;
+    // When the window is minimised: the game pauses (saved progress is flushed here).
+    std::function<void()> paused;
     // Shader files; empty: <content root>/shaders, the content root taken from the asset database.
     std::filesystem::path shaderFolder;
     std::filesystem::path fontFile;  // empty: <content root>/fonts/DejaVuSans.ttf
@@ -55,5 +63,18 @@ struct DesktopOptions {
 // sound device the game runs silent and says so once. Needs the render module (its render system
 // drives the drawing); the input, interface and audio modules are used when registered.
 int runDesktop(EngineContext& context, const DesktopOptions& options);
+// The same in a window opened beforehand (by openWindowWhile); one that did not open fails the
+// run with its cause.
+int runDesktop(EngineContext& context, const DesktopOptions& options, DesktopWindow& window,
+               const std::string& openError = {});
+
+// Opens the window for these options on the calling thread while work (the first scene's load)
+// runs on another, so that the window system and the graphics driver start while the game loads;
+// both are done on return. The work must not touch SDL or the window. An exception it throws is
+// thrown again here, once the window is closed again. A window that could not open comes back
+// closed (isOpen() false) with the cause in error.
+std::unique_ptr<DesktopWindow> openWindowWhile(const DesktopOptions& options,
+                                               const std::function<void()>& work,
+                                               std::string& error);
 
 }  // namespace wakeline::desktop

@@ -4,7 +4,34 @@
 
 #include "backends/common/frame_steps.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace wakeline::desktop {
+
+namespace {
+
+// With no display SDL falls back to a driver that shows nothing, and a game run without
+// --frames or --seconds would then play on unseen, for ever, without a word. Such a driver
+// counts as a display only when asked for by name (SDL_VIDEODRIVER=offscreen, to draw without
+// one). Call with the video subsystem started; empty when there is a display.
+std::string missingDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool showsNothing = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                    std::strcmp(driver, "dummy") == 0);
+    if (!showsNothing || (asked != nullptr && *asked != '\0')) {
+        return {};
+    }
+    return std::string(
+               "no display (DISPLAY and WAYLAND_DISPLAY are not set, and SDL found only "
+               "its \"") +
+           driver +
+           "\" driver, which shows nothing): run with --headless, or set "
+           "SDL_VIDEODRIVER=offscreen to draw without a display";
+}
+
+}  // namespace
 
 DesktopWindow::~DesktopWindow() {
     close();
@@ -14,8 +41,9 @@ bool DesktopWindow::isDisplayAvailable() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
+    const bool available = missingDisplay().empty();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    return available;
 }
 
 bool DesktopWindow::open(const WindowSettings& settings, std::string& error) {
@@ -25,6 +53,11 @@ bool DesktopWindow::open(const WindowSettings& settings, std::string& error) {
         return false;
     }
     videoStarted_ = true;
+    if (std::string missing = missingDisplay(); !missing.empty()) {
+        error = std::move(missing);
+        close();
+        return false;
+    }
     const bool embedded = settings.context == backend::ShaderDialect::embedded30;
     backend::requestGlContext(settings.context);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;

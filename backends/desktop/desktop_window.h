@@ -30,7 +30,8 @@ class DesktopWindow {
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    // Whether this machine has a display a window can go on (tests skip without one).
+    // Whether this machine has a display a window can go on (tests skip without one). SDL's
+    // offscreen and dummy drivers count only when SDL_VIDEODRIVER names them.
     static bool isDisplayAvailable();
 
     bool open(const WindowSettings& settings, std::string& error);

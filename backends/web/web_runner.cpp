@@ -12,10 +12,10 @@
 #include "backends/common/frame_steps.h"
 #include "backends/common/gl_graphics.h"
 #include "backends/common/input_translator.h"
-#include "backends/common/keyboard_player.h"
 #include "backends/common/ui_drawer.h"
 #include "backends/web/web_canvas.h"
 #include "backends/web/web_page.h"
+#include "engine/actions/keyboard_player.h"
 #include "engine/audio/audio_source.h"  // AudioSystem keeps a list of them
 #include "engine/audio/audio_system.h"
 #include "engine/content/engine_context.h"
@@ -29,7 +29,6 @@ namespace {
 using backend::AudioOutput;
 using backend::GlGraphics;
 using backend::InputTranslator;
-using backend::KeyboardPlayer;
 using backend::RenderDevice;
 using backend::ShaderDialect;
 using backend::UiDrawer;
@@ -38,6 +37,7 @@ using backend::UiDrawer;
 // first callback at least this share of the target period after the last one, so 30 frames a
 // second come out of every second callback at 60 Hz and every fourth at 120 Hz.
 constexpr double periodShareToRun = 0.8;
+constexpr double sceneLoadBudgetSeconds = 0.008;
 
 // Everything the page's game needs, alive as long as the page.
 class WebLoop {
@@ -55,8 +55,10 @@ class WebLoop {
                                               : options.fontFile),
           input_(runtime_.system<Input>()),
           audioSystem_(runtime_.system<AudioSystem>()),
-          keyboard_(runtime_, context.registry, backend::defaultKeyboardMapping()) {
+          keyboard_(runtime_, context.registry, options.keyboard) {
         runtime_.setService<GraphicsDevice>(&graphics_);
+        // A scene load takes a few frames of this much work each, leaving time for drawing.
+        runtime_.scenes().setLoadBudget(sceneLoadBudgetSeconds);
         // The browser holds the sound back until the first touch or key, then it plays.
         backend::openSound(audio_, audioSystem_, "web");
     }

@@ -24,8 +24,8 @@ struct Engine {
     Scene* scene = nullptr;
 
     Engine() {
-        registerRenderModule(context);
         registerPhysicsModule(context);
+        registerRenderModule(context);
         registerPrimitivesModule(context);
         scene = &context.runtime.scenes().loadEmpty("Bench");
     }

@@ -40,10 +40,10 @@ struct OpenShop {
     ProgressStore store{saved / "progress.txt"};
 
     OpenShop() {
-        registerRenderModule(engine);
-        registerUiModule(engine);
         registerInputModule(engine);
+        registerUiModule(engine);
         registerAnimationModule(engine);
+        registerRenderModule(engine);
         registerProgressModule(engine);
         engine.runtime.setService<ProgressStore>(&store);
         std::ofstream(saved / "scene.json")

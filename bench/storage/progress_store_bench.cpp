@@ -63,6 +63,27 @@ void setIntDurable(benchmark::State& state) {
 }
 BENCHMARK(setIntDurable)->Unit(benchmark::kMicrosecond);
 
+// What a coin costs the frame when the writer thread saves (the game's timing): the write to
+// memory and the hand-over of a copy. The saves themselves coalesce behind it.
+void setIntInBackground(benchmark::State& state) {
+    BenchmarkFolder folder;
+    ProgressStore store(folder.file(), ProgressStore::SaveTiming::inBackground);
+    for (const char* key : {"LevelCount", "ReplayCount", "GameCounter", "SelectedGunIndex"}) {
+        store.setInt(key, 3);
+    }
+    for (int index = 0; index < 24; ++index) {
+        store.setInt("CharacterSkin" + std::to_string(index), 1);
+    }
+    int coins = 0;
+    for (auto _ : state) {
+        store.setInt("TotalCoins", ++coins);
+    }
+    if (!store.flush()) {  // after the loop, outside the timing
+        state.SkipWithError("a write failed");
+    }
+}
+BENCHMARK(setIntInBackground)->Unit(benchmark::kMicrosecond);
+
 void getInt(benchmark::State& state, const char* key) {
     FilledStore filled;
     for (auto _ : state) {

@@ -15,6 +15,8 @@ class Animator;
 // real time for an animator set to unscaled time.
 class AnimationSystem final : public EngineSystem {
   public:
+    std::string_view name() const override { return "AnimationSystem"; }
+    FrameStage stage() const override { return FrameStage::animation; }
     // Animators add themselves when enabled and remove themselves when disabled.
     void add(Animator& animator) { animators_.add(animator); }
     void remove(Animator& animator) { animators_.remove(animator); }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/content_error.h"
+#include "engine/reflect/contexts.h"
 
 namespace wakeline {
 
@@ -22,21 +23,6 @@ std::string describe(const nlohmann::json& value) {
         text = text.substr(0, maxLength) + "...";
     }
     return text;
-}
-
-// RFC 6901: "~" and "/" inside a key are written "~0" and "~1".
-std::string escapePointerToken(std::string_view token) {
-    std::string escaped;
-    for (char character : token) {
-        if (character == '~') {
-            escaped += "~0";
-        } else if (character == '/') {
-            escaped += "~1";
-        } else {
-            escaped += character;
-        }
-    }
-    return escaped;
 }
 
 }  // namespace
@@ -54,7 +40,7 @@ nlohmann::json JsonCursor::parseFile(const std::filesystem::path& path,
 }
 
 JsonCursor JsonCursor::child(const nlohmann::json& value, std::string_view token) const {
-    return JsonCursor(value, fileName_, pointer_ + "/" + escapePointerToken(token));
+    return JsonCursor(value, fileName_, pointer_ + pointerStep(token));
 }
 
 void JsonCursor::fail(std::string_view cause) const {

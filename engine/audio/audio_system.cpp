@@ -18,7 +18,7 @@ void AudioSystem::hold(SoundHold reason, bool held) {
 
 void AudioSystem::afterUpdate(float deltaSeconds, float unscaledDeltaSeconds) {
     (void)deltaSeconds;
-    mixer_.setMasterVolume(runtime_.masterVolume());
+    mixer_.setMasterVolume(muted_ ? 0.0f : runtime_.masterVolume());
     sources_.forEach([this](AudioSource& source) { source.applySettings(mixer_); });
     if (!renderedByDevice_) {
         mixer_.advance(unscaledDeltaSeconds);
@@ -40,6 +40,7 @@ void AudioSystem::report(nlohmann::json& section) const {
     section["paused"] = isPaused();
     section["heldByAdvert"] = isHeld(SoundHold::advert);
     section["heldByPause"] = isHeld(SoundHold::gamePause);
+    section["muted"] = muted_;
     nlohmann::json& plays = section["plays"];
     plays = nlohmann::json::object();
     for (const auto& [name, count] : plays_) {

@@ -22,14 +22,16 @@ enum class SoundHold : unsigned {
 };
 
 // Owns the mixer that every audio source plays on. Once per frame, after the timed sequences, it
-// applies the runtime's master volume, hands each enabled source's settings to its voices and,
-// unless a sound device renders the mixer, moves every voice on by the frame's real time, so that
-// isPlaying() is right with no sound device at all.
+// applies the runtime's master volume (0 while the player's switch has muted the game), hands each
+// enabled source's settings to its voices and, unless a sound device renders the mixer, moves every
+// voice on by the frame's real time, so that isPlaying() is right with no sound device at all.
 //
 // Sound runs on real time: it keeps playing at time scale 0. Only a hold stops it: the window
 // minimised, a full-screen ad on the screen, or the game's pause; it goes on once none is left.
 class AudioSystem final : public EngineSystem {
   public:
+    std::string_view name() const override { return "AudioSystem"; }
+    FrameStage stage() const override { return FrameStage::audio; }
     explicit AudioSystem(Runtime& runtime, int voiceCapacity = Mixer::defaultVoiceCapacity);
 
     // The desktop backend renders this on its audio thread.
@@ -47,6 +49,9 @@ class AudioSystem final : public EngineSystem {
     void setPaused(bool paused) { hold(SoundHold::window, paused); }
     // Any hold at all.
     bool isPaused() const { return mixer_.isPaused(); }
+    // The player's sound switch: silences every voice over whatever master volume the game sets.
+    void setMuted(bool muted) { muted_ = muted; }
+    bool isMuted() const { return muted_; }
 
     // Sources add themselves when enabled and remove themselves when disabled.
     void add(AudioSource& source) { sources_.add(source); }
@@ -71,6 +76,7 @@ class AudioSystem final : public EngineSystem {
     ComponentList<AudioSource> sources_;
     bool renderedByDevice_ = false;
     unsigned holds_ = 0;
+    bool muted_ = false;
     std::map<std::string, long> plays_;
 };
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/content_error.h"
+#include "engine/core/input_limits.h"
 #include "engine/reflect/field_codec.h"
 
 namespace wakeline {
@@ -65,23 +66,78 @@ std::string AssetDatabase::pathOf(const void* asset) const {
 }
 
 std::string readFileText(const std::filesystem::path& file, const std::string& nameForMessages) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        throw ContentError(nameForMessages + ": is a folder, not a file");
+    }
     std::ifstream stream(file, std::ios::binary);
     if (!stream) {
         throw ContentError(nameForMessages + ": cannot be opened");
     }
-    std::ostringstream text;
-    text << stream.rdbuf();
+    // Never more than the limit: a content path may name anything, an endless device included.
+    std::string text;
+    char buffer[65536];
+    while (text.size() <= inputLimits::contentFileBytes &&
+           stream.read(buffer, sizeof buffer).gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(stream.gcount()));
+    }
     if (stream.bad()) {
         throw ContentError(nameForMessages + ": cannot be read");
     }
-    return text.str();
+    if (text.size() > inputLimits::contentFileBytes) {
+        throw ContentError(nameForMessages + ": larger than " +
+                           std::to_string(inputLimits::contentFileBytes) +
+                           " bytes, the most a content file may have");
+    }
+    return text;
 }
 
 }  // namespace wakeline
 
 namespace wakeline {
 
+namespace {
+
+// Refuses arrays and objects nested deeper than the limit before they are parsed: whatever
+// walks a value recursively afterwards (the loader, a message describing it) would run out of
+// stack long before the parser does. Brackets inside strings do not count.
+void checkNesting(const std::string& text, const std::string& nameForMessages) {
+    int depth = 0;
+    int line = 1;
+    std::size_t lineStart = 0;
+    bool isInString = false;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const char character = text[index];
+        if (isInString) {
+            if (character == '\\') {
+                ++index;
+            } else if (character == '"') {
+                isInString = false;
+            }
+            continue;
+        }
+        if (character == '"') {
+            isInString = true;
+        } else if (character == '\n') {
+            ++line;
+            lineStart = index + 1;
+        } else if (character == '[' || character == '{') {
+            if (++depth > inputLimits::contentNestingDepth) {
+                throw ContentError(nameForMessages + ": line " + std::to_string(line) +
+                                   ", column " + std::to_string(index - lineStart + 1) +
+                                   ": arrays and objects nest deeper than " +
+                                   std::to_string(inputLimits::contentNestingDepth));
+            }
+        } else if (character == ']' || character == '}') {
+            --depth;
+        }
+    }
+}
+
+}  // namespace
+
 nlohmann::json parseContentJson(const std::string& text, const std::string& nameForMessages) {
+    checkNesting(text, nameForMessages);
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& error) {

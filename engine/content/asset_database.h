@@ -70,10 +70,12 @@ class AssetDatabase {
     std::unordered_map<const void*, std::string> paths_;
 };
 
-// Reads a whole file (for loaders); throws ContentError naming the file when it cannot.
+// Reads a whole file (for loaders); throws ContentError naming the file when it cannot, or when
+// it is larger than inputLimits::contentFileBytes.
 std::string readFileText(const std::filesystem::path& file, const std::string& nameForMessages);
 // Parses a content file's JSON; any fault (syntax, a number too large) is a ContentError
-// "name: not valid JSON: cause".
+// "name: not valid JSON: cause"; arrays and objects nested deeper than
+// inputLimits::contentNestingDepth are refused with their line and column.
 nlohmann::json parseContentJson(const std::string& text, const std::string& nameForMessages);
 
 }  // namespace wakeline

@@ -1,9 +1,11 @@
 #include "engine/content/content_loader.h"
 
 #include <algorithm>
+#include <deque>
 #include <set>
 
 #include "engine/content/asset_database.h"
+#include "engine/content/instance_lookup.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/content_error.h"
 #include "engine/core/runtime.h"
@@ -16,10 +18,28 @@ namespace wakeline {
 
 namespace {
 
-const std::set<std::string> objectKeys = {"name",     "id",       "active", "layer",
-                                          "position", "rotation", "scale",  "components",
-                                          "children", "template"};
+const std::set<std::string> objectKeys = {"name",     "id",    "active",     "layer",   "position",
+                                          "rotation", "scale", "components", "children"};
+const std::set<std::string> instanceKeys = {"template",  "name",          "id",         "active",
+                                            "layer",     "position",      "rotation",   "scale",
+                                            "overrides", "addComponents", "addChildren"};
+const std::set<std::string> overrideKeys = {"name",          "id",         "active", "layer",
+                                            "position",      "rotation",   "scale",  "components",
+                                            "addComponents", "addChildren"};
 const std::set<std::string> componentKeys = {"type", "id", "enabled", "fields"};
+const std::set<std::string> componentOverrideKeys = {"id", "enabled", "fields"};
+
+bool isInstance(const nlohmann::json& object) {
+    return object.contains("template");
+}
+
+std::size_t countObjects(const GameObject& root) {
+    std::size_t count = 1;
+    for (const Transform* child : root.transform().children()) {
+        count += countObjects(child->gameObject());
+    }
+    return count;
+}
 
 }  // namespace
 
@@ -31,67 +51,74 @@ class FileBuild final : public SceneBuild, public ReadContext {
 
     const std::string& file() const override { return file_; }
 
-    void setDocument(nlohmann::json document) {
+    void setDocument(std::shared_ptr<const nlohmann::json> document) {
         document_ = std::move(document);
         parsed_ = true;
     }
 
     // Scene files list their roots under "objects", templates give one under "object".
     void flattenDocument(bool isTemplate) {
-        if (!document_.is_object()) {
-            fail("", "expected a JSON object, found " + describeJson(document_));
+        const nlohmann::json& document = *document_;
+        if (!document.is_object()) {
+            fail("", "expected a JSON object, found " + describeJson(document));
         }
         const std::string key = isTemplate ? "object" : "objects";
-        for (const auto& [name, _] : document_.items()) {
+        for (const auto& [name, _] : document.items()) {
             if (name != key) {
                 fail("/" + name, std::string("unknown key; a ") +
                                      (isTemplate ? "template" : "scene") + " file holds \"" + key +
                                      "\"");
             }
         }
-        if (!document_.contains(key)) {
+        if (!document.contains(key)) {
             fail("", "missing \"" + key + "\"");
         }
         if (isTemplate) {
-            flatten(document_[key], "/object", -1);
+            flatten(document[key], "/object", -1, nullptr);
         } else {
-            const nlohmann::json& roots = document_[key];
+            const nlohmann::json& roots = document[key];
             if (!roots.is_array()) {
                 fail("/objects", "expected a list of objects, found " + describeJson(roots));
             }
             for (std::size_t index = 0; index < roots.size(); ++index) {
-                flatten(roots[index], "/objects/" + std::to_string(index), -1);
+                flatten(roots[index], "/objects/" + std::to_string(index), -1, nullptr);
             }
         }
     }
 
     void flattenSingle(const nlohmann::json& object) {
-        document_ = object;
-        parsed_ = true;
-        flatten(document_, "", -1);
+        setDocument(std::make_shared<const nlohmann::json>(object));
+        flatten(*document_, "", -1, nullptr);
+    }
+
+    // The ids of this file, for the instances of a template file to lend out.
+    std::vector<std::pair<std::string, ReferenceTarget>> takeIds() {
+        return {std::make_move_iterator(ids_.begin()), std::make_move_iterator(ids_.end())};
     }
 
     float step() override {
         if (!parsed_) {
-            setDocument(
-                parseContentJson(readFileText(loader_.assets_.resolve(file_), file_), file_));
+            setDocument(loader_.document(file_));
             flattenDocument(false);
             return 0.1f;
         }
-        const std::size_t end =
-            std::min(entries_.size(), created_.size() + ContentLoader::objectsPerStep);
-        while (created_.size() < end) {
+        // The budget grows by the same amount every step and a template copy spends as many
+        // objects as it makes, so a load lasts as many frames as its object count says, however
+        // its content is split into files.
+        objectBudget_ += static_cast<std::size_t>(ContentLoader::objectsPerStep);
+        while (created_.size() < entries_.size() && objectsCreated_ < objectBudget_) {
+            objectsCreated_ += entries_[created_.size()].objectCount;
             createEntry(created_.size());
         }
         if (created_.size() == entries_.size() && !finished_) {
             resolveAll();
             finished_ = true;
         }
-        return entries_.empty() ? 1.0f
-                                : 0.1f +
-                                      0.85f * static_cast<float>(created_.size()) /
-                                          static_cast<float>(entries_.size()) +
-                                      (finished_ ? 0.05f : 0.0f);
+        if (entries_.empty()) {
+            return 1.0f;
+        }
+        const auto done = static_cast<float>(std::min(objectsCreated_, objectBudget_));
+        return 0.1f + 0.85f * done / static_cast<float>(totalObjects_) + (finished_ ? 0.05f : 0.0f);
     }
     bool isFinished() const override { return finished_; }
 
@@ -132,6 +159,10 @@ class FileBuild final : public SceneBuild, public ReadContext {
         const nlohmann::json* json;
         std::string path;
         int parent;
+        // Set for a child added by an override: the child path inside the parent instance.
+        const std::string* innerPath;
+        // Objects it makes: one, or all those of the template it copies.
+        std::size_t objectCount;
     };
     struct Reference {
         bool isId;
@@ -140,24 +171,70 @@ class FileBuild final : public SceneBuild, public ReadContext {
         std::function<std::string(const ReferenceTarget&)> assign;
     };
 
-    void flatten(const nlohmann::json& object, const std::string& path, int parent) {
+    void flatten(const nlohmann::json& object, const std::string& path, int parent,
+                 const std::string* innerPath) {
         if (!object.is_object()) {
             fail(path, "expected an object, found " + describeJson(object));
         }
         const int index = static_cast<int>(entries_.size());
-        entries_.push_back(Entry{&object, path, parent});
-        if (object.contains("children")) {
-            const nlohmann::json& children = object["children"];
-            if (object.contains("template")) {
-                fail(path + "/children", "a template copy takes its children from the template");
+        std::size_t objectCount = 1;
+        if (isInstance(object)) {
+            objectCount = loadTemplateOf(object, path).objectCount;
+        }
+        totalObjects_ += objectCount;
+        entries_.push_back(Entry{&object, path, parent, innerPath, objectCount});
+        if (isInstance(object)) {
+            for (const auto& [key, instead] :
+                 {std::pair{"children", "addChildren"}, std::pair{"components", "addComponents"}}) {
+                if (object.contains(key)) {
+                    fail(path + "/" + key, std::string("a template instance takes its ") + key +
+                                               " from the template; add more with \"" + instead +
+                                               "\"");
+                }
             }
-            if (!children.is_array()) {
-                fail(path + "/children",
-                     "expected a list of objects, found " + describeJson(children));
+            if (object.contains("overrides")) {
+                const nlohmann::json& overrides = object["overrides"];
+                if (!overrides.is_object()) {
+                    fail(path + "/overrides",
+                         "expected an object of child paths, found " + describeJson(overrides));
+                }
+                for (const auto& [childPath, override] : overrides.items()) {
+                    const std::string at = path + "/overrides" + pointerStep(childPath);
+                    if (!override.is_object()) {
+                        fail(at, "expected an override object, found " + describeJson(override));
+                    }
+                    if (override.contains("addChildren")) {
+                        flattenList(override["addChildren"], at + "/addChildren", index,
+                                    &childPath);
+                    }
+                }
             }
-            for (std::size_t child = 0; child < children.size(); ++child) {
-                flatten(children[child], path + "/children/" + std::to_string(child), index);
+            if (object.contains("addChildren")) {
+                flattenList(object["addChildren"], path + "/addChildren", index, nullptr);
             }
+        } else if (object.contains("children")) {
+            flattenList(object["children"], path + "/children", index, nullptr);
+        }
+    }
+
+    const ContentLoader::LoadedTemplate& loadTemplateOf(const nlohmann::json& instance,
+                                                        const std::string& path) {
+        const std::string templatePath =
+            read<std::string>(instance["template"], path + "/template");
+        try {
+            return loader_.loadTemplateFile(templatePath);
+        } catch (const ContentError& error) {
+            fail(path + "/template", error.what());
+        }
+    }
+
+    void flattenList(const nlohmann::json& children, const std::string& path, int parent,
+                     const std::string* innerPath) {
+        if (!children.is_array()) {
+            fail(path, "expected a list of objects, found " + describeJson(children));
+        }
+        for (std::size_t child = 0; child < children.size(); ++child) {
+            flatten(children[child], path + "/" + std::to_string(child), parent, innerPath);
         }
     }
 
@@ -169,7 +246,9 @@ class FileBuild final : public SceneBuild, public ReadContext {
     }
 
     void addId(const nlohmann::json& json, const std::string& path, ReferenceTarget target) {
-        const std::string id = read<std::string>(json, path);
+        addId(read<std::string>(json, path), path, target);
+    }
+    void addId(const std::string& id, const std::string& path, ReferenceTarget target) {
         if (!ids_.emplace(id, target).second) {
             fail(path, "the id \"" + id + "\" is used twice in this file");
         }
@@ -178,30 +257,32 @@ class FileBuild final : public SceneBuild, public ReadContext {
     void createEntry(std::size_t index) {
         const Entry& entry = entries_[index];
         const nlohmann::json& json = *entry.json;
+        const bool instance = isInstance(json);
         for (const auto& [key, _] : json.items()) {
-            if (!objectKeys.count(key)) {
-                fail(entry.path + "/" + key, "unknown key of an object");
+            if (!(instance ? instanceKeys : objectKeys).count(key)) {
+                fail(entry.path + pointerStep(key),
+                     instanceKeys.count(key) ? "only a template instance takes \"" + key + "\""
+                                             : "unknown key of an object");
             }
         }
-        Transform* parent = entry.parent < 0
-                                ? parent_
-                                : &created_[static_cast<std::size_t>(entry.parent)]->transform();
+        Transform* parent = parent_;
+        if (entry.parent >= 0) {
+            const auto parentIndex = static_cast<std::size_t>(entry.parent);
+            parent = entry.innerPath
+                         ? &innerTargets_.at(parentIndex).at(*entry.innerPath)->transform()
+                         : &created_[parentIndex]->transform();
+        }
         GameObject* object = nullptr;
-        if (json.contains("template")) {
-            const std::string templatePath =
-                read<std::string>(json["template"], entry.path + "/template");
-            GameObject* original = nullptr;
-            try {
-                original = &loader_.loadTemplate(templatePath);
-            } catch (const ContentError& error) {
-                fail(entry.path + "/template", error.what());
-            }
-            object = &copyObject(*original, target_, parent, loader_.registry_);
+        if (instance) {
+            const ContentLoader::LoadedTemplate* loaded = &loadTemplateOf(json, entry.path);
+            const GameObject& original = *loaded->root;
+            object = &copyObject(original, target_, parent, loader_.registry_);
             object->setActive(false);  // woken below, once its placement is set
-            if (json.contains("name")) {
-                object->setName(read<std::string>(json["name"], entry.path + "/name"));
+            wantedActive_.push_back(original.activeSelf());
+            created_.push_back(object);
+            if (json.contains("id")) {
+                lendIds(*loaded, original, *object, json["id"], entry.path + "/id");
             }
-            wantedActive_.push_back(original->activeSelf());
         } else {
             if (!json.contains("name")) {
                 fail(entry.path, "an object needs a \"name\"");
@@ -209,47 +290,134 @@ class FileBuild final : public SceneBuild, public ReadContext {
             object = &target_.createObject(read<std::string>(json["name"], entry.path + "/name"),
                                            parent, false);
             wantedActive_.push_back(true);
+            created_.push_back(object);
         }
-        created_.push_back(object);
+        applyObjectSettings(json, entry.path, *object, &wantedActive_.back());
+        if (json.contains("components")) {
+            createComponents(*object, json["components"], entry.path + "/components");
+        }
+        if (instance) {
+            if (json.contains("overrides")) {
+                applyOverrides(json["overrides"], entry.path + "/overrides", *object, index);
+            }
+            if (json.contains("addComponents")) {
+                createComponents(*object, json["addComponents"], entry.path + "/addComponents");
+            }
+        }
+    }
+
+    // Name, id, active, layer and placement; active goes to wantedActive when given (an object
+    // this file creates wakes only once everything is in place).
+    void applyObjectSettings(const nlohmann::json& json, const std::string& path,
+                             GameObject& object, bool* wantedActive) {
+        if (json.contains("name")) {
+            object.setName(read<std::string>(json["name"], path + "/name"));
+        }
         if (json.contains("active")) {
-            wantedActive_.back() = read<bool>(json["active"], entry.path + "/active");
+            const bool active = read<bool>(json["active"], path + "/active");
+            if (wantedActive != nullptr) {
+                *wantedActive = active;
+            } else {
+                object.setActive(active);
+            }
         }
         if (json.contains("layer")) {
-            const int layer = read<int>(json["layer"], entry.path + "/layer");
+            const int layer = read<int>(json["layer"], path + "/layer");
             if (layer < 0 || layer > 31) {
-                fail(entry.path + "/layer",
-                     "expected a layer 0..31, found " + std::to_string(layer));
+                fail(path + "/layer", "expected a layer 0..31, found " + std::to_string(layer));
             }
-            object->setLayer(layer);
+            object.setLayer(layer);
         }
-        Transform& transform = object->transform();
+        Transform& transform = object.transform();
         if (json.contains("position")) {
-            transform.setLocalPosition(read<Vector3>(json["position"], entry.path + "/position"));
+            transform.setLocalPosition(read<Vector3>(json["position"], path + "/position"));
         }
         if (json.contains("rotation")) {
-            transform.setLocalRotation(
-                read<Quaternion>(json["rotation"], entry.path + "/rotation"));
+            transform.setLocalRotation(read<Quaternion>(json["rotation"], path + "/rotation"));
         }
         if (json.contains("scale")) {
-            transform.setLocalScale(read<Vector3>(json["scale"], entry.path + "/scale"));
+            transform.setLocalScale(read<Vector3>(json["scale"], path + "/scale"));
         }
-        if (json.contains("id")) {
-            addId(json["id"], entry.path + "/id", ReferenceTarget{object, nullptr});
+        // An instance's own id is taken with the ids it lends.
+        if (json.contains("id") && !isInstance(json)) {
+            addId(json["id"], path + "/id", ReferenceTarget{&object, nullptr});
         }
-        if (json.contains("components")) {
-            if (json.contains("template")) {
-                fail(entry.path + "/components",
-                     "a template copy takes its components from the template");
+    }
+
+    // The instance's id names its root; "<id>.<inner id>" names what the template's ids name.
+    void lendIds(const ContentLoader::LoadedTemplate& loaded, const GameObject& original,
+                 GameObject& copy, const nlohmann::json& idJson, const std::string& path) {
+        const std::string id = read<std::string>(idJson, path);
+        addId(id, path, ReferenceTarget{&copy, nullptr});
+        for (const auto& [inner, target] : loaded.ids) {
+            addId(id + "." + inner, path, counterpartIn(original, copy, target));
+        }
+    }
+
+    void applyOverrides(const nlohmann::json& overrides, const std::string& path,
+                        GameObject& instance, std::size_t index) {
+        // Every child path is found before any override renames or moves something, so paths
+        // always name the template as written.
+        auto& targets = innerTargets_[index];
+        for (const auto& [childPath, override] : overrides.items()) {
+            std::string error;
+            GameObject* target = findInstanceChild(instance, childPath, error);
+            if (target == nullptr) {
+                fail(path + pointerStep(childPath), error);
             }
-            const nlohmann::json& components = json["components"];
-            if (!components.is_array()) {
-                fail(entry.path + "/components",
-                     "expected a list of components, found " + describeJson(components));
+            targets[childPath] = target;
+        }
+        for (const auto& [childPath, override] : overrides.items()) {
+            const std::string at = path + pointerStep(childPath);
+            for (const auto& [key, _] : override.items()) {
+                if (!overrideKeys.count(key)) {
+                    fail(at + pointerStep(key), "unknown key of an override");
+                }
             }
-            for (std::size_t component = 0; component < components.size(); ++component) {
-                createComponent(*object, components[component],
-                                entry.path + "/components/" + std::to_string(component));
+            GameObject& target = *targets.at(childPath);
+            applyObjectSettings(override, at, target,
+                                &target == &instance ? &wantedActive_[index] : nullptr);
+            if (override.contains("components")) {
+                overrideComponents(target, override["components"], at + "/components");
             }
+            if (override.contains("addComponents")) {
+                createComponents(target, override["addComponents"], at + "/addComponents");
+            }
+        }
+    }
+
+    void overrideComponents(GameObject& object, const nlohmann::json& components,
+                            const std::string& path) {
+        if (!components.is_object()) {
+            fail(path, "expected an object of component types, found " + describeJson(components));
+        }
+        for (const auto& [key, settings] : components.items()) {
+            const std::string at = path + pointerStep(key);
+            std::string error;
+            Component* component = findInstanceComponent(object, key, loader_.registry_, error);
+            if (component == nullptr) {
+                fail(at, error);
+            }
+            if (!settings.is_object()) {
+                fail(at, "expected {\"fields\": {...}}, found " + describeJson(settings));
+            }
+            for (const auto& [name, _] : settings.items()) {
+                if (!componentOverrideKeys.count(name)) {
+                    fail(at + pointerStep(name), "unknown key of a component override");
+                }
+            }
+            applyComponentSettings(object, *component, *loader_.registry_.typeOf(*component),
+                                   settings, at);
+        }
+    }
+
+    void createComponents(GameObject& object, const nlohmann::json& components,
+                          const std::string& path) {
+        if (!components.is_array()) {
+            fail(path, "expected a list of components, found " + describeJson(components));
+        }
+        for (std::size_t component = 0; component < components.size(); ++component) {
+            createComponent(object, components[component], path + "/" + std::to_string(component));
         }
     }
 
@@ -259,7 +427,7 @@ class FileBuild final : public SceneBuild, public ReadContext {
         }
         for (const auto& [key, _] : json.items()) {
             if (!componentKeys.count(key)) {
-                fail(path + "/" + key, "unknown key of a component");
+                fail(path + pointerStep(key), "unknown key of a component");
             }
         }
         if (!json.contains("type")) {
@@ -271,6 +439,11 @@ class FileBuild final : public SceneBuild, public ReadContext {
             fail(path + "/type", "unknown component type \"" + typeName + "\"");
         }
         Component& component = object.addComponent(type->create());
+        applyComponentSettings(object, component, *type, json, path);
+    }
+
+    void applyComponentSettings(GameObject& object, Component& component, const ComponentType& type,
+                                const nlohmann::json& json, const std::string& path) {
         if (json.contains("id")) {
             addId(json["id"], path + "/id", ReferenceTarget{&object, &component});
         }
@@ -279,7 +452,7 @@ class FileBuild final : public SceneBuild, public ReadContext {
             if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
                 behaviour->setEnabled(enabled);
             } else if (!enabled) {
-                fail(path + "/enabled", typeName + " cannot be disabled");
+                fail(path + "/enabled", type.name + " cannot be disabled");
             }
         }
         if (json.contains("fields")) {
@@ -289,11 +462,12 @@ class FileBuild final : public SceneBuild, public ReadContext {
                      "expected an object of field values, found " + describeJson(fields));
             }
             for (const auto& [name, value] : fields.items()) {
-                const FieldInfo* field = type->findField(name);
+                const FieldInfo* field = type.findField(name);
                 if (field == nullptr) {
-                    fail(path + "/fields/" + name, typeName + " has no field \"" + name + "\"");
+                    fail(path + "/fields" + pointerStep(name),
+                         type.name + " has no field \"" + name + "\"");
                 }
-                field->read(component, value, *this, path + "/fields/" + name);
+                field->read(component, value, *this, path + "/fields" + pointerStep(name));
             }
         }
     }
@@ -341,15 +515,20 @@ class FileBuild final : public SceneBuild, public ReadContext {
     std::string file_;
     Scene& target_;
     Transform* parent_;
-    nlohmann::json document_;
+    std::shared_ptr<const nlohmann::json> document_;
     bool parsed_ = false;
     bool finished_ = false;
     std::vector<Entry> entries_;
     std::vector<GameObject*> created_;
-    std::vector<bool> wantedActive_;
+    std::size_t objectsCreated_ = 0;  // copies of templates included
+    std::size_t objectBudget_ = 0;
+    std::size_t totalObjects_ = 0;
+    std::deque<bool> wantedActive_;  // a deque: applyObjectSettings takes its address
     std::unordered_map<std::string, ReferenceTarget> ids_;
     std::vector<Reference> references_;
     std::vector<std::function<void()>> checks_;
+    // Per instance entry: the objects its override child paths name.
+    std::unordered_map<std::size_t, std::unordered_map<std::string, GameObject*>> innerTargets_;
 };
 
 ContentLoader::ContentLoader(Runtime& runtime, ComponentRegistry& registry, AssetDatabase& assets)
@@ -362,13 +541,16 @@ std::unique_ptr<SceneBuild> ContentLoader::beginBuild(const SceneEntry& entry, S
 }
 
 GameObject& ContentLoader::loadTemplate(const std::string& contentPath) {
+    return *loadTemplateFile(contentPath).root;
+}
+
+const ContentLoader::LoadedTemplate& ContentLoader::loadTemplateFile(
+    const std::string& contentPath) {
     const std::string key = std::filesystem::path(contentPath).lexically_normal().generic_string();
     // A handle, not a pointer: emptying the template store (unloading everything) must make
-    // the next use load the file again.
-    if (auto found = templates_.find(key); found != templates_.end()) {
-        if (GameObject* cached = found->second.get()) {
-            return *cached;
-        }
+    // the next use build the template again.
+    if (auto found = templates_.find(key); found != templates_.end() && found->second.root) {
+        return found->second;
     }
     if (std::find(templatesInProgress_.begin(), templatesInProgress_.end(), key) !=
         templatesInProgress_.end()) {
@@ -378,7 +560,7 @@ GameObject& ContentLoader::loadTemplate(const std::string& contentPath) {
     Scene& store = runtime_.scenes().templateScene();
     FileBuild build(*this, key, store, nullptr);
     try {
-        build.setDocument(parseContentJson(readFileText(assets_.resolve(key), key), key));
+        build.setDocument(document(key));
         build.flattenDocument(true);
         build.runToEnd();
     } catch (const ContentError&) {
@@ -389,9 +571,24 @@ GameObject& ContentLoader::loadTemplate(const std::string& contentPath) {
         throw;
     }
     templatesInProgress_.pop_back();
-    GameObject* root = build.firstRoot();
-    templates_[key] = Handle<GameObject>(root);
-    return *root;
+    LoadedTemplate& loaded = templates_[key];
+    loaded.root = Handle<GameObject>(build.firstRoot());
+    loaded.ids = build.takeIds();
+    loaded.objectCount = countObjects(*loaded.root);
+    return loaded;
+}
+
+std::shared_ptr<const nlohmann::json> ContentLoader::document(const std::string& contentPath) {
+    const std::string key = std::filesystem::path(contentPath).lexically_normal().generic_string();
+    // Reading the text again is cheap next to parsing it; comparing it keeps a file that was
+    // edited while the program runs from being served stale.
+    std::string text = readFileText(assets_.resolve(key), key);
+    ParsedFile& cached = documents_[key];
+    if (!cached.parsed || cached.text != text) {
+        cached.parsed = std::make_shared<const nlohmann::json>(parseContentJson(text, key));
+        cached.text = std::move(text);
+    }
+    return cached.parsed;
 }
 
 std::vector<SceneEntry> ContentLoader::readBuildList(const std::string& contentPath) {

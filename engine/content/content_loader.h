@@ -10,6 +10,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/scene_manager.h"
+#include "engine/reflect/contexts.h"
 
 namespace wakeline {
 
@@ -22,7 +23,8 @@ class Transform;
 
 // Builds scenes and templates from their JSON files, strictly: an unknown component, field, id,
 // asset or a wrong type is a ContentError naming the file, the JSON path and what was expected,
-// and the scene does not start.
+// and the scene does not start. Each file is read and parsed once per run; a template is built
+// once into the runtime's template store and every instance is a copy of that.
 //
 // Scene file:    {"objects": [object, ...]}
 // Template file: {"object": object}
@@ -32,11 +34,28 @@ class Transform;
 //                 "components": [{"type": "Button", "id": "playButton", "enabled": true,
 //                                 "fields": {"onClick": [...]}}],
 //                 "children": [object, ...]}
-//            or   {"template": "templates/coin.json", "name": ..., "id": ..., "active": ...,
-//                  "layer": ..., "position": ..., "rotation": ..., "scale": ...}
-//                 (a copy of a template, with its own placement).
-// Only "name" is required. Ids are unique within their file; references name them:
-// {"ref": "playButton"}, and {"template": "templates/coin.json"} names a template's root.
+//            or an instance of a template file, everything but "template" optional:
+//                 {"template": "templates/rig.json", "name": ..., "id": "rig", "active": ...,
+//                  "layer": ..., "position": ..., "rotation": ..., "scale": ...,
+//                  "overrides": {"<child path>": override, ...},
+//                  "addComponents": [component, ...], "addChildren": [object, ...]}
+// child path:    names from the instance's root down, "" for the root itself:
+//                 "SteeringPivot/Handle"; "Coin[2]" is the third child named Coin (a name that
+//                 several children share needs the index).
+// override:      {"name": ..., "id": ..., "active": ..., "layer": ..., "position": ...,
+//                 "rotation": ..., "scale": ...,
+//                 "components": {"<Type>" or "<Type>[i]": {"id": ..., "enabled": ...,
+//                                                         "fields": {"<field>": value}}},
+//                 "addComponents": [component, ...], "addChildren": [object, ...]}
+//                 An overridden field takes the new value whole (a list is replaced), except a
+//                 record, which keeps the fields the override does not name. Child paths and
+//                 types name the template as written, before any override renames something.
+// Only "name" is required of a plain object. Ids are unique within their file; references name
+// them: {"ref": "playButton"}, and {"template": "templates/coin.json"} names a template's root.
+// An instance with an id also lends this file the ids inside its template, prefixed with its
+// own: {"ref": "rig.cameraParent"}, and deeper, {"ref": "level0.rig.cameraParent"}. Values in
+// overrides and added parts are read as this file's own, so their references reach into the
+// instance that way or out to any object of the file.
 class ContentLoader final : public SceneSource {
   public:
     ContentLoader(Runtime& runtime, ComponentRegistry& registry, AssetDatabase& assets);
@@ -54,15 +73,33 @@ class ContentLoader final : public SceneSource {
     GameObject& buildObject(const nlohmann::json& object, Scene& target,
                             const std::string& nameForMessages, Transform* parent = nullptr);
 
-    // How many objects one step of an asynchronous build creates.
-    static constexpr int objectsPerStep = 48;
+    // How many objects one step of an asynchronous build creates, copies of templates included
+    // (a copy is made whole, and the steps after it wait until the budget has caught up). The
+    // game scene loads over about one and a half seconds at 30 frames a second.
+    static constexpr int objectsPerStep = 104;
 
   private:
     friend class FileBuild;
     Runtime& runtime_;
     ComponentRegistry& registry_;
     AssetDatabase& assets_;
-    std::unordered_map<std::string, Handle<GameObject>> templates_;
+    // A built template: its root in the store and the ids of its file, which stay valid while
+    // the root lives.
+    struct LoadedTemplate {
+        Handle<GameObject> root;
+        std::vector<std::pair<std::string, ReferenceTarget>> ids;
+        std::size_t objectCount = 0;
+    };
+    const LoadedTemplate& loadTemplateFile(const std::string& contentPath);
+    // The parsed file: parsed once per run, again only if its text has changed.
+    std::shared_ptr<const nlohmann::json> document(const std::string& contentPath);
+    struct ParsedFile {
+        std::string text;
+        std::shared_ptr<const nlohmann::json> parsed;
+    };
+
+    std::unordered_map<std::string, LoadedTemplate> templates_;
+    std::unordered_map<std::string, ParsedFile> documents_;
     std::vector<std::string> templatesInProgress_;
 };
 

@@ -46,6 +46,7 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
     }
     activeInHierarchy_ = active;
     Runtime& runtime = scene_->runtime();
+    runtime.noteHierarchyChange();
     if (!active) {
         runtime.objectDeactivated(*this);
     }
@@ -76,6 +77,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
+    scene_->runtime().noteHierarchyChange();
     if (activeInHierarchy_) {
         scene_->runtime().componentActivated(added);
     }

@@ -3,6 +3,7 @@
 // Template look-ups of GameObject; included at the end of game_object.h.
 
 #include "engine/core/transform.h"
+#include "engine/core/type_cast.h"
 
 namespace wakeline {
 
@@ -12,7 +13,7 @@ T* GameObject::getComponent() const {
         return transform_;
     } else {
         for (const auto& component : components_) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (auto* match = typeCast<T>(component.get())) {
                 return match;
             }
         }
@@ -24,7 +25,7 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> result;
     for (const auto& component : components_) {
-        if (auto* match = dynamic_cast<T*>(component.get())) {
+        if (auto* match = typeCast<T>(component.get())) {
             result.push_back(match);
         }
     }

@@ -39,6 +39,18 @@ void Runtime::setScreenSize(int width, int height) {
     screenHeight_ = std::max(1, height);
 }
 
+void Runtime::checkStageOrder(const EngineSystem& system) const {
+    if (systems_.empty() || systems_.back()->stage() <= system.stage()) {
+        return;
+    }
+    const EngineSystem& last = *systems_.back();
+    throw SystemOrderError(std::string(system.name()) + " (stage " +
+                           std::string(frameStageName(system.stage())) + ") is added after " +
+                           std::string(last.name()) + " (stage " +
+                           std::string(frameStageName(last.stage())) +
+                           "): add the systems of earlier frame stages first");
+}
+
 void Runtime::setMasterVolume(float volume) {
     masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
 }
@@ -148,7 +160,7 @@ void Runtime::runStarts() {
 void Runtime::componentActivated(Component& component) {
     if (!component.awoken_) {
         component.awoken_ = true;
-        if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        if (auto* behaviour = typeCast<Behaviour>(&component)) {
             behaviour->updateSlot_ = behaviours_.size();
             behaviours_.push_back(behaviour);
         }
@@ -160,8 +172,7 @@ void Runtime::componentActivated(Component& component) {
     if (component.isSelfEnabled() && !component.enableSent_) {
         component.enableSent_ = true;
         component.onEnable();
-        if (auto* behaviour = dynamic_cast<Behaviour*>(&component);
-            behaviour && !behaviour->started_) {
+        if (auto* behaviour = typeCast<Behaviour>(&component); behaviour && !behaviour->started_) {
             pendingStart_.emplace_back(behaviour);
         }
     }
@@ -221,6 +232,7 @@ void Runtime::destroyNow(GameObject& object) {
             stack.push_back(child);
         }
     }
+    noteHierarchyChange();
     for (GameObject* doomed : subtree) {
         doomed->activeInHierarchy_ = false;
         doomed->beingDestroyed_ = true;
@@ -229,7 +241,7 @@ void Runtime::destroyNow(GameObject& object) {
             if (component->awoken_) {
                 component->onDestroy();
             }
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            if (auto* behaviour = typeCast<Behaviour>(component.get());
                 behaviour != nullptr && behaviour->updateSlot_ != Behaviour::noSlot) {
                 behaviours_[behaviour->updateSlot_] = nullptr;
                 behaviour->updateSlot_ = Behaviour::noSlot;

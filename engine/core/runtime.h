@@ -14,6 +14,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/time.h"
+#include "engine/core/type_cast.h"
 #include "engine/math/random.h"
 
 namespace wakeline {
@@ -70,8 +71,11 @@ class Runtime {
     const SceneManager& scenes() const { return scenes_; }
     Scheduler& scheduler() { return scheduler_; }
 
+    // Systems are added in frame-stage order (see FrameStage); one of an earlier stage than the
+    // last one added throws SystemOrderError, naming both.
     template <class S>
     S& addSystem(std::unique_ptr<S> system) {
+        checkStageOrder(*system);
         S& result = *system;
         systems_.push_back(std::move(system));
         return result;
@@ -79,7 +83,7 @@ class Runtime {
     template <class S>
     S* system() const {
         for (const auto& system : systems_) {
-            if (auto* match = dynamic_cast<S*>(system.get())) {
+            if (auto* match = typeCast<S>(system.get())) {
                 return match;
             }
         }
@@ -119,6 +123,12 @@ class Runtime {
     int subscribeBeforeRender(std::function<void()> callback);
     void unsubscribeBeforeRender(int subscription);
 
+    // Goes up whenever an object is created, destroyed, re-parented, moved among its siblings,
+    // activated or deactivated, or given a component: a look-up through the hierarchy
+    // (getComponentInChildren and the like) gives the same answer while it stays.
+    std::uint64_t hierarchyChanges() const { return hierarchyChanges_; }
+    void noteHierarchyChange() { ++hierarchyChanges_; }
+
     // Number of per-frame hook calls made by the last frame (for benchmarks).
     std::size_t updateCallsLastFrame() const { return updateCalls_; }
 
@@ -128,6 +138,7 @@ class Runtime {
     friend class Scene;
     friend class SceneManager;
 
+    void checkStageOrder(const EngineSystem& system) const;
     void componentActivated(Component& component);
     void componentDeactivated(Component& component);
     void behaviourEnabledChanged(Behaviour& behaviour, bool enabled);
@@ -156,6 +167,7 @@ class Runtime {
     std::vector<std::pair<int, std::function<void()>>> beforeRender_;
     int nextSubscription_ = 1;
     std::size_t updateCalls_ = 0;
+    std::uint64_t hierarchyChanges_ = 0;
     bool behavioursDirty_ = false;
     SceneManager scenes_;  // last: its scenes' objects call back into the members above
 };

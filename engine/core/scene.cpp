@@ -23,6 +23,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::createObject(std::string name, Transform* parent, bool active) {
+    runtime_.noteHierarchyChange();
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *objects_.back();
     object.activeSelf_ = active;
@@ -87,6 +88,7 @@ void Scene::removeDestroyed() {
         transform.children_.clear();
     }
     objects_.erase(firstGone, objects_.end());
+    runtime_.noteHierarchyChange();
 }
 
 std::unique_ptr<GameObject> Scene::releaseObject(GameObject& object) {
@@ -102,6 +104,7 @@ std::unique_ptr<GameObject> Scene::releaseObject(GameObject& object) {
 }
 
 void Scene::adoptObject(std::unique_ptr<GameObject> object) {
+    runtime_.noteHierarchyChange();
     object->scene_ = this;
     if (object->transform().parent() == nullptr) {
         roots_.push_back(&object->transform());

@@ -1,5 +1,6 @@
 #include "engine/core/scene_manager.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "engine/core/content_error.h"
@@ -113,12 +114,19 @@ bool SceneManager::build(Pending& pending, bool toCompletion) {
             pending.scene = std::make_unique<Scene>(runtime_, entry.name, pending.buildIndex);
             pending.build = source_->beginBuild(entry, *pending.scene);
         }
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point started = Clock::now();
+        const auto withinBudget = [&] {
+            return loadBudgetSeconds_ > 0 &&
+                   std::chrono::duration<double>(Clock::now() - started).count() <
+                       loadBudgetSeconds_;
+        };
         do {
             const float done = pending.build->step();
             if (pending.operation) {
                 pending.operation->progress_ = 0.9f * std::min(1.0f, std::max(0.0f, done));
             }
-        } while (toCompletion && !pending.build->isFinished());
+        } while (!pending.build->isFinished() && (toCompletion || withinBudget()));
     } catch (const ContentError& error) {
         errors_.push_back(error.what());
         reportLoadError(std::string("scene \"") + entry.name +

@@ -87,6 +87,14 @@ class SceneManager {
     // Frame stage 9: advances a pending asynchronous build and switches scenes when due.
     void endOfFrame();
 
+    // Real seconds an asynchronous build may take per frame: it steps until it is done or the
+    // budget is spent, at least once a frame. 0 (the default) steps once a frame, so a headless
+    // run stays decided by its frames alone; a window sets a budget so a load takes a few frames.
+    void setLoadBudget(double secondsPerFrame) { loadBudgetSeconds_ = secondsPerFrame; }
+    double loadBudget() const { return loadBudgetSeconds_; }
+    // An asked-for scene is still being built.
+    bool isLoading() const { return pending_ != nullptr; }
+
   private:
     struct Pending;
     bool request(int buildIndex, bool async, std::shared_ptr<LoadOperation> operation);
@@ -102,6 +110,7 @@ class SceneManager {
     std::unique_ptr<Pending> pending_;
     std::vector<std::string> history_;
     std::vector<std::string> errors_;
+    double loadBudgetSeconds_ = 0;
 };
 
 }  // namespace wakeline

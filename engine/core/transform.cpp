@@ -4,25 +4,56 @@
 #include <cassert>
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 
 namespace wakeline {
 
+void Transform::markSubtreeMoved() {
+    worldDirty_ = true;
+    ++worldChanges_;
+    for (Transform* child : children_) {
+        child->markMoved();
+    }
+}
+
+void Transform::refreshWorld() const {
+    if (!worldDirty_) {
+        return;
+    }
+    const Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
+    if (parent_ != nullptr) {
+        parent_->refreshWorld();
+        localToWorld_ = parent_->localToWorld_ * local;
+        worldPosition_ = parent_->localToWorld_.multiplyPoint3x4(localPosition_);
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+    } else {
+        localToWorld_ = local;
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+    }
+    worldDirty_ = false;
+    inverseDirty_ = true;
+}
+
 Vector3 Transform::position() const {
-    return parent_ ? parent_->localToWorldMatrix().multiplyPoint3x4(localPosition_)
-                   : localPosition_;
+    refreshWorld();
+    return worldPosition_;
 }
 
 void Transform::setPosition(Vector3 position) {
     localPosition_ = parent_ ? parent_->worldToLocalMatrix().multiplyPoint3x4(position) : position;
+    markMoved();
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    refreshWorld();
+    return worldRotation_;
 }
 
 void Transform::setRotation(Quaternion rotation) {
     localRotation_ = (parent_ ? parent_->rotation().inverse() * rotation : rotation).normalized();
+    markMoved();
 }
 
 void Transform::setPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -39,12 +70,17 @@ Vector3 Transform::lossyScale() const {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    refreshWorld();
+    return localToWorld_;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
-    return localToWorldMatrix().inverse();
+    refreshWorld();
+    if (inverseDirty_) {
+        worldToLocal_ = localToWorld_.inverse();
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
 }
 
 Vector3 Transform::transformPoint(Vector3 local) const {
@@ -61,6 +97,7 @@ Vector3 Transform::transformDirection(Vector3 local) const {
 
 void Transform::rotate(Vector3 eulerDegrees) {
     localRotation_ = (localRotation_ * Quaternion::fromEuler(eulerDegrees)).normalized();
+    markMoved();
 }
 
 void Transform::translateLocal(Vector3 offset) {
@@ -85,6 +122,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     const Quaternion worldRotation = rotation();
     const Vector3 worldScale = lossyScale();
     detachFromParent();
+    gameObject().scene().runtime().noteHierarchyChange();
     parent_ = parent;
     (parent ? parent->children_ : gameObject().scene().roots_).push_back(this);
     if (worldPositionStays) {
@@ -95,6 +133,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                        divide(worldScale.z, parentScale.z)};
     }
+    markMoved();
     GameObject& object = gameObject();
     if (object.scene().isActivated()) {
         object.refreshActiveInHierarchy(parent == nullptr ||
@@ -130,6 +169,7 @@ void Transform::setSiblingIndex(int index) {
     const auto clamped =
         std::clamp<std::size_t>(static_cast<std::size_t>(std::max(index, 0)), 0, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(clamped), this);
+    gameObject().scene().runtime().noteHierarchyChange();
 }
 
 void Transform::setAsLastSibling() {

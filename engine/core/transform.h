@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -11,17 +12,34 @@
 namespace wakeline {
 
 // Placement of a scene object relative to its parent. Left-handed, y up, z forward; Euler angles
-// in degrees applied z, then x, then y. World values are derived from the parent chain on demand.
+// in degrees applied z, then x, then y. World values are derived from the parent chain when first
+// asked for after a change, and kept until the object or an ancestor changes again.
 class Transform final : public Component {
   public:
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 position) { localPosition_ = position; }
+    void setLocalPosition(Vector3 position) {
+        localPosition_ = position;
+        markMoved();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(Quaternion rotation) { localRotation_ = rotation.normalized(); }
+    void setLocalRotation(Quaternion rotation) {
+        localRotation_ = rotation.normalized();
+        markMoved();
+    }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 scale) { localScale_ = scale; }
+    void setLocalScale(Vector3 scale) {
+        localScale_ = scale;
+        markMoved();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::fromEuler(degrees); }
+    void setLocalEulerAngles(Vector3 degrees) {
+        localRotation_ = Quaternion::fromEuler(degrees);
+        markMoved();
+    }
+    // Goes up whenever the world placement may have changed since it was last read (a local
+    // value of this object or of an ancestor was set, or the parent changed): a reader that
+    // keeps the count with what it read need not read again while the count stays.
+    std::uint32_t worldChangeCount() const { return worldChanges_; }
 
     Vector3 position() const;
     void setPosition(Vector3 position);
@@ -66,12 +84,30 @@ class Transform final : public Component {
     friend class GameObject;
     friend class Scene;
     void detachFromParent();
+    // A dirty object's descendants are all dirty too, so marking stops at one already dirty.
+    void markMoved() {
+        if (!worldDirty_) {
+            markSubtreeMoved();
+        }
+    }
+    void markSubtreeMoved();
+    // The cached world values, brought up to date (parents first).
+    void refreshWorld() const;
 
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // The same arithmetic as walking the parent chain each time, so the values are bit for bit
+    // those of an uncached transform.
+    mutable Matrix4x4 localToWorld_;
+    mutable Matrix4x4 worldToLocal_;
+    mutable Vector3 worldPosition_{};
+    mutable Quaternion worldRotation_{};
+    mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
+    std::uint32_t worldChanges_ = 0;
 };
 
 }  // namespace wakeline

@@ -28,6 +28,8 @@ class Runtime;
 // follows that finger until it lifts, so gestures read the same from mouse and touch.
 class Input final : public EngineSystem {
   public:
+    std::string_view name() const override { return "Input"; }
+    FrameStage stage() const override { return FrameStage::input; }
     // Called for every event as it takes effect, with the frame number it takes effect in.
     // Feeding the same events before the same frames replays a session exactly.
     using Observer = std::function<void(int frame, const InputEvent& event)>;

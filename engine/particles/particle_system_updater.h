@@ -15,6 +15,8 @@ class ParticleSystem;
 // unscaled time. At time scale 0 the others stand still.
 class ParticleSystemUpdater final : public EngineSystem {
   public:
+    std::string_view name() const override { return "ParticleSystemUpdater"; }
+    FrameStage stage() const override { return FrameStage::particles; }
     // Systems add themselves when their object becomes active and remove themselves after.
     void add(ParticleSystem& system) { systems_.add(system); }
     void remove(ParticleSystem& system) { systems_.remove(system); }

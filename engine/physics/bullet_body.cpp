@@ -37,7 +37,6 @@ BulletBody::BulletBody(btDiscreteDynamicsWorld& world, const LayerCollisionMatri
     info.m_startWorldTransform = toBullet(desc.position, desc.rotation);
     core_ = std::make_unique<btRigidBody>(info);
     core_->setUserPointer(&coreTag_);
-    core_->forceActivationState(DISABLE_DEACTIVATION);
     setDrag(drag_, angularDrag_);
     coreTag_.body = this;
     applyMassAndKind();
@@ -265,6 +264,7 @@ void BulletBody::applyMassAndKind() {
         core_->setAngularVelocity(btVector3(0, 0, 0));
     }
     core_->setCollisionFlags(flags);
+    core_->forceActivationState(activationStateFor(kind_));
     core_->updateInertiaTensor();
     // Bullet keeps gravity as a force worked out from the mass when it was set.
     core_->setGravity(core_->getGravity());

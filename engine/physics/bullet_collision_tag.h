@@ -3,9 +3,17 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
+#include "engine/physics/body_desc.h"
 #include "engine/physics/physics_handles.h"
 
 namespace wakeline {
+
+// Static objects sleep: Bullet then leaves their bounds alone each step (they are refreshed when
+// the object is placed) and still tests them against every awake object. The others never sleep,
+// so a body moved by its transform keeps reporting contacts.
+inline int activationStateFor(BodyKind kind) {
+    return kind == BodyKind::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION;
+}
 
 class BulletBody;
 class BulletShape;

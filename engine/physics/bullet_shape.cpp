@@ -107,6 +107,7 @@ void BulletShape::setOwnObjectKind(BodyKind kind) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
     ownObject_->setCollisionFlags(flags);
+    ownObject_->forceActivationState(activationStateFor(kind));
 }
 
 void BulletShape::placeOwnObject(const btTransform& bodyTransform) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/behaviour.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
@@ -64,6 +66,9 @@ class Collider : public Behaviour {
     // another object than its body's: its object's pose relative to the body's.
     Vector3 placedPosition_;
     Quaternion placedRotation_;
+    // The object's world change count when the pose above was worked out: while it stays, the
+    // pose is not looked at again.
+    std::uint32_t placedChanges_ = 0;
     int placedLayer_ = 0;
     // The scale the shape was built with, and the shape's offset and turn on its object.
     Vector3 placedScale_{1, 1, 1};

@@ -4,6 +4,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
+#include "engine/core/type_cast.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 
@@ -102,7 +103,7 @@ void ContactDispatcher::callBehaviours(GameObject& object, Hook&& hook) {
     }
     // Hooks may add components to the object; an index loop keeps that safe.
     for (std::size_t index = 0; index < object.components().size(); ++index) {
-        auto* behaviour = dynamic_cast<Behaviour*>(object.components()[index].get());
+        auto* behaviour = typeCast<Behaviour>(object.components()[index].get());
         if (behaviour != nullptr && behaviour->isActiveAndEnabled()) {
             hook(*behaviour);
         }

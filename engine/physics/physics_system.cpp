@@ -176,6 +176,7 @@ void PhysicsSystem::addBody(Rigidbody& body) {
     body.body_ = world_->createBody(desc);
     body.placedPosition_ = desc.position;
     body.placedRotation_ = desc.rotation;
+    body.placedChanges_ = transform.worldChangeCount();
     world_->setVelocity(body.body_, body.velocity_);
     world_->setAngularVelocity(body.body_, body.angularVelocity_);
 
@@ -339,6 +340,7 @@ void PhysicsSystem::addShape(Collider& collider) {
         collider.staticBody_ = target;
         collider.placedPosition_ = statics.position;
         collider.placedRotation_ = statics.rotation;
+        collider.placedChanges_ = transform.worldChangeCount();
         desc.localPosition = collider.shapeOffset_;
     } else {
         target = body->body_;
@@ -348,6 +350,7 @@ void PhysicsSystem::addShape(Collider& collider) {
         } else {
             relativePose(transform, body->transform(), collider.placedPosition_,
                          collider.placedRotation_);
+            collider.placedChanges_ = transform.worldChangeCount();
         }
         desc.localPosition =
             collider.placedPosition_ + collider.placedRotation_ * collider.shapeOffset_;
@@ -427,26 +430,34 @@ void PhysicsSystem::pushTransforms() {
             collider.placedLayer_ = layer;
         }
     };
+    // A pose is looked at only when its transform's world change count moved, and handed to the
+    // world only when it differs from what the world has.
     for (Rigidbody* body : bodies_) {
         const Transform& transform = body->transform();
-        const Vector3 position = transform.position();
-        const Quaternion rotation = transform.rotation();
-        if (position != body->placedPosition_ || rotation != body->placedRotation_) {
-            world_->setBodyTransform(body->body_, position, rotation);
-            body->placedPosition_ = position;
-            body->placedRotation_ = rotation;
+        if (transform.worldChangeCount() != body->placedChanges_) {
+            const Vector3 position = transform.position();
+            const Quaternion rotation = transform.rotation();
+            body->placedChanges_ = transform.worldChangeCount();
+            if (position != body->placedPosition_ || rotation != body->placedRotation_) {
+                world_->setBodyTransform(body->body_, position, rotation);
+                body->placedPosition_ = position;
+                body->placedRotation_ = rotation;
+            }
         }
         for (Collider* collider : body->colliders_) {
             if (collider->shapeId_ == 0) {
                 continue;
             }
             followLayer(*collider);
-            if (&collider->gameObject() == &body->gameObject()) {
+            const Transform& own = collider->transform();
+            if (&collider->gameObject() == &body->gameObject() ||
+                own.worldChangeCount() == collider->placedChanges_) {
                 continue;
             }
             Vector3 localPosition;
             Quaternion localRotation;
-            relativePose(collider->transform(), transform, localPosition, localRotation);
+            relativePose(own, transform, localPosition, localRotation);
+            collider->placedChanges_ = own.worldChangeCount();
             if (localPosition != collider->placedPosition_ ||
                 localRotation != collider->placedRotation_) {
                 collider->placedPosition_ = localPosition;
@@ -463,8 +474,12 @@ void PhysicsSystem::pushTransforms() {
         }
         followLayer(*collider);
         const Transform& transform = collider->transform();
+        if (transform.worldChangeCount() == collider->placedChanges_) {
+            continue;
+        }
         const Vector3 position = transform.position();
         const Quaternion rotation = transform.rotation();
+        collider->placedChanges_ = transform.worldChangeCount();
         if (position != collider->placedPosition_ || rotation != collider->placedRotation_) {
             world_->setBodyTransform(collider->staticBody_, position, rotation);
             collider->placedPosition_ = position;
@@ -484,6 +499,7 @@ void PhysicsSystem::pullTransforms() {
         // What the transform holds after its own arithmetic, so that the next push sees no move.
         body->placedPosition_ = transform.position();
         body->placedRotation_ = transform.rotation();
+        body->placedChanges_ = transform.worldChangeCount();
     }
 }
 

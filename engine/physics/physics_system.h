@@ -43,6 +43,8 @@ class SphereCollider;
 // on the main thread, and the same inputs give the same results.
 class PhysicsSystem final : public EngineSystem {
   public:
+    std::string_view name() const override { return "PhysicsSystem"; }
+    FrameStage stage() const override { return FrameStage::physics; }
     PhysicsSystem();
     ~PhysicsSystem() override;
     PhysicsSystem(const PhysicsSystem&) = delete;

@@ -37,6 +37,8 @@ struct PhysicsWorld::State {
     explicit State(float step) : stepSeconds(step) {
         installCompoundChildFilter();
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&overlapFilter);
+        // Only awake objects' bounds each step; placing an object refreshes its own.
+        world.setForceUpdateAllAabbs(false);
         world.setGravity(btVector3(0, -9.81f, 0));
     }
 

@@ -21,8 +21,9 @@ namespace wakeline {
 //
 // Each body carries any number of shapes; contacts are tracked per shape pair and reported as
 // begin/end events after each step, for every pair in which at least one body is dynamic or
-// kinematic (kinematic against static included; static against static never). Bodies never
-// sleep, so a body moved by its transform keeps reporting contacts.
+// kinematic (kinematic against static included; static against static never). Dynamic and
+// kinematic bodies never sleep, so a body moved by its transform keeps reporting contacts; the
+// bounds of static bodies are worked out only when they are placed.
 //
 // Using a stale or empty BodyId, an unknown ShapeId or an out-of-range layer is a programmer
 // mistake and asserts.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <vector>
 
 #include "engine/core/component.h"
@@ -80,6 +82,7 @@ class Rigidbody final : public Component {
     BodyId body_;
     Vector3 placedPosition_;
     Quaternion placedRotation_;
+    std::uint32_t placedChanges_ = 0;  // as Collider::placedChanges_
     // In the order they joined.
     std::vector<Collider*> colliders_;
 };

@@ -72,6 +72,7 @@ ComponentType& ComponentRegistry::insert(std::unique_ptr<ComponentType> type) {
     ComponentType& added = *type;
     byName_[added.name] = &added;
     byType_[added.type] = &added;
+    byTypeInfo_.clear();
     types_.push_back(std::move(type));
     return added;
 }
@@ -87,7 +88,12 @@ const ComponentType* ComponentRegistry::find(std::type_index type) const {
 }
 
 const ComponentType* ComponentRegistry::typeOf(const Component& component) const {
-    return find(std::type_index(typeid(component)));
+    const std::type_info* info = &typeid(component);
+    auto known = byTypeInfo_.find(info);
+    if (known == byTypeInfo_.end()) {
+        known = byTypeInfo_.emplace(info, find(std::type_index(*info))).first;
+    }
+    return known->second;
 }
 
 std::vector<std::string> ComponentRegistry::names() const {

@@ -46,6 +46,9 @@ class ComponentRegistry {
     std::vector<std::unique_ptr<ComponentType>> types_;
     std::unordered_map<std::string, ComponentType*> byName_;
     std::unordered_map<std::type_index, ComponentType*> byType_;
+    // typeOf's answers by the type_info object itself, so that a repeated look-up costs a
+    // pointer hash instead of hashing and comparing the type's name; null for types not added.
+    mutable std::unordered_map<const std::type_info*, const ComponentType*> byTypeInfo_;
 };
 
 }  // namespace wakeline

@@ -8,10 +8,50 @@ void ReadContext::fail(const std::string& jsonPath, const std::string& message) 
     throw ContentError(file() + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message);
 }
 
+namespace {
+
+constexpr std::size_t describedLength = 40;
+
+std::string dumpedScalar(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// value.dump() as far as `limit` bytes, and no further: a message needs the first few bytes,
+// and dumping a value nested 100,000 deep in full would run out of stack. Each level of nesting
+// writes at least one byte, so the recursion stops within `limit` levels.
+void appendDumped(const nlohmann::json& value, std::string& text, std::size_t limit) {
+    if (text.size() > limit) {
+        return;
+    }
+    if (value.is_array() || value.is_object()) {
+        text += value.is_array() ? '[' : '{';
+        bool isFirst = true;
+        for (auto entry = value.begin(); entry != value.end() && text.size() <= limit; ++entry) {
+            text += isFirst ? "" : ",";
+            isFirst = false;
+            if (value.is_object()) {
+                appendDumped(nlohmann::json(entry.key()), text, limit);
+                text += ':';
+            }
+            appendDumped(*entry, text, limit);
+        }
+        text += value.is_array() ? ']' : '}';
+    } else if (value.is_string()) {
+        // Cut before quoting; a cut inside a UTF-8 sequence is shown as a replacement character.
+        const auto& whole = value.get_ref<const std::string&>();
+        text += dumpedScalar(nlohmann::json(whole.substr(0, limit + 1)));
+    } else {
+        text += dumpedScalar(value);
+    }
+}
+
+}  // namespace
+
 std::string describeJson(const nlohmann::json& value) {
-    std::string text = value.dump();
-    if (text.size() > 40) {
-        text = text.substr(0, 37) + "...";
+    std::string text;
+    appendDumped(value, text, describedLength);
+    if (text.size() > describedLength) {
+        text = text.substr(0, describedLength - 3) + "...";
     }
     switch (value.type()) {
         case nlohmann::json::value_t::null:
@@ -27,6 +67,20 @@ std::string describeJson(const nlohmann::json& value) {
         default:
             return "the number " + text;
     }
+}
+
+std::string pointerStep(std::string_view key) {
+    std::string escaped = "/";
+    for (char character : key) {
+        if (character == '~') {
+            escaped += "~0";
+        } else if (character == '/') {
+            escaped += "~1";
+        } else {
+            escaped += character;
+        }
+    }
+    return escaped;
 }
 
 }  // namespace wakeline

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 
 #include <nlohmann/json.hpp>
@@ -59,5 +60,9 @@ class CopyContext {
 
 // "a number", "the string \"fast\"", for messages.
 std::string describeJson(const nlohmann::json& value);
+
+// "/key", one step of a JSON pointer (RFC 6901: "~" and "/" in the key are written "~0" and
+// "~1"), so the places messages name stay exact for keys such as child paths.
+std::string pointerStep(std::string_view key);
 
 }  // namespace wakeline

@@ -27,6 +27,8 @@ class Runtime;
 // Headless there is no device: nothing is drawn, but the hooks run and the passes are recorded.
 class RenderSystem final : public EngineSystem {
   public:
+    std::string_view name() const override { return "RenderSystem"; }
+    FrameStage stage() const override { return FrameStage::render; }
     explicit RenderSystem(Runtime& runtime);
     ~RenderSystem() override;
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -46,7 +47,7 @@ std::filesystem::path folderOrCurrent(const std::filesystem::path& folder) {
 
 }  // namespace
 
-FileReadResult readWholeFile(const std::filesystem::path& file) {
+FileReadResult readWholeFile(const std::filesystem::path& file, std::size_t byteLimit) {
     FileReadResult result;
     FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (!descriptor.isOpen()) {
@@ -61,7 +62,11 @@ FileReadResult readWholeFile(const std::filesystem::path& file) {
     result.isPresent = true;
     char buffer[8192];
     for (;;) {
-        ssize_t count = ::read(descriptor.get(), buffer, sizeof buffer);
+        if (result.bytes.size() > byteLimit) {
+            return result;
+        }
+        const std::size_t wanted = std::min(sizeof buffer, byteLimit + 1 - result.bytes.size());
+        ssize_t count = ::read(descriptor.get(), buffer, wanted);
         if (count == 0) {
             return result;
         }

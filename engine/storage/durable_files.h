@@ -15,7 +15,9 @@ struct FileReadResult {
     std::error_code error;  // set when something is there but cannot be read (a folder, no access)
 };
 
-FileReadResult readWholeFile(const std::filesystem::path& file);
+// Reads at most byteLimit + 1 bytes, so a caller can tell a file that is too large without
+// holding all of it (a saved-file path may point at anything, even an endless device).
+FileReadResult readWholeFile(const std::filesystem::path& file, std::size_t byteLimit);
 
 // Creates or truncates the file, writes all bytes, and returns once they are on the storage device
 // (fsync). On failure the file may hold part of the bytes.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "engine/core/input_limits.h"
 #include "engine/storage/crc32.h"
 
 namespace wakeline {
@@ -16,40 +17,11 @@ constexpr std::string_view header = "wakeline-progress 1";
 // Cannot be mistaken for a value line: keys never hold '=' and this line never does.
 constexpr std::string_view checksumPrefix = "crc32 ";
 constexpr std::size_t checksumDigitCount = 8;
-// Enough of a bad line to recognise it in a message without flooding the log with garbage.
-constexpr std::size_t quotedLengthLimit = 40;
 
 bool isControlCharacter(char character) {
     auto byte = static_cast<unsigned char>(character);
     return byte < 0x20 || byte == 0x7F;
 }
-
-}  // namespace
-
-std::string quotedForMessage(std::string_view text) {
-    constexpr std::string_view hexDigits = "0123456789abcdef";
-    std::string result = "\"";
-    for (char character : text.substr(0, quotedLengthLimit)) {
-        if (isControlCharacter(character)) {
-            auto byte = static_cast<unsigned char>(character);
-            result += "\\x";
-            result += hexDigits[byte >> 4];
-            result += hexDigits[byte & 0xFu];
-        } else {
-            if (character == '"' || character == '\\') {
-                result += '\\';
-            }
-            result += character;
-        }
-    }
-    result += '"';
-    if (text.size() > quotedLengthLimit) {
-        result += "...";
-    }
-    return result;
-}
-
-namespace {
 
 std::string hexDigits8(std::uint32_t value) {
     char buffer[checksumDigitCount];
@@ -151,6 +123,15 @@ ProgressParseResult parseProgress(std::string_view text) {
     if (text.empty()) {
         return failure(1, "the file is empty");
     }
+    if (text.size() > inputLimits::savedFileBytes) {
+        return failure(1, "the file is larger than " + std::to_string(inputLimits::savedFileBytes) +
+                              " bytes, the most a saved-progress file may have");
+    }
+    // A file whose blocks were allocated but never written (a crash of the file system, not of
+    // this program) reads as zeros; say so instead of blaming a line for being cut short.
+    if (text.find_first_not_of('\0') == std::string_view::npos) {
+        return failure(1, "the file holds only zero bytes (zero-filled)");
+    }
     ProgressValues values;
     std::size_t lineStart = 0;
     for (int lineNumber = 1;; ++lineNumber) {
@@ -158,6 +139,10 @@ ProgressParseResult parseProgress(std::string_view text) {
             return failure(lineNumber, "the file ends before its checksum line (cut short)");
         }
         std::size_t lineEnd = text.find('\n', lineStart);
+        if (std::size_t zero = text.find('\0', lineStart); lineNumber > 1 && zero < lineEnd) {
+            return failure(lineNumber, "zero bytes at byte " + std::to_string(zero + 1) +
+                                           " (the file is zero-filled or not text)");
+        }
         if (lineEnd == std::string_view::npos) {
             return failure(lineNumber, "the file ends inside this line (cut short)");
         }

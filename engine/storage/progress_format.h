@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/quoted_text.h"
+
 namespace wakeline {
 
 // Saved integers by key, in key order (byte-wise); std::less<> lets callers look up with a
@@ -26,10 +28,6 @@ struct ProgressParseResult {
 // Keys are non-empty text without '=', line breaks or other control characters, so that every key
 // fits on its own "key=value" line.
 bool isValidProgressKey(std::string_view key);
-
-// The text in double quotes for a message: cut to 40 bytes (then "..." follows), control bytes as
-// \xNN, so a damaged line or a bad key cannot break the message it appears in.
-std::string quotedForMessage(std::string_view text);
 
 // The whole file:
 //   wakeline-progress 1

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <optional>
+#include <thread>
 
+#include "engine/core/input_limits.h"
 #include "engine/storage/durable_files.h"
 
 namespace wakeline {
@@ -22,7 +26,7 @@ struct SavedCopy {
 };
 
 SavedCopy readSavedCopy(const std::filesystem::path& file) {
-    FileReadResult read = readWholeFile(file);
+    FileReadResult read = readWholeFile(file, inputLimits::savedFileBytes);
     if (!read.isPresent) {
         return {};
     }
@@ -84,11 +88,91 @@ AsideOutcome keepAside(const std::filesystem::path& file) {
 
 }  // namespace
 
-ProgressStore::ProgressStore(std::filesystem::path file)
+// Saves the latest values it was given, one save at a time, on its own thread. A save takes a
+// copy of the values, so the main thread never waits for the disk unless it flushes.
+class ProgressStore::BackgroundWriter {
+  public:
+    explicit BackgroundWriter(ProgressStore& store) : store_(store), thread_([this] { run(); }) {}
+    ~BackgroundWriter() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    BackgroundWriter(const BackgroundWriter&) = delete;
+    BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+    void request(const ProgressValues& values) {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = values;
+            ++requested_;
+        }
+        wake_.notify_one();
+    }
+    // True when the last request was saved.
+    bool waitUntilSaved() {
+        std::unique_lock lock(mutex_);
+        saved_.wait(lock, [this] { return attempted_ == requested_; });
+        return !lastFailed_;
+    }
+    bool isBehind() const {
+        std::lock_guard lock(mutex_);
+        return attempted_ != requested_ || lastFailed_;
+    }
+    bool lastFailed() const {
+        std::lock_guard lock(mutex_);
+        return lastFailed_;
+    }
+
+  private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || attempted_ != requested_; });
+            if (attempted_ == requested_) {
+                return;  // stopping, and everything asked for was tried
+            }
+            const ProgressValues values = pending_;
+            const std::uint64_t generation = requested_;
+            lock.unlock();
+            const bool isSaved = store_.save(values);
+            lock.lock();
+            attempted_ = generation;
+            lastFailed_ = !isSaved;
+            saved_.notify_all();
+        }
+    }
+
+    ProgressStore& store_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable saved_;
+    ProgressValues pending_;
+    std::uint64_t requested_ = 0;
+    std::uint64_t attempted_ = 0;
+    bool lastFailed_ = false;
+    bool stopping_ = false;
+    std::thread thread_;  // last, so it starts once everything above exists
+};
+
+ProgressStore::ProgressStore(std::filesystem::path file, SaveTiming timing)
     : file_(std::move(file)),
       previousFile_(withSuffix(file_, ".previous")),
       newFile_(withSuffix(file_, ".new")) {
     load();
+    if (timing == SaveTiming::inBackground) {
+        writer_ = std::make_unique<BackgroundWriter>(*this);
+    }
+}
+
+ProgressStore::~ProgressStore() {
+    if (writer_) {
+        flush();
+        writer_.reset();
+    }
 }
 
 std::filesystem::path ProgressStore::defaultPath() {
@@ -124,13 +208,45 @@ void ProgressStore::setInt(std::string_view key, int value) {
         return;
     }
     auto entry = values_.find(key);
+    const bool lastSaveFailed = writer_ ? writer_->lastFailed() : hasUnsavedChanges_;
     if (entry == values_.end()) {
         entry = values_.emplace(std::string(key), value).first;
-    } else if (entry->second == value && !hasUnsavedChanges_) {
-        return;  // the file already holds exactly this
+    } else if (entry->second == value && !lastSaveFailed) {
+        return;  // the file holds exactly this, or is about to
     }
     entry->second = value;
-    hasUnsavedChanges_ = !save();
+    if (writer_) {
+        writer_->request(values_);
+    } else {
+        hasUnsavedChanges_ = !save(values_);
+    }
+}
+
+bool ProgressStore::flush() {
+    if (!writer_) {
+        if (hasUnsavedChanges_) {
+            hasUnsavedChanges_ = !save(values_);
+        }
+        return !hasUnsavedChanges_;
+    }
+    if (writer_->lastFailed()) {
+        writer_->request(values_);
+    }
+    return writer_->waitUntilSaved();
+}
+
+bool ProgressStore::hasUnsavedChanges() const {
+    return writer_ ? writer_->isBehind() : hasUnsavedChanges_;
+}
+
+std::vector<std::string> ProgressStore::problems() const {
+    std::lock_guard lock(problemsMutex_);
+    return problems_;
+}
+
+void ProgressStore::reportUnusableValue(std::string_view key, int value, std::string_view instead) {
+    report(file_.string() + ": " + quotedForMessage(key) + " holds " + std::to_string(value) +
+           ", which the game cannot use: " + std::string(instead));
 }
 
 void ProgressStore::load() {
@@ -187,7 +303,7 @@ void ProgressStore::load() {
     report(std::move(message));
 }
 
-bool ProgressStore::save() {
+bool ProgressStore::save(const ProgressValues& values) {
     while (!damagedFilesInPlace_.empty()) {
         const std::filesystem::path& damaged = damagedFilesInPlace_.back();
         AsideOutcome outcome = keepAside(damaged);
@@ -211,7 +327,7 @@ bool ProgressStore::save() {
     if (std::error_code error = createFoldersSynced(folder)) {
         return fail(failedStep("creating folder", folder, error));
     }
-    if (std::error_code error = writeFileSynced(newFile_, formatProgress(values_))) {
+    if (std::error_code error = writeFileSynced(newFile_, formatProgress(values))) {
         return fail(failedStep("writing", newFile_, error));
     }
     std::error_code error;
@@ -239,6 +355,7 @@ std::string ProgressStore::keepAsideOrHold(const std::filesystem::path& file) {
 }
 
 void ProgressStore::report(std::string message) {
+    std::lock_guard lock(problemsMutex_);
     if (std::find(problems_.begin(), problems_.end(), message) != problems_.end()) {
         return;
     }

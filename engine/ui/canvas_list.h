@@ -14,6 +14,8 @@ class Runtime;
 // scenes each frame (a game scene holds thousands, almost all of them in the 3D world).
 class CanvasList final : public EngineSystem {
   public:
+    std::string_view name() const override { return "CanvasList"; }
+    FrameStage stage() const override { return FrameStage::interface; }
     void add(Canvas& canvas);
     void remove(Canvas& canvas);
 

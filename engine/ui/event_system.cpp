@@ -4,6 +4,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/runtime.h"
+#include "engine/core/type_cast.h"
 #include "engine/input/input.h"
 
 namespace wakeline {
@@ -41,8 +42,8 @@ GameObject* EventSystem::pressedObject() const {
 Component* EventSystem::firstTaker(GameObject* from, PointerEventKind kind) {
     for (Transform* at = from ? &from->transform() : nullptr; at != nullptr; at = at->parent()) {
         for (const auto& component : at->gameObject().components()) {
-            const auto* target = dynamic_cast<const PointerTarget*>(component.get());
-            const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
+            const auto* target = typeCast<const PointerTarget>(component.get());
+            const auto* behaviour = typeCast<const Behaviour>(component.get());
             if (target != nullptr && target->takes(kind) &&
                 (behaviour == nullptr || behaviour->isActiveAndEnabled())) {
                 return component.get();
@@ -56,8 +57,8 @@ bool EventSystem::deliver(const Handle<Component>& target, Delivery delivery,
                           void (PointerTarget::*handler)(const PointerEvent&),
                           const PointerEvent& event) {
     Component* component = target.get();
-    auto* receiver = dynamic_cast<PointerTarget*>(component);
-    const auto* behaviour = dynamic_cast<const Behaviour*>(component);
+    auto* receiver = typeCast<PointerTarget>(component);
+    const auto* behaviour = typeCast<const Behaviour>(component);
     if (receiver == nullptr || (behaviour != nullptr && !behaviour->isActiveAndEnabled())) {
         return false;
     }
@@ -93,7 +94,7 @@ void EventSystem::moveTo(int pointer, Vector2 position) {
         return;
     }
     if (!press.dragging) {
-        const auto* target = dynamic_cast<const PointerTarget*>(press.drag.get());
+        const auto* target = typeCast<const PointerTarget>(press.drag.get());
         const bool thresholdPassed =
             target != nullptr &&
             (!target->usesDragThreshold() ||

@@ -37,6 +37,8 @@ class Runtime;
 // event from what lies below.
 class EventSystem final : public EngineSystem {
   public:
+    std::string_view name() const override { return "EventSystem"; }
+    FrameStage stage() const override { return FrameStage::interface; }
     static constexpr float defaultDragThresholdPixels = 10;
 
     explicit EventSystem(Runtime& runtime);

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_draw_list.h"
 
+#include "engine/core/type_cast.h"
 #include "engine/ui/image.h"
 
 namespace wakeline {
@@ -8,7 +9,7 @@ void buildDrawList(const std::vector<WidgetPlacement>& placements, std::vector<U
     items.clear();
     for (const WidgetPlacement& placement : placements) {
         for (const auto& component : placement.object->components()) {
-            const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+            const auto* graphic = typeCast<const Graphic>(component.get());
             if (graphic == nullptr || !graphic->enabled()) {
                 continue;
             }
@@ -20,11 +21,11 @@ void buildDrawList(const std::vector<WidgetPlacement>& placements, std::vector<U
             if (item.color.a <= 0) {
                 continue;
             }
-            if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+            if (const auto* image = typeCast<const Image>(graphic)) {
                 item.kind = UiDrawItem::Kind::image;
                 item.sprite = image->sprite;
                 item.material = image->material;
-            } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
+            } else if (const auto* text = typeCast<const Text>(graphic)) {
                 item.kind = UiDrawItem::Kind::text;
                 item.text = text->text;
                 item.fontSizePixels = static_cast<float>(text->fontSize) * placement.pixelScale.y;

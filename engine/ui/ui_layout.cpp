@@ -4,6 +4,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/runtime.h"
+#include "engine/core/type_cast.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_list.h"
 #include "engine/ui/graphic.h"
@@ -42,7 +43,7 @@ Rect intersection(const Rect& a, const Rect& b) {
 }
 
 bool isEnabledHere(const Component& component) {
-    const auto* behaviour = dynamic_cast<const Behaviour*>(&component);
+    const auto* behaviour = typeCast<const Behaviour>(&component);
     return behaviour == nullptr || behaviour->enabled();
 }
 
@@ -56,11 +57,11 @@ bool UiLayout::isRaycastTarget(const GameObject& object) {
         if (!isEnabledHere(*component)) {
             continue;
         }
-        if (const auto* graphic = dynamic_cast<const Graphic*>(component.get())) {
+        if (const auto* graphic = typeCast<const Graphic>(component.get())) {
             if (graphic->raycastTarget) {
                 return true;
             }
-        } else if (dynamic_cast<const PointerTarget*>(component.get()) != nullptr) {
+        } else if (typeCast<const PointerTarget>(component.get()) != nullptr) {
             return true;
         }
     }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/runtime.h"
+#include "engine/math/saturating.h"
 #include "engine/ui/text.h"
 #include "game/common/reward_screen.h"
 #include "game/flow/game_handler.h"
@@ -273,7 +274,7 @@ void ADManager::HandleUserEarnedReward(const AdReward&) {
     if (Double2X) {
         Double2X = false;
         if (game != nullptr) {
-            game->ADDStack = game->LiveCount * 2;
+            game->ADDStack = multiplySaturating(game->LiveCount, 2);
             game->StackAdded = 0;
             game->Doubled = true;
         }

@@ -18,6 +18,7 @@ inline constexpr std::string_view replayCount = "ReplayCount";  // wraps of the 
 inline constexpr std::string_view gameCounter = "GameCounter";  // starts of the game scene
 inline constexpr std::string_view selectedGunIndex = "SelectedGunIndex";    // selected livery
 inline constexpr std::string_view selectedSkinIndex = "SelectedSkinIndex";  // selected rider skin
+inline constexpr std::string_view soundOff = "SoundOff";  // 1 = the player switched sound off
 // Families: the prefix followed directly by the index in plain decimal digits ("CharacterGun3").
 inline constexpr std::string_view characterGun = "CharacterGun";    // 1 = livery unlocked
 inline constexpr std::string_view characterSkin = "CharacterSkin";  // 1 = skin owned

@@ -1,8 +1,10 @@
 #include "game/flow/game_handler.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/runtime.h"
+#include "engine/math/saturating.h"
 #include "engine/reflect/instantiate.h"
 #include "engine/storage/progress_store.h"
 #include "engine/ui/canvas.h"
@@ -29,7 +31,16 @@ void show(const Handle<Text>& text, const std::string& value) {
     }
 }
 
+// The saved level index; one below 0 (a damaged or hand-edited file) is the first level.
+int savedLevelIndex(const ProgressStore& store) {
+    return std::max(store.getInt(savedKeys::levelCount), 0);
+}
+
 }  // namespace
+
+int GameHandler::levelNumber(int levelCount, int replayCount) {
+    return addSaturating(levelCount, multiplySaturating(levelsPerReplay, replayCount));
+}
 
 std::string formatTwoDigits(int value) {
     char buffer[16];
@@ -94,12 +105,16 @@ void GameHandler::awake() {
     ProgressStore& store = savedProgress(runtime());
     TotalCount = store.getInt(savedKeys::totalCoins);
     showTotalCount();
-    LevelCount = store.getInt(savedKeys::levelCount);
+    LevelCount = savedLevelIndex(store);
     ReplayCount = store.getInt(savedKeys::replayCount);
     // A stored index past the last layout plays the last one; the store keeps its value.
     const int levelTotal = static_cast<int>(Levels.size());
     if (LevelCount >= levelTotal) {
         LevelCount = levelTotal - 1;
+    }
+    if (store.getInt(savedKeys::levelCount) < 0) {
+        store.reportUnusableValue(savedKeys::levelCount, store.getInt(savedKeys::levelCount),
+                                  "it is read as 0, the first level");
     }
     UpdateLevel();
     for (int index = 0; index < levelTotal; ++index) {
@@ -111,7 +126,7 @@ void GameHandler::start() {
     // The scene loader silenced the game while it loaded.
     runtime().setMasterVolume(1);
     ProgressStore& store = savedProgress(runtime());
-    GameCounter = store.getInt(savedKeys::gameCounter) + 1;
+    GameCounter = addSaturating(store.getInt(savedKeys::gameCounter), 1);
     store.setInt(savedKeys::gameCounter, GameCounter);
     if (auto* analytics = runtime().system<Analytics>()) {
         analytics->levelStarted(GameCounter, 0);
@@ -156,8 +171,8 @@ void GameHandler::onDestroy() {
 }
 
 void GameHandler::UpdateLevel() {
-    LevelNo = LevelCount + levelsPerReplay * ReplayCount;
-    show(LevelCountText, "LEVEL " + formatTwoDigits(LevelNo + 1));
+    LevelNo = levelNumber(LevelCount, ReplayCount);
+    show(LevelCountText, "LEVEL " + formatTwoDigits(addSaturating(LevelNo, 1)));
 }
 
 Text* GameHandler::coinCounterText() const {
@@ -187,10 +202,10 @@ void GameHandler::StartConfetti() {
 }
 
 void GameHandler::UpdateScore() {
-    TotalCount += 1;
+    TotalCount = addSaturating(TotalCount, 1);
     savedProgress(runtime()).setInt(savedKeys::totalCoins, TotalCount);
     if (StartGame) {
-        LiveCount += 1;
+        LiveCount = addSaturating(LiveCount, 1);
         show(LiveCountText, formatTwoDigits(LiveCount));
     }
     showTotalCount();
@@ -296,7 +311,7 @@ void GameHandler::LevelComplete() {
     setActive(WinMusic, true);
     if (!IncreceID) {
         ProgressStore& store = savedProgress(runtime());
-        store.setInt(savedKeys::levelCount, store.getInt(savedKeys::levelCount) + 1);
+        store.setInt(savedKeys::levelCount, addSaturating(savedLevelIndex(store), 1));
         IncreceID = true;
     }
 }
@@ -327,7 +342,7 @@ void GameHandler::Action() {
     if (LevelCount == lastCycleLevel && LevelCompleted) {
         ProgressStore& store = savedProgress(runtime());
         store.setInt(savedKeys::levelCount, wrapTargetLevel);
-        ReplayCount += 1;
+        ReplayCount = addSaturating(ReplayCount, 1);
         store.setInt(savedKeys::replayCount, ReplayCount);
     }
     setActive(LoadingPanel, true);

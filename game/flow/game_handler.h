@@ -69,6 +69,8 @@ class GameHandler final : public LevelPlay {
     static constexpr int wrapTargetLevel = 2;
     // A wrap adds this to the running level number.
     static constexpr int levelsPerReplay = 6;
+    // LevelNo: the level index plus levelsPerReplay for every wrap, stopping at the largest int.
+    static int levelNumber(int levelCount, int replayCount);
 
     static void reflect(TypeBuilder<GameHandler>& type);
 

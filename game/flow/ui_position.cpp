@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/ui/image.h"
+#include "game/flow/free_ride.h"
 #include "game/flow/game_handler.h"
 
 namespace wakeline {
@@ -14,6 +15,9 @@ void UIPosition::start() {
     if (GameHandler* game = GameHandler::Instance.get()) {
         TargetImage = game->DiamondPlace;
         game->UpdateScore();
+    } else if (FreeRide* ride = FreeRide::Instance.get()) {
+        TargetImage = ride->CoinCounter;
+        ride->AddCoin();
     }
 }
 

@@ -100,7 +100,7 @@ void RewardHandler::awake() {
 
 void RewardHandler::start() {
     if (GameHandler* game = GameHandler::Instance.get()) {
-        LevelCount = game->LevelCount + GameHandler::levelsPerReplay * game->ReplayCount;
+        LevelCount = GameHandler::levelNumber(game->LevelCount, game->ReplayCount);
     }
     AD = runtime().findObjectOfType<ADHandler>();
     // The starting livery and skin are owned before anything reads ownership, whether or not a

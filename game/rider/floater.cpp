@@ -33,7 +33,7 @@ void Floater::start() {
 }
 
 void Floater::update() {
-    PlayerController = gameObject().getComponentInChildren<AnimationHandler>();
+    PlayerController = rider_.find(gameObject());
     if (PlayerController) {
         const LevelPlay* game = LevelPlay::Current.get();
         if (game == nullptr || !game->StartGame) {

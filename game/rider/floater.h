@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/core/child_lookup.h"
 #include "engine/core/handle.h"
 #include "engine/math/vector3.h"
 #include "engine/reflect/type_builder.h"
@@ -36,6 +37,7 @@ class Floater : public Behaviour {
   private:
     Vector3 posOffset;  // world position at the start: the centre of the bobbing
     Vector3 tempPos;    // this frame's bobbed position; only its height is used
+    ChildLookup<AnimationHandler> rider_;
 };
 
 }  // namespace wakeline

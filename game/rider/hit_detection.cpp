@@ -7,6 +7,7 @@
 #include "game/rider/animation_handler.h"
 #include "game/rider/contact.h"
 #include "game/rider/floater.h"
+#include "game/rider/player_controller.h"
 
 namespace wakeline {
 
@@ -42,10 +43,19 @@ void HitDetection::onCollisionBegin(const Collision& collision) {
         }
     }
     if (other.layer() == obstacleLayer) {
-        AnimationHandler* rider = gameObject().getComponentInParent<AnimationHandler>();
-        if (rider != nullptr && !rider->IsFall) {
-            rider->DeathAI(
-                (other.transform().position() - rider->transform().position()).normalized());
+        if (AnimationHandler* rider = gameObject().getComponentInParent<AnimationHandler>()) {
+            if (!rider->IsFall) {
+                rider->DeathAI(
+                    (other.transform().position() - rider->transform().position()).normalized());
+            }
+        } else if (PlayerController* swipeRider =
+                       gameObject().getComponentInParent<PlayerController>()) {
+            // The swipe-steered rider of the free ride wears the same zones.
+            if (!swipeRider->IsFall) {
+                swipeRider->DeathAI(
+                    (other.transform().position() - swipeRider->transform().position())
+                        .normalized());
+            }
         }
     }
 }

@@ -16,7 +16,7 @@ void Ramp::update() {
     const LevelPlay* game = LevelPlay::Current.get();
     GameObject* rig = game != nullptr ? game->playerRig() : nullptr;
     if (rig != nullptr) {
-        Targetplayer = rig->getComponentInChildren<AnimationHandler>();
+        Targetplayer = rider_.find(*rig);
     } else {
         Targetplayer = nullptr;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/core/child_lookup.h"
 #include "engine/core/handle.h"
 #include "engine/reflect/type_builder.h"
 
@@ -23,6 +24,9 @@ class Ramp : public Behaviour {
     void update() override;
     void onCollisionBegin(const Collision& collision) override;
     void onCollisionEnd(const Collision& collision) override;
+
+  private:
+    ChildLookup<AnimationHandler> rider_;
 };
 
 }  // namespace wakeline

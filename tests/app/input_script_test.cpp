@@ -18,6 +18,7 @@ TEST(InputScript, EveryFormRoundTrips) {
         "at 4 swipe up-left",
         "frame 12 key down keypad-enter",
         "frame 13 key up space",
+        "frame 14 key down up raw",
         "frame 120 pointer move 540 960.5",
         "frame 7 touch end 2 10 20",
     };
@@ -54,9 +55,19 @@ TEST(InputScript, BadLinesNameTheFileLineAndCause) {
         {"at 1 swipe left", "s:1: expected up, up-left, up-right or down, found \"left\""},
         {"at 1 key down hyper", "s:1: unknown key \"hyper\""},
         {"at 1 key move a", "s:1: expected down or up, found \"move\""},
+        {"at 1 key down up fast", "s:1: expected raw or the end of the line, found \"fast\""},
+        {"at 1 key down up raw raw", "s:1: unexpected \"raw\" at the end of the line"},
         {"at 1 pointer down 5", "s:1: expected a screen y"},
         {"wait swipe up", "s:1: wait needs an action with a target"},
         {"\n\nat 1 click A B", "s:3: unexpected \"B\" at the end of the line"},
+        // Numbers that parse but never fire or mean nothing.
+        {"at nan click A", "s:1: expected a game time in seconds, found \"nan\""},
+        {"at inf click A", "s:1: expected a game time in seconds, found \"inf\""},
+        {"after 1 hold A inf", "s:1: expected a number of seconds, found \"inf\""},
+        {"at 1 drag A -nan", "s:1: expected a slider value, found \"-nan\""},
+        // Outside text stays bounded and plain in the message.
+        {"at 1 click \x1b[2J", "s:1: control byte \"\\x1b\" at column 12"},
+        {"at 1 click A\r\nat 2 poke\x07 B", "s:2: control byte \"\\x07\" at column 10"},
     };
     for (const Case& test : cases) {
         try {
@@ -68,8 +79,41 @@ TEST(InputScript, BadLinesNameTheFileLineAndCause) {
     }
 }
 
-TEST(InputScript, MissingFileIsAContentError) {
-    EXPECT_THROW(loadInputScript("/nonexistent/wakeline.script"), ContentError);
+TEST(InputScript, LongLinesAndTargetsAreRefusedWithoutRepeatingThem) {
+    const std::string longTarget = "at 1 click " + std::string(300, 'A');
+    const std::string longLine = "at 1 click A " + std::string(5000, ' ');
+    for (const auto& [text, message] :
+         {std::pair{longTarget, "s:1: the target is longer than 256 bytes"},
+          std::pair{longLine, "s:1: the line is longer than 4096 bytes"}}) {
+        try {
+            parseInputScript(text, "s");
+            ADD_FAILURE() << "no error for a line of " << text.size() << " bytes";
+        } catch (const ContentError& error) {
+            EXPECT_EQ(std::string(error.what()), message);
+        }
+    }
+}
+
+TEST(InputScript, FilesThatAreNoScriptsAreContentErrors) {
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/nonexistent/wakeline.script",
+         "/nonexistent/wakeline.script: cannot open the input script"},
+        {"/tmp", "/tmp: is a folder, not an input script"},
+        // Endless: read up to the limit, never whole.
+        {"/dev/zero", "/dev/zero: the input script is larger than 16777216 bytes"},
+    };
+    for (const Case& test : cases) {
+        try {
+            loadInputScript(test.file);
+            ADD_FAILURE() << "no error for " << test.file;
+        } catch (const ContentError& error) {
+            EXPECT_EQ(std::string(error.what()), test.message);
+        }
+    }
 }
 
 }  // namespace

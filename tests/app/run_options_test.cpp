@@ -28,6 +28,9 @@ TEST(RunOptions, ReadsEveryOption) {
                                             "--window",
                                             "300x500",
                                             "--show-frame-time",
+                                            "--ads",
+                                            "fill=0.5,errors=0.2,expiry=0.1,delay=3",
+
                                             "--platform=ios",
                                             "--autoplay-levels",
                                             "3",
@@ -53,6 +56,14 @@ TEST(RunOptions, ReadsEveryOption) {
     EXPECT_EQ(options.windowWidth, 300);
     EXPECT_EQ(options.windowHeight, 500);
     EXPECT_TRUE(options.showFrameTime);
+    EXPECT_EQ(options.ads.fillRate, 0.5f);
+    EXPECT_EQ(options.ads.networkErrorRate, 0.2f);
+    EXPECT_EQ(options.ads.expiryRate, 0.1f);
+    EXPECT_EQ(options.ads.loadDelaySeconds, 3.0);
+
+    AdNetworkChoices some = parseRunOptions({"--ads=delay=0"}).options.ads;
+    EXPECT_EQ(some.loadDelaySeconds, 0.0);
+    EXPECT_FALSE(some.fillRate) << "unset settings stay the network's own";
     EXPECT_EQ(options.platform, "ios");
     EXPECT_EQ(options.autoplayLevels, 3);
     EXPECT_EQ(options.captureEvery, 15);
@@ -73,8 +84,23 @@ TEST(RunOptions, BadCommandLinesSayWhichOption) {
         {{"--set", "LevelCount"}, "--set: bad value \"LevelCount\""},
         {{"--set", "=3"}, "--set: bad value \"=3\""},
         {{"--window", "300"}, "--window: bad value \"300\""},
-        {{"--autoplay=fly"}, "--autoplay: unknown mode \"fly\" (expected crash)"},
+        {{"--autoplay=fly"}, "--autoplay: unknown mode \"fly\" (expected crash or human)"},
         {{"--fly"}, "unknown option \"--fly\" (see --help)"},
+        // Values that parse as numbers but mean no run.
+        {{"--seconds", "inf"}, "--seconds: bad value \"inf\""},
+        {{"--seconds", "nan"}, "--seconds: bad value \"nan\""},
+        {{"--seconds", "1e7"}, "--seconds: bad value \"1e7\""},
+        {{"--frames", "40000000"}, "--frames: bad value \"40000000\""},
+        // What comes from outside is cut and escaped in the message.
+        {{"--scene", std::string(5000, 'x')}, "--scene: the value is longer than 4096 bytes"},
+        {{"--\x1b[2J"}, "unknown option \"--\\x1b[2J\" (see --help)"},
+        {{"--ads", "fill=2"}, "--ads: fill is a share of loads or shows: from 0 to 1"},
+        {{"--ads", "errors=0.1,errors=0.2"}, "--ads: errors is given twice"},
+        {{"--ads", "delay=inf"}, "--ads: expected NAME=NUMBER, found \"delay=inf\""},
+        {{"--ads", "delay=9999"}, "--ads: delay is real seconds from 0 to 3600"},
+        {{"--ads", "fill=1,"}, "--ads: expected NAME=NUMBER, found \"\""},
+        {{"--ads", "speed=1"},
+         "--ads: unknown setting \"speed\" (expected fill, errors, expiry or delay)"},
         {{"--platform", "windows"}, "--platform: bad value \"windows\""},
         {{"--capture-every", "0"}, "--capture-every: bad value \"0\""},
         {{"--autoplay-levels", "0"}, "--autoplay-levels: bad value \"0\""},

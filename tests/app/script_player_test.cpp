@@ -94,8 +94,11 @@ class ScriptPlayerTest : public ::testing::Test {
 
     ScriptPlayerTest() {
         std::filesystem::create_directories(root / "scenes");
+        std::filesystem::create_directories(root / "input");
         std::ofstream(root / "build.json")
             << R"({"scenes": [{"name": "Widgets", "file": "scenes/widgets.json"}]})";
+        // A session reads the input actions; these widgets are pressed by script lines only.
+        std::ofstream(root / "input" / "actions.json") << R"({"actions": {}})";
         std::ofstream(root / "scenes" / "widgets.json") << sceneText;
     }
     ~ScriptPlayerTest() override { std::filesystem::remove_all(root); }

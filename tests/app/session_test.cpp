@@ -148,6 +148,76 @@ TEST_F(SessionTest, ProgramExitCodes) {
     EXPECT_EQ(runProgram(options, "wakeline"), 2);
 }
 
+// A script that did not run to its end failed, however the run ended: a wait for a target that
+// never shows, or a time past the end of the run.
+TEST_F(SessionTest, ScriptWhoseActionsDidNotAllRunFailsTheRun) {
+    struct Case {
+        const char* script;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"wait click Canvas/Misspelt\n",
+         "script.txt:1: the run ended after 20 frames before this action ran (its target never "
+         "appeared); 1 action never ran"},
+        {"at 0.1 key down space\nat 900 key up space\nat 901 key down a\n",
+         "script.txt:2: the run ended after 20 frames before this action ran (its time never "
+         "came); 2 actions never ran"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.script);
+        std::ofstream(scratch / "script.txt") << test.script;
+        RunOptions options;
+        options.headless = true;
+        options.scene = "Demo";
+        options.frames = 20;
+        options.saveFile = (scratch / "progress.txt").string();
+        options.inputScript = (scratch / "script.txt").string();
+        options.reportFile = (scratch / "report.json").string();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runProgram(options, "wakeline"), 1);
+        std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find(test.says), std::string::npos) << printed;
+        nlohmann::json report = nlohmann::json::parse(std::ifstream(scratch / "report.json"));
+        EXPECT_EQ(report["problems"].back(),
+                  (scratch / "script.txt").string() + ":" + std::string(test.says).substr(11));
+    }
+}
+
+// --ads reaches the local network before the first scene asks for an ad, and the report says
+// what the network ran with; what --ads leaves out keeps the network's own setting.
+TEST_F(SessionTest, AdSettingsFromTheCommandLineRunTheNetworkAndAreReported) {
+    RunOptions options;
+    options.headless = true;
+    options.scene = "Game";
+    options.frames = 5;
+    options.saveFile = (scratch / "progress.txt").string();
+    options.reportFile = (scratch / "report.json").string();
+    ASSERT_EQ(parseAdNetworkChoices("fill=0.25,expiry=0.5,delay=2", options.ads), "");
+    ASSERT_EQ(runProgram(options, "wakeline"), 0);
+    const nlohmann::json ads =
+        nlohmann::json::parse(std::ifstream(scratch / "report.json"))["systems"]["ads"];
+    EXPECT_EQ(ads["fillRate"], 0.25);
+    EXPECT_EQ(ads["expiryRate"], 0.5);
+    EXPECT_EQ(ads["loadDelaySeconds"], 2.0);
+    EXPECT_EQ(ads["networkErrorRate"], 0.0) << "left out: the network's own";
+}
+
+// Progress that never reached the disk fails the run (exit 1), as the README promises.
+TEST_F(SessionTest, ProgressThatCannotBeWrittenFailsTheRun) {
+    std::ofstream(scratch / "blocker") << "a file where the save folder should be";
+    RunOptions options;
+    options.headless = true;
+    options.scene = "Game";
+    options.frames = 5;  // the game scene counts its start in "GameCounter"
+    options.saveFile = (scratch / "blocker" / "progress.txt").string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runProgram(options, "wakeline"), 1);
+    std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("could not save"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("the saved progress could not be written"), std::string::npos)
+        << printed;
+}
+
 // The display is switched on however the run ends: after a number of frames, of seconds, or
 // when the drivers are done.
 TEST_F(SessionTest, ShowFrameTimeShowsTheDisplayWithFramesAndSeconds) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -132,10 +133,10 @@ class DesktopWindowTest : public ::testing::Test {
         }
         std::filesystem::create_directories(scratch);
         registerInputModule(engine);
-        registerRenderModule(engine);
         registerUiModule(engine);
         registerParticlesModule(engine);
         registerAudioModule(engine);
+        registerRenderModule(engine);
         engine.registry.add<ClickCounter>("ClickCounter");
         buildScene();
     }
@@ -391,6 +392,8 @@ TEST_F(DesktopWindowTest, MinimisedWindowHoldsTimeAndSound) {
     double timeBeforePause = 0;
     double frameAfterPause = -1;
     bool renderedByDevice = false;
+    int pauses = 0;  // where the game flushes its saved progress
+    options.paused = [&pauses] { ++pauses; };
     options.beforeFrame = [&](Runtime& runtime) {
         const int frame = runtime.time().frameCount;
         renderedByDevice = renderedByDevice || audio->isRenderedByDevice();
@@ -421,6 +424,7 @@ TEST_F(DesktopWindowTest, MinimisedWindowHoldsTimeAndSound) {
     ::unsetenv("SDL_AUDIODRIVER");
     EXPECT_TRUE(renderedByDevice);
     EXPECT_TRUE(pausedWhileMinimised);
+    EXPECT_EQ(pauses, 1);
     // Frame 3 began at timeBeforePause and lasted one frame; the pause did not count.
     EXPECT_GE(frameAfterPause, 0);
     EXPECT_LT(frameAfterPause, 0.2);
@@ -491,6 +495,57 @@ TEST(ShaderFilesTest, EveryShaderBuildsForDesktopAndPhone) {
         std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(said, "") << device.description();
     }
+}
+
+}  // namespace
+}  // namespace wakeline::desktop
+
+namespace wakeline::desktop {
+namespace {
+
+// Sets environment variables for one test and puts them back afterwards.
+class ScopedEnvironment {
+  public:
+    void set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (auto entry = saved_.rbegin(); entry != saved_.rend(); ++entry) {
+            if (entry->second) {
+                ::setenv(entry->first.c_str(), entry->second->c_str(), 1);
+            } else {
+                ::unsetenv(entry->first.c_str());
+            }
+        }
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Without a display SDL falls back to a driver that shows nothing; the window then refuses to
+// open at once and says why, instead of the game playing on unseen with no word.
+TEST(NoDisplayTest, TheWindowRefusesToOpenOnNothingAndSaysWhy) {
+    ScopedEnvironment environment;
+    environment.set("DISPLAY", nullptr);
+    environment.set("WAYLAND_DISPLAY", nullptr);
+    environment.set("SDL_VIDEODRIVER", nullptr);
+    EXPECT_FALSE(DesktopWindow::isDisplayAvailable());
+    DesktopWindow window;
+    std::string error;
+    WindowSettings settings;
+    settings.width = 64;
+    settings.height = 64;
+    EXPECT_FALSE(window.open(settings, error));
+    EXPECT_FALSE(window.isOpen());
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
 }
 
 }  // namespace

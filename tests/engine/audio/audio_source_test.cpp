@@ -210,7 +210,7 @@ TEST_F(AudioSourceTest, ReportsIsPlayingVolumeAndPitch) {
     audio->report(section);
     EXPECT_EQ(section, json::parse(R"({"masterVolume": 1, "playingVoices": 1, "sources": 1,
                                        "paused": false, "heldByAdvert": false,
-                                       "heldByPause": false,
+                                       "heldByPause": false, "muted": false,
                                        "plays": {"sounds/second.wav": 1}})"));
     source.playOneShot(source.clip);
     source.play();

@@ -146,7 +146,7 @@ TEST_F(LoaderTest, EnableBindingRunsEachTimeItsObjectIsEnabled) {
 
 TEST_F(LoaderTest, AsynchronousLoadReportsProgressThenSwitches) {
     std::string objects;
-    for (int index = 0; index < 200; ++index) {
+    for (int index = 0; index < 4 * ContentLoader::objectsPerStep; ++index) {
         objects += std::string(index ? "," : "") + R"({"name": "O)" + std::to_string(index) +
                    R"(", "components": [{"type": "Sample"}]})";
     }

@@ -25,8 +25,8 @@ constexpr LayerMask everyLayer = ~LayerMask{0};
 class PrimitiveObjectTest : public ContentFixture {
   protected:
     PrimitiveObjectTest() {
-        registerRenderModule(engine);
         registerPhysicsModule(engine);
+        registerRenderModule(engine);
         registerPrimitivesModule(engine);
         engine.runtime.scenes().loadEmpty("Test");
     }

@@ -16,9 +16,7 @@ TEST(ContentMaterialsTest, EveryMaterialFileLoads) {
     EngineContext engine(findContentRoot());
     registerRenderModule(engine);
     const auto paths = contentFilesUnder(engine.assets, "materials", ".json");
-    if (paths.empty()) {
-        GTEST_SKIP() << "no material files under content/materials";
-    }
+    ASSERT_FALSE(paths.empty()) << "no material files under content/materials";
     int loaded = 0;
     for (const std::string& path : paths) {
         try {

@@ -73,6 +73,34 @@ TEST(ProgressFormatTest, QuotedTextCannotBreakAMessage) {
     EXPECT_EQ(quotedForMessage("a\"b\\c"), "\"a\\\"b\\\\c\"");
     EXPECT_EQ(quotedForMessage("line\nbreak\x7f"), "\"line\\x0abreak\\x7f\"");
     EXPECT_EQ(quotedForMessage(std::string(50, 'x')), "\"" + std::string(40, 'x') + "\"...");
+    // Bytes outside ASCII can be terminal controls too (0x9b starts a sequence on some).
+    EXPECT_EQ(quotedForMessage("\x1b[2J\x9b"), "\"\\x1b[2J\\x9b\"");
+}
+
+// What the reader says about files that are not damaged lines but not text at all.
+TEST(ProgressFormatTest, ZeroFilledAndOversizedFilesAreNamedForWhatTheyAre) {
+    struct Case {
+        std::string name;
+        std::string text;
+        int line;
+        std::string cause;
+    };
+    const std::string good = formatProgress({{"TotalCoins", 5}});
+    const Case cases[] = {
+        {"zero-filled", std::string(4096, '\0'), 1, "the file holds only zero bytes (zero-filled)"},
+        {"zeros after a good line", "wakeline-progress 1\n" + std::string(20, '\0'), 2,
+         "zero bytes at byte 21 (the file is zero-filled or not text)"},
+        {"larger than a saved file may be", good + std::string(1u << 20, 'x'), 1,
+         "the file is larger than 1048576 bytes, the most a saved-progress file may have"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        ProgressParseResult parsed = parseProgress(testCase.text);
+        ASSERT_TRUE(parsed.error);
+        EXPECT_EQ(parsed.error->line, testCase.line);
+        EXPECT_EQ(parsed.error->cause, testCase.cause);
+        EXPECT_TRUE(parsed.values.empty());
+    }
 }
 
 }  // namespace

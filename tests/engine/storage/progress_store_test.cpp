@@ -36,9 +36,10 @@ std::string printedBy(const std::function<void()>& action) {
 }
 
 // The store as a fresh start of the game sees it; what it printed while loading is in `printed`.
-ProgressStore reopen(const std::filesystem::path& file, std::string* printed = nullptr) {
+std::unique_ptr<ProgressStore> reopen(const std::filesystem::path& file,
+                                      std::string* printed = nullptr) {
     testing::internal::CaptureStderr();
-    ProgressStore store(file);
+    auto store = std::make_unique<ProgressStore>(file);
     std::string captured = testing::internal::GetCapturedStderr();
     if (printed != nullptr) {
         *printed = captured;
@@ -87,7 +88,8 @@ TEST_F(ProgressStoreTest, ReadsBackWhatWasWrittenAndSeesItAfterReopening) {
     const std::filesystem::path nestedFile = folder() / "not" / "yet" / "progress.txt";
     std::string printed;
     {
-        ProgressStore store = reopen(nestedFile, &printed);
+        std::unique_ptr<ProgressStore> openedStore = reopen(nestedFile, &printed);
+        ProgressStore& store = *openedStore;
         EXPECT_FALSE(std::filesystem::exists(folder() / "not")) << "created before the first write";
         EXPECT_EQ(store.getInt("TotalCoins"), 0);
         EXPECT_FALSE(store.hasKey("TotalCoins"));
@@ -107,7 +109,8 @@ TEST_F(ProgressStoreTest, ReadsBackWhatWasWrittenAndSeesItAfterReopening) {
     }
     EXPECT_EQ(printed, "");
 
-    ProgressStore reopened = reopen(nestedFile, &printed);
+    std::unique_ptr<ProgressStore> openedReopened = reopen(nestedFile, &printed);
+    ProgressStore& reopened = *openedReopened;
     const ProgressValues expected = {
         {"TotalCoins", 11}, {"LevelCount", 0},    {"Lowest", INT_MIN},    {"Highest", INT_MAX},
         {"Negative", -42},  {"CharacterGun0", 1}, {"CharacterSkin12", 1},
@@ -186,7 +189,7 @@ TEST_F(ProgressStoreTest, DamagedFileIsKeptAsideAndThePreviousCopyIsUsed) {
         {"text after the checksum", [](Good good) { return good + "TotalCoins=999999\n"; }, 5,
          "text follows the checksum line"},
         {"garbage", [](Good) { return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16); }, 1,
-         "expected the header \"wakeline-progress 1\", found \"\x89PNG\\x0d\""},
+         "expected the header \"wakeline-progress 1\", found \"\\x89PNG\\x0d\""},
         {"Windows line ends",
          [](Good good) {
              std::string text;
@@ -228,11 +231,12 @@ TEST_F(ProgressStoreTest, DamagedFileIsKeptAsideAndThePreviousCopyIsUsed) {
         writeFileBytes(caseFile, damagedBytes);
 
         std::string printed;
-        ProgressStore store = reopen(caseFile, &printed);
+        std::unique_ptr<ProgressStore> openedStore = reopen(caseFile, &printed);
+        ProgressStore& store = *openedStore;
 
         EXPECT_EQ(store.values(), (ProgressValues{{"TotalCoins", 150}}));
         ASSERT_EQ(store.problems().size(), 1u);
-        const std::string& message = store.problems()[0];
+        const std::string message = store.problems()[0];
         EXPECT_THAT(message, HasSubstr(caseFile.string() + ": line " +
                                        std::to_string(testCase.line) + ": "));
         EXPECT_THAT(message, HasSubstr(testCase.cause));
@@ -250,8 +254,8 @@ TEST_F(ProgressStoreTest, DamagedFileIsKeptAsideAndThePreviousCopyIsUsed) {
 
         store.setInt("TotalCoins", 151);
         EXPECT_EQ(readFileBytes(caseFolder / kept[0]), damagedBytes) << "a later save touched it";
-        EXPECT_TRUE(reopen(caseFile).problems().empty());
-        EXPECT_EQ(reopen(caseFile).values(), (ProgressValues{{"TotalCoins", 151}}));
+        EXPECT_TRUE(reopen(caseFile)->problems().empty());
+        EXPECT_EQ(reopen(caseFile)->values(), (ProgressValues{{"TotalCoins", 151}}));
     }
 }
 
@@ -261,7 +265,8 @@ TEST_F(ProgressStoreTest, BothCopiesDamagedStartsEmptyAndKeepsBothAside) {
     writeFileBytes(previousFile(), std::string(header));
 
     std::string printed;
-    ProgressStore store = reopen(file(), &printed);
+    std::unique_ptr<ProgressStore> openedStore = reopen(file(), &printed);
+    ProgressStore& store = *openedStore;
 
     EXPECT_TRUE(store.values().empty());
     ASSERT_EQ(store.problems().size(), 2u);
@@ -285,7 +290,7 @@ TEST_F(ProgressStoreTest, BothCopiesDamagedStartsEmptyAndKeepsBothAside) {
     store.setInt("TotalCoins", 5);
     EXPECT_EQ(readFileBytes(folder() / damaged[0]), "garbage\n");
     EXPECT_EQ(readFileBytes(folder() / damagedPrevious[0]), header);
-    EXPECT_EQ(reopen(file()).values(), (ProgressValues{{"TotalCoins", 5}}));
+    EXPECT_EQ(reopen(file())->values(), (ProgressValues{{"TotalCoins", 5}}));
 }
 
 TEST_F(ProgressStoreTest, DamagedMainWithoutPreviousCopyStartsEmptyAndSaysSo) {
@@ -295,7 +300,8 @@ TEST_F(ProgressStoreTest, DamagedMainWithoutPreviousCopyStartsEmptyAndSaysSo) {
     }
     writeFileBytes(file(), "wakeline-progress 1\nTotalCo");
 
-    ProgressStore store = reopen(file());
+    std::unique_ptr<ProgressStore> openedStore = reopen(file());
+    ProgressStore& store = *openedStore;
 
     EXPECT_TRUE(store.values().empty());
     ASSERT_EQ(store.problems().size(), 1u);
@@ -308,7 +314,8 @@ TEST_F(ProgressStoreTest, DamagedPreviousCopyIsKeptAsideWhileTheGoodMainFileIsUs
     saveTwoStates();
     writeFileBytes(previousFile(), "damaged");
 
-    ProgressStore store = reopen(file());
+    std::unique_ptr<ProgressStore> openedStore = reopen(file());
+    ProgressStore& store = *openedStore;
 
     EXPECT_EQ(store.values(), (ProgressValues{{"CharacterSkin3", 1}, {"TotalCoins", 150}}));
     ASSERT_EQ(store.problems().size(), 1u);
@@ -328,7 +335,8 @@ TEST_F(ProgressStoreTest, MissingMainFileSilentlyUsesThePreviousCopy) {
     std::filesystem::remove(file());
 
     std::string printed;
-    ProgressStore store = reopen(file(), &printed);
+    std::unique_ptr<ProgressStore> openedStore = reopen(file(), &printed);
+    ProgressStore& store = *openedStore;
 
     EXPECT_EQ(store.values(), (ProgressValues{{"TotalCoins", 150}}));
     EXPECT_TRUE(store.problems().empty());
@@ -344,7 +352,8 @@ TEST_F(ProgressStoreTest, FolderAtTheFilePathIsKeptAsideAsUnreadable) {
     std::filesystem::remove(file());
     std::filesystem::create_directory(file());
 
-    ProgressStore store = reopen(file());
+    std::unique_ptr<ProgressStore> openedStore = reopen(file());
+    ProgressStore& store = *openedStore;
 
     EXPECT_EQ(store.values(), (ProgressValues{{"TotalCoins", 150}}));
     ASSERT_EQ(store.problems().size(), 1u);
@@ -356,7 +365,7 @@ TEST_F(ProgressStoreTest, FolderAtTheFilePathIsKeptAsideAsUnreadable) {
 TEST_F(ProgressStoreTest, DamageFoundTwiceWithinASecondKeepsBothFiles) {
     saveTwoStates();
     writeFileBytes(file(), "first damage");
-    reopen(file()).setInt("TotalCoins", 151);
+    reopen(file())->setInt("TotalCoins", 151);
     writeFileBytes(file(), "second damage");
     reopen(file());
 
@@ -412,7 +421,7 @@ TEST_F(ProgressStoreTest, FailedWriteIsReportedKeptInMemoryAndSavedByTheNextWrit
         EXPECT_EQ(store.getInt("CharacterGun1"), 1);
         EXPECT_TRUE(store.hasUnsavedChanges());
         ASSERT_EQ(store.problems().size(), 1u) << "the same failure is reported once";
-        const std::string& message = store.problems()[0];
+        const std::string message = store.problems()[0];
         EXPECT_THAT(message, HasSubstr(caseFile.string() + ": could not save: "));
         EXPECT_THAT(message, HasSubstr(testCase.step));
         EXPECT_THAT(message, HasSubstr("Is a directory"));
@@ -435,7 +444,8 @@ TEST_F(ProgressStoreTest, FolderThatCannotBeCreatedIsReportedAndRetried) {
     const std::filesystem::path blocker = folder() / "blocker";
     writeFileBytes(blocker, "a file where the folder should be");
     const std::filesystem::path blockedFile = blocker / "progress.txt";
-    ProgressStore store = reopen(blockedFile);
+    std::unique_ptr<ProgressStore> openedStore = reopen(blockedFile);
+    ProgressStore& store = *openedStore;
     EXPECT_TRUE(store.problems().empty()) << "nothing saved there is not damage";
 
     printedBy([&] { store.setInt("TotalCoins", 3); });
@@ -449,6 +459,63 @@ TEST_F(ProgressStoreTest, FolderThatCannotBeCreatedIsReportedAndRetried) {
     store.setInt("LevelCount", 1);
     EXPECT_FALSE(store.hasUnsavedChanges());
     EXPECT_EQ(valuesOnDisk(blockedFile), (ProgressValues{{"LevelCount", 1}, {"TotalCoins", 3}}));
+}
+
+// The game's store saves on a writer thread: what flush() or the end of the store returns with is
+// on disk, a burst of writes ends as its last values, and a failed save is reported through flush
+// and tried again by the next one.
+TEST_F(ProgressStoreTest, BackgroundSavesAreOnDiskAfterFlushAndWhenTheStoreEnds) {
+    {
+        ProgressStore store(file(), ProgressStore::SaveTiming::inBackground);
+        for (int coins = 1; coins <= 500; ++coins) {
+            store.setInt("TotalCoins", coins);
+        }
+        store.setInt("LevelCount", 3);
+        EXPECT_EQ(store.getInt("TotalCoins"), 500) << "memory answers at once";
+        EXPECT_TRUE(store.flush());
+        EXPECT_FALSE(store.hasUnsavedChanges());
+        EXPECT_EQ(valuesOnDisk(file()), (ProgressValues{{"LevelCount", 3}, {"TotalCoins", 500}}));
+        EXPECT_FALSE(std::filesystem::exists(newFile()));
+        store.setInt("ReplayCount", 1);
+    }
+    EXPECT_EQ(valuesOnDisk(file()),
+              (ProgressValues{{"LevelCount", 3}, {"ReplayCount", 1}, {"TotalCoins", 500}}))
+        << "the end of the store saves what is left";
+    EXPECT_TRUE(reopen(file())->problems().empty());
+}
+
+TEST_F(ProgressStoreTest, FailedBackgroundSaveIsReportedByFlushAndRetried) {
+    const std::filesystem::path blocker = folder() / "blocker";
+    writeFileBytes(blocker, "a file where the folder should be");
+    const std::filesystem::path blockedFile = blocker / "progress.txt";
+    ProgressStore store(blockedFile, ProgressStore::SaveTiming::inBackground);
+    bool isSaved = true;
+    std::string printed = printedBy([&] {
+        store.setInt("TotalCoins", 3);
+        isSaved = store.flush();
+    });
+    EXPECT_FALSE(isSaved);
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    EXPECT_EQ(store.getInt("TotalCoins"), 3);
+    ASSERT_EQ(store.problems().size(), 1u);
+    EXPECT_THAT(store.problems()[0], HasSubstr(blockedFile.string() + ": could not save: "));
+    EXPECT_THAT(printed, HasSubstr("could not save"));
+
+    std::filesystem::remove(blocker);
+    EXPECT_TRUE(store.flush()) << "flush tries a failed save again";
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_EQ(valuesOnDisk(blockedFile), (ProgressValues{{"TotalCoins", 3}}));
+}
+
+TEST_F(ProgressStoreTest, UnusableValueIsReportedWithFileKeyAndWhatIsDone) {
+    ProgressStore store(file());
+    std::string printed =
+        printedBy([&] { store.reportUnusableValue("LevelCount", -1, "level index 0 is played"); });
+    ASSERT_EQ(store.problems().size(), 1u);
+    EXPECT_EQ(store.problems()[0], file().string() +
+                                       ": \"LevelCount\" holds -1, which the game cannot use: "
+                                       "level index 0 is played");
+    EXPECT_EQ(printed, "wakeline: " + store.problems()[0] + "\n");
 }
 
 // Root ignores folder permissions, so these run only as an ordinary user.
@@ -486,7 +553,8 @@ TEST_F(ProgressStorePermissionTest, DamagedFileThatCannotBeKeptAsideBlocksSaving
     writeFileBytes(file(), "damaged");
     ASSERT_EQ(::chmod(folder().c_str(), 0555), 0);
 
-    ProgressStore store = reopen(file());
+    std::unique_ptr<ProgressStore> openedStore = reopen(file());
+    ProgressStore& store = *openedStore;
     EXPECT_EQ(store.values(), (ProgressValues{{"TotalCoins", 150}}));
     ASSERT_EQ(store.problems().size(), 1u);
     EXPECT_THAT(store.problems()[0], HasSubstr("could not keep it aside (Permission denied): it "

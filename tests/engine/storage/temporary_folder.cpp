@@ -25,7 +25,7 @@ TemporaryFolder::~TemporaryFolder() {
 }
 
 std::string readFileBytes(const std::filesystem::path& file) {
-    return readWholeFile(file).bytes;
+    return readWholeFile(file, std::size_t{1} << 40).bytes;
 }
 
 void writeFileBytes(const std::filesystem::path& file, std::string_view bytes) {

@@ -40,16 +40,14 @@ json* named(json& list, const std::string& name) {
 json gameSceneWithAds() {
     json scene = json::parse(std::ifstream(WAKELINE_SOURCE_DIR "/content/scenes/game.json"));
     json& objects = scene["objects"];
-    std::string adActions = "adActions";
+    const std::string adActions = "adActions";
     if (json* existing = named(objects, "ADHandler"); existing && existing->contains("id")) {
-        adActions = (*existing)["id"];
-    } else {
-        objects.insert(objects.begin(),
-                       json{{"name", "ADManager"}, {"template", "templates/ads/ad_manager.json"}});
-        objects.push_back({{"name", "ADHandler"},
-                           {"id", adActions},
-                           {"template", "templates/ads/ad_handler.json"}});
+        return scene;
     }
+    objects.insert(objects.begin(),
+                   json{{"name", "ADManager"}, {"template", "templates/ads/ad_manager.json"}});
+    objects.push_back(
+        {{"name", "ADHandler"}, {"id", adActions}, {"template", "templates/ads/ad_handler.json"}});
     json& panel = *named((*named(objects, "Canvas"))["children"], "LevelCompletedPanel");
     json& claim = *named(panel["children"], "ClaimButton");
     for (json& component : claim["components"]) {

@@ -285,6 +285,53 @@ TEST_F(GameHandlerTest, ContinueWrapsTheCycleOnlyAfterCompletingIndexSeven) {
     }
 }
 
+// Saved counters at the top of the int range stay there: one more coin, start, completion or
+// wrap must not wrap the value round to a negative one.
+TEST_F(GameHandlerTest, SavedCountersStopAtTheLargestValue) {
+    constexpr int largest = std::numeric_limits<int>::max();
+    store->setInt("TotalCoins", largest);
+    store->setInt("GameCounter", largest);
+    store->setInt("LevelCount", largest);
+    store->setInt("ReplayCount", largest);
+    create();
+    EXPECT_EQ(handler->LevelCount, 7) << "past the last layout plays the last";
+    EXPECT_EQ(handler->LevelNo, largest);
+    EXPECT_EQ(levelText.text, "LEVEL " + std::to_string(largest));
+    runFrames(1);
+    EXPECT_EQ(saved("GameCounter"), largest);
+    handler->StartGame = true;
+    handler->UpdateScore();
+    EXPECT_EQ(saved("TotalCoins"), largest);
+    EXPECT_EQ(coinText.text, std::to_string(largest));
+    handler->LevelComplete();
+    EXPECT_EQ(saved("LevelCount"), largest);
+    handler->Action();
+    EXPECT_EQ(saved("LevelCount"), 2);
+    EXPECT_EQ(saved("ReplayCount"), largest);
+    EXPECT_EQ(GameHandler::levelNumber(7, largest), largest);
+    EXPECT_EQ(GameHandler::levelNumber(0, -largest), std::numeric_limits<int>::min());
+}
+
+// A level index below 0 in the saved file (damage, a hand edit) plays the first level and says
+// so; completing it moves on to index 1 as from 0, instead of leaving no level active forever.
+TEST_F(GameHandlerTest, NegativeSavedLevelIndexPlaysTheFirstLevelAndIsReported) {
+    store->setInt("LevelCount", -1);
+    ::testing::internal::CaptureStderr();
+    create();
+    std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(handler->LevelCount, 0);
+    EXPECT_EQ(levelText.text, "LEVEL 01");
+    EXPECT_TRUE(levels[0]->activeSelf());
+    const std::vector<std::string> problems = store->problems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("\"LevelCount\" holds -1"), std::string::npos) << problems[0];
+    EXPECT_NE(printed.find("read as 0"), std::string::npos) << printed;
+    runFrames(1);
+    handler->StartMove();
+    handler->LevelComplete();
+    EXPECT_EQ(saved("LevelCount"), 1);
+}
+
 TEST_F(GameHandlerTest, CoinsCountIntoTheRideOnlyOnceTheRideRuns) {
     create();
     runFrames(1);

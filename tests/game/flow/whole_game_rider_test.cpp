@@ -23,13 +23,12 @@
 namespace wakeline::testing {
 namespace {
 
-// The real game scene with its rider models and level population (scripts/populate_levels,
-// then scripts/make_levels), driven through input scripts. Pieces a test needs right in the
-// rider's way are copied from the game's own templates.
+// The real game scene with its rider models and level population, driven through input scripts.
+// Pieces a test needs right in the rider's way are copied from the game's own templates.
 class WholeGameRiderTest : public WholeGameTest {
   protected:
-    // Starts a level and rides it from the menu to StartGame; false (and the test skipped) when
-    // the scene has no rider models yet.
+    // Starts a level and rides it from the menu to StartGame; false when the scene has no rider
+    // models, which fails the test.
     bool ride(int level, bool keepCourse = false) {
         start({{"LevelCount", level}});
         if (!keepCourse) {
@@ -64,14 +63,14 @@ class WholeGameRiderTest : public WholeGameTest {
     }
 };
 
-#define RIDE_OR_SKIP(...)                                                                  \
-    if (!ride(__VA_ARGS__)) {                                                              \
-        GTEST_SKIP() << "the game scene has no riders: run scripts/populate_levels, then " \
-                        "scripts/make_levels";                                             \
+// A game scene without riders is broken content: the test fails rather than passing unseen.
+#define RIDE_OR_FAIL(...)                                                                 \
+    if (!ride(__VA_ARGS__)) {                                                             \
+        FAIL() << "the game scene has no riders (content/templates/rig.json holds them)"; \
     }
 
 TEST_F(WholeGameRiderTest, EachStackCreditsOneCoinSavedShownAndCountedInTheRide) {
-    RIDE_OR_SKIP(3);
+    RIDE_OR_FAIL(3);
     for (int stack = 0; stack < 3; ++stack) {
         placeAhead("templates/world/stack.json", 14 + 3.0f * stack);
     }
@@ -84,7 +83,7 @@ TEST_F(WholeGameRiderTest, EachStackCreditsOneCoinSavedShownAndCountedInTheRide)
 }
 
 TEST_F(WholeGameRiderTest, AnObstacleThrowsTheRiderOffAsARagdollAndFailsTheLevel) {
-    RIDE_OR_SKIP(2);
+    RIDE_OR_FAIL(2);
     placeAhead("templates/world/buoy.json", 12);
     ASSERT_TRUE(runUntil([&] { return game().GameOver; }, 150));
     EXPECT_TRUE(rider().IsFall);
@@ -110,7 +109,7 @@ TEST_F(WholeGameRiderTest, AnObstacleThrowsTheRiderOffAsARagdollAndFailsTheLevel
 }
 
 TEST_F(WholeGameRiderTest, ARampLaunchesTheRiderAndTheFlipFollows) {
-    RIDE_OR_SKIP(4);
+    RIDE_OR_FAIL(4);
     placeAhead("templates/world/ramp.json", 14);
     ASSERT_TRUE(runUntil([&] { return rider().Parabola && rider().OnRamp; }, 120));
     const float launchHeight = rider().transform().position().y;
@@ -126,7 +125,7 @@ TEST_F(WholeGameRiderTest, ARampLaunchesTheRiderAndTheFlipFollows) {
 }
 
 TEST_F(WholeGameRiderTest, ADownwardSwipeSlidesAndShrinksTheHeadZoneUntilSetIdle) {
-    RIDE_OR_SKIP(1);
+    RIDE_OR_FAIL(1);
     SphereCollider* head = nullptr;
     for (HitDetection* zone : rider().gameObject().getComponentsInChildren<HitDetection>()) {
         if (zone->Head) {
@@ -145,7 +144,7 @@ TEST_F(WholeGameRiderTest, ADownwardSwipeSlidesAndShrinksTheHeadZoneUntilSetIdle
 }
 
 TEST_F(WholeGameRiderTest, AnUpwardSwipeFlips) {
-    RIDE_OR_SKIP(1);
+    RIDE_OR_FAIL(1);
     Animator& animator = *rider().m_Animator;
     play("after 0 swipe up-left\n");
     ASSERT_TRUE(runUntil(
@@ -157,7 +156,7 @@ TEST_F(WholeGameRiderTest, AnUpwardSwipeFlips) {
 }
 
 TEST_F(WholeGameRiderTest, SteeringSwingsTheRiderAndTheCameraAnchorAsTheWorkedValuesSay) {
-    RIDE_OR_SKIP(3);
+    RIDE_OR_FAIL(3);
     // Accelerating holds the slider where the drag leaves it (no drift back to the centre); the
     // pointer is the drag's, so the ride control is held through its operation.
     game().OnMove();
@@ -183,8 +182,7 @@ TEST_F(WholeGameRiderTest, FloatersBobOnlyOnceTheRideHasStarted) {
     start({{"LevelCount", 2}});
     runFrames(1);
     if (AnimationHandler::Instance == nullptr) {
-        GTEST_SKIP() << "the game scene has no riders: run scripts/populate_levels, then "
-                        "scripts/make_levels";
+        FAIL() << "the game scene has no riders (content/templates/rig.json holds them)";
     }
     Floater& jetSki = *rider().Float;
     const float menuHeight = jetSki.transform().position().y;
@@ -207,8 +205,8 @@ TEST_F(WholeGameRiderTest, ATutorialTriggerFreezesTheGameUntilItsPanelIsDismisse
     GameObject* trigger =
         runtime().scenes().activeScene()->findByPath("Levels/Level0/Populated/HoldTutorial");
     if (trigger == nullptr) {
-        GTEST_SKIP() << "the tutorial level is not populated: run scripts/populate_levels, then "
-                        "scripts/make_levels";
+        FAIL() << "the tutorial level has no hold trigger "
+                  "(content/templates/levels/level0.json places it)";
     }
     // A stack just before the trigger: its coin is flying when the game freezes.
     GameObject& stack = session->context().loader.loadTemplate("templates/world/stack.json");

@@ -6,94 +6,25 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/game_session.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_queries.h"
 #include "game/ads/ads_module.h"
 #include "game/flow/game_handler.h"
 #include "game/progress/progress_module.h"
 #include "game/progress/reward_handler.h"
+#include "game/rider/animation_handler.h"
 #include "platform/ad_network_module.h"
 
 namespace wakeline::testing {
 namespace {
 
-using nlohmann::json;
-
-json* childNamed(json& object, const std::string& name) {
-    if (!object.contains("children")) {
-        return nullptr;
-    }
-    for (json& child : object["children"]) {
-        if (child.value("name", "") == name) {
-            return &child;
-        }
-    }
-    return nullptr;
-}
-
-json* rootNamed(json& scene, const std::string& name) {
-    for (json& object : scene["objects"]) {
-        if (object.value("name", "") == name) {
-            return &object;
-        }
-    }
-    return nullptr;
-}
-
-// The real game scene with the reward screen pieces plugged in where they belong: the
-// RewardHandler object at the root, the progress block inside the level-completed panel, the
-// unlock particles under the main camera, the free-reward popup as the canvas's last child, with
-// the ad manager and ad actions. A game scene
-// that already holds a RewardHandler is taken as it is.
-json gameSceneWithRewards() {
-    json scene = json::parse(std::ifstream(WAKELINE_SOURCE_DIR "/content/scenes/game.json"));
-    if (rootNamed(scene, "RewardHandler") != nullptr) {
-        return scene;
-    }
-    json pieces = json::parse(
-        std::ifstream(WAKELINE_SOURCE_DIR "/content/templates/progress/reward_screen.json"));
-    std::string adActions = "adHandler";
-    if (json* existing = rootNamed(scene, "ADHandler"); existing && existing->contains("id")) {
-        adActions = (*existing)["id"];
-    } else {
-        scene["objects"].push_back(
-            {{"name", "ADManager"}, {"template", "templates/ads/ad_manager.json"}});
-        scene["objects"].push_back({{"name", "ADHandler"},
-                                    {"id", adActions},
-                                    {"template", "templates/ads/ad_handler.json"}});
-    }
-    std::string text = pieces.dump();
-    const std::string placeholder = "\"@adHandler\"";
-    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder)) {
-        text.replace(at, placeholder.size(), "\"" + adActions + "\"");
-    }
-    pieces = json::parse(text);
-    json& canvas = *rootNamed(scene, "Canvas");
-    for (json& piece : pieces["objects"]) {
-        const std::string name = piece["name"];
-        if (name == "RewardHandler") {
-            scene["objects"].push_back(piece);
-        } else if (name == "UIRewardOBJ") {
-            (*childNamed(canvas, "LevelCompletedPanel"))["children"].push_back(piece);
-        } else if (name == "NewParticle") {
-            json& camera = *rootNamed(scene, "Main Camera");
-            if (!camera.contains("children")) {
-                camera["children"] = json::array();
-            }
-            camera["children"].push_back(piece);
-        } else {
-            canvas["children"].push_back(piece);
-        }
-    }
-    return scene;
-}
-
-// A content folder that is the real one except for the game scene, which has the pieces in.
+// A scratch content folder that is the real one, so the saved progress stays out of the tree.
 std::filesystem::path contentWithRewards() {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("wakeline-reward-game-" + std::to_string(::getpid()) + "-" +
@@ -109,7 +40,7 @@ std::filesystem::path contentWithRewards() {
     }
     std::ofstream(folder / "build.json")
         << R"({"scenes": [{"name": "Game", "file": "scenes/game.json"}]})";
-    std::ofstream(folder / "scenes/game.json") << gameSceneWithRewards().dump();
+    std::filesystem::copy_file(real / "scenes/game.json", folder / "scenes/game.json");
     return folder;
 }
 
@@ -180,6 +111,66 @@ TEST_F(RewardGameSceneTest, TheFreeRewardPopupDimsTheWholeInterfaceOfTheRealScen
     reward().Close();
     ASSERT_TRUE(session->runUntil([&] { return !reward().FreeRewards->activeSelf(); }, 30));
     EXPECT_EQ(session->runtime().findObjectByName("PopupBackground"), nullptr);
+}
+
+// The selected livery paints the towing jet ski's two hull halves as well as the rider's skis,
+// so the jet ski the player looks at all ride wears what was picked in the shop.
+TEST_F(RewardGameSceneTest, TheSelectedLiveryPaintsTheJetSkiHullAndTheSkis) {
+    start(4, {{"SelectedGunIndex", 2}, {"CharacterGun2", 1}});
+    const AnimationHandler& rider = *AnimationHandler::Instance;
+    ASSERT_GT(rider.GetJetTextures.size(), 2u);
+    const auto livery = rider.GetJetTextures[2];
+    for (const char* name : {"HullLeft", "HullRight"}) {
+        GameObject* hull = session->runtime().findObjectByName(name);
+        ASSERT_NE(hull, nullptr) << name;
+        EXPECT_EQ(hull->getComponent<MeshRenderer>()->material()->mainTexture(), livery) << name;
+    }
+    EXPECT_EQ(rider.WaterJetSkiL->material()->mainTexture(), livery);
+    EXPECT_EQ(rider.WaterJetSkiR->material()->mainTexture(), livery);
+}
+
+// Every button showing under root, as the player sees it: no two share a pixel, and a finger at
+// the centre of each reaches that button (through its caption, if the caption is hit).
+void expectButtonsApart(const Runtime& runtime, const GameObject& root, std::size_t atLeast) {
+    const auto buttons = root.getComponentsInChildren<Button>();
+    ASSERT_GE(buttons.size(), atLeast) << root.name();
+    for (std::size_t first = 0; first < buttons.size(); ++first) {
+        const GameObject& one = buttons[first]->gameObject();
+        const Rect a = *screenRectOf(one);
+        // The press reaches the button when the widget hit is the button or lies inside it.
+        const GameObject* hit = widgetAt(runtime, a.center());
+        const GameObject* taker = hit;
+        while (taker != nullptr && taker != &one) {
+            const Transform* parent = taker->transform().parent();
+            taker = parent != nullptr ? &parent->gameObject() : nullptr;
+        }
+        EXPECT_EQ(taker, &one) << one.name() << " is under " << (hit ? hit->path() : "nothing");
+        for (std::size_t second = first + 1; second < buttons.size(); ++second) {
+            const GameObject& other = buttons[second]->gameObject();
+            const Rect b = *screenRectOf(other);
+            const bool overlap =
+                a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+            EXPECT_FALSE(overlap) << one.name() << " and " << other.name() << " overlap";
+        }
+    }
+}
+
+// The free-reward popup once CLOSE has appeared beside CLAIM (they once overlapped).
+TEST_F(RewardGameSceneTest, TheFreeRewardPopupsButtonsLieApart) {
+    start(3, {{"CharacterSkin0", 1}});
+    game().LevelComplete();
+    ASSERT_TRUE(session->runUntil([&] { return reward().CloseButton->activeSelf(); }, 150));
+    session->runFrames(30);  // the popup's opening animation settles
+    expectButtonsApart(session->runtime(), *reward().FreeRewards, 2);
+}
+
+// The result panel of a completed level with every button it offers showing.
+TEST_F(RewardGameSceneTest, TheResultPanelsButtonsLieApart) {
+    start(4);
+    game().LevelComplete();
+    ASSERT_TRUE(session->runUntil([&] { return game().M_StateButton->activeInHierarchy(); }, 300));
+    session->runFrames(30);
+    expectButtonsApart(session->runtime(), *game().LevelCompletedPanel, 2);
 }
 
 }  // namespace

@@ -30,12 +30,12 @@ std::filesystem::path ProgressFixture::scratchContent() {
 }
 
 ProgressFixture::ProgressFixture() {
-    registerRenderModule(engine);
     registerUiModule(engine);
     registerAnimationModule(engine);
-    registerAudioModule(engine);
     registerParticlesModule(engine);
+    registerAudioModule(engine);
     registerAdNetworkModule(engine);
+    registerRenderModule(engine);
     registerFlowModule(engine);
     registerAdsModule(engine);
     registerProgressModule(engine);

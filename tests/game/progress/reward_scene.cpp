@@ -23,40 +23,12 @@ json panel(const std::string& name, const std::string& id, bool active,
             {"children", std::move(children)}};
 }
 
-bool isUnprovidedBinding(const json& node, const std::map<std::string, std::string>& provided) {
-    if (!node.is_object() || !node.contains("target") || !node["target"].is_object()) {
-        return false;
-    }
-    const json& target = node["target"];
-    if (!target.contains("ref") || !target["ref"].is_string()) {
-        return false;
-    }
-    const std::string name = target["ref"];
-    return name.starts_with("@") && !provided.contains(name.substr(1));
+json binding(const std::string& target, const std::string& operation) {
+    return json::array({{{"target", {{"ref", target}}}, {"operation", operation}}});
 }
 
-void resolve(json& node, const std::map<std::string, std::string>& provided) {
-    if (node.is_array()) {
-        for (auto at = node.begin(); at != node.end();) {
-            if (isUnprovidedBinding(*at, provided)) {
-                at = node.erase(at);
-            } else {
-                resolve(*at, provided);
-                ++at;
-            }
-        }
-    } else if (node.is_object()) {
-        if (node.size() == 1 && node.contains("ref") && node["ref"].is_string()) {
-            const std::string name = node["ref"];
-            if (name.starts_with("@")) {
-                node["ref"] = provided.at(name.substr(1));
-            }
-            return;
-        }
-        for (auto& [key, value] : node.items()) {
-            resolve(value, provided);
-        }
-    }
+json buttonOverride(json onClick) {
+    return {{"components", {{"Button", {{"fields", {{"onClick", std::move(onClick)}}}}}}}};
 }
 
 json gameHandler() {
@@ -82,35 +54,23 @@ json gameHandler() {
 
 RewardScene::RewardScene() {
     provided["adHandler"] = "adHandler";
-    const std::string path = WAKELINE_SOURCE_DIR "/content/templates/progress/reward_screen.json";
+    const std::string path = WAKELINE_SOURCE_DIR "/content/templates/progress/reward_handler.json";
     std::ifstream file(path);
     if (!file) {
         throw std::runtime_error("cannot read " + path);
     }
-    const json pieces = json::parse(file);
-    for (const json& piece : pieces.at("objects")) {
-        const std::string name = piece.at("name");
-        if (name == "RewardHandler") {
-            rewardHandler_ = piece;
-        } else if (name == "UIRewardOBJ") {
-            progress_ = piece;
-        } else if (name == "NewParticle") {
-            particles_ = piece;
-        } else if (name == "FreeRewards") {
-            popup_ = piece;
-        } else {
-            throw std::runtime_error(path + ": an unexpected piece " + name);
+    const json handler = json::parse(file);
+    for (const json& component : handler.at("object").at("components")) {
+        if (component.at("type") == "RewardHandler") {
+            rewardHandlerFields_ = component.value("fields", json::object());
+            return;
         }
     }
+    throw std::runtime_error(path + ": no RewardHandler");
 }
 
 json& RewardScene::rewardHandlerFields() {
-    for (json& component : rewardHandler_.at("components")) {
-        if (component.at("type") == "RewardHandler") {
-            return component.at("fields");
-        }
-    }
-    throw std::runtime_error("the RewardHandler piece has no RewardHandler");
+    return rewardHandlerFields_;
 }
 
 json RewardScene::objects() const {
@@ -122,8 +82,43 @@ json RewardScene::objects() const {
     for (json& object : gameHandler()) {
         result.push_back(std::move(object));
     }
-    result.push_back(rewardHandler_);
-    result.push_back({{"name", "Main Camera"}, {"children", json::array({particles_})}});
+    // The handler's own values (as the test may have changed them) and its wiring to the pieces.
+    json fields = rewardHandlerFields_;
+    const std::pair<const char*, const char*> wiring[] = {
+        {"UISlider", "rewardProgress.uiSlider"},
+        {"UIRewardOBJ", "rewardProgress.uiRewardObj"},
+        {"Background", "rewardProgress.backgroundImage"},
+        {"Fill", "rewardProgress.fillImage"},
+        {"NewUnlock", "rewardProgress.newUnlock"},
+        {"unlocktext", "rewardProgress.unlockText"},
+        {"NewParticle", "unlockParticles.newParticle"},
+        {"FreeRewards", "freeRewards"},
+        {"RewardImage", "freeRewards.rewardImage"},
+        {"Giftbox", "freeRewards.giftbox"},
+        {"RewardUnlock", "freeRewards.rewardUnlock"},
+        {"CloseButton", "freeRewards.closeButton"}};
+    for (const auto& [field, target] : wiring) {
+        fields[field] = {{"ref", target}};
+    }
+    result.push_back(
+        {{"template", "templates/progress/reward_handler.json"},
+         {"id", "rewards"},
+         {"overrides", {{"", {{"components", {{"RewardHandler", {{"fields", fields}}}}}}}}}});
+    result.push_back(
+        {{"name", "Main Camera"},
+         {"children", json::array({{{"template", "templates/progress/unlock_particles.json"},
+                                    {"id", "unlockParticles"}}})}});
+    json popupOverrides = {
+        {"CloseButton", buttonOverride(binding("rewards.rewardHandler", "Close"))}};
+    if (auto ads = provided.find("adHandler"); ads != provided.end()) {
+        popupOverrides["Giftbox/ClaimButton"] =
+            buttonOverride(binding(ads->second, "ShowRewarded"));
+    }
+    const json progress = {{"template", "templates/progress/reward_progress.json"},
+                           {"id", "rewardProgress"}};
+    const json popup = {{"template", "templates/progress/free_rewards.json"},
+                        {"id", "freeRewards"},
+                        {"overrides", popupOverrides}};
     json canvas = {
         {"name", "Canvas"},
         {"components", json::array({{{"type", "Canvas"}}})},
@@ -131,10 +126,9 @@ json RewardScene::objects() const {
          json::array({panel("MainPanel", "mainPanel", true),
                       panel("LevelCompletedPanel", "levelCompletedPanel", false,
                             json::array({panel("LevelPass", "levelPass", false),
-                                         panel("LevelFail", "levelFail", false), progress_})),
-                      popup_})}};
+                                         panel("LevelFail", "levelFail", false), progress})),
+                      popup})}};
     result.push_back(std::move(canvas));
-    resolve(result, provided);
     return result;
 }
 

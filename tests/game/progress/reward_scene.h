@@ -7,13 +7,12 @@
 
 namespace wakeline::testing {
 
-// The game scene in miniature around the real reward screen pieces
-// (content/templates/progress/reward_screen.json), placed as the game scene places them: the
+// The game scene in miniature around the real reward screen templates
+// (content/templates/progress/), placed and wired as the game scene places them: the
 // RewardHandler object at the root, the progress block inside the level-completed panel, the
 // unlock particles under the main camera and the free-reward popup as the canvas's last child,
-// next to the ad manager and ad actions and a
-// GameHandler with eight empty levels. "@name" references of the pieces are resolved from
-// `provided` (the ad actions as "adHandler"); a button bound to a name not provided is left
+// next to the ad manager and ad actions and a GameHandler with eight empty levels. The popup's
+// gift button calls the ad actions named by provided["adHandler"]; without that name it is left
 // unbound.
 class RewardScene {
   public:
@@ -26,10 +25,7 @@ class RewardScene {
     nlohmann::json objects() const;
 
   private:
-    nlohmann::json rewardHandler_;
-    nlohmann::json progress_;
-    nlohmann::json particles_;
-    nlohmann::json popup_;
+    nlohmann::json rewardHandlerFields_;
 };
 
 }  // namespace wakeline::testing

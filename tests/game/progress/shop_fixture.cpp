@@ -72,13 +72,13 @@ std::filesystem::path ShopFixture::scratchContent() {
 }
 
 ShopFixture::ShopFixture() {
-    registerRenderModule(engine);
-    registerUiModule(engine);
     registerInputModule(engine);
+    registerUiModule(engine);
     registerAnimationModule(engine);
     registerAudioModule(engine);
     registerPlatformModule(engine);
     registerAdNetworkModule(engine);
+    registerRenderModule(engine);
     registerFlowModule(engine);
     registerRiderModule(engine);
     registerAdsModule(engine);

@@ -33,16 +33,16 @@ std::filesystem::path RiderFixture::scratchFolder() {
 }
 
 RiderFixture::RiderFixture() {
-    registerRenderModule(engine);
-    registerPrimitivesModule(engine);
-    registerUiModule(engine);
     registerInputModule(engine);
+    registerUiModule(engine);
+    registerPlatformInputModule(engine);
     registerPhysicsModule(engine);
     registerAnimationModule(engine);
-    registerAudioModule(engine);
     registerParticlesModule(engine);
-    registerPlatformInputModule(engine);
+    registerAudioModule(engine);
     registerPlatformModule(engine);
+    registerRenderModule(engine);
+    registerPrimitivesModule(engine);
     registerWireModule(engine);
     registerFlowModule(engine);
     registerRiderModule(engine);

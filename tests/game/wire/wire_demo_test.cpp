@@ -16,8 +16,14 @@ namespace {
 // line follows its end along the course.
 TEST(WireDemo, TheWireHangsAndTheTowLineFollowsItsMovingEnd) {
     EngineContext engine(findContentRoot());
-    registerPlatformModule(engine);  // the path follower that moves the tow line's end
-    testing::prepareWireScene(engine, "Demo");
+    // What a wire needs, and the platform's path follower that moves the tow line's end; its
+    // services come before drawing in the frame.
+    registerPhysicsModule(engine);
+    registerPlatformModule(engine);
+    registerRenderModule(engine);
+    registerPrimitivesModule(engine);
+    registerWireModule(engine);
+    engine.runtime.scenes().loadEmpty("Demo");
 
     GameObject& demo = instantiate(engine.loader.loadTemplate("templates/wire_demo.json"));
     const Transform& root = demo.transform();

@@ -14,8 +14,8 @@ namespace wakeline::testing {
 // Registers what a wire needs (drawing data, physics for its collider, primitive objects for its
 // source shapes) and the wire module itself, then loads an empty scene to build in.
 inline Scene& prepareWireScene(EngineContext& engine, std::string sceneName) {
-    registerRenderModule(engine);
     registerPhysicsModule(engine);
+    registerRenderModule(engine);
     registerPrimitivesModule(engine);
     registerWireModule(engine);
     return engine.runtime.scenes().loadEmpty(std::move(sceneName));

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/input_limits.h"
 #include "engine/core/runtime.h"
 #include "engine/storage/progress_store.h"
 #include "platform/analytics.h"
@@ -68,6 +69,33 @@ TEST_F(AnalyticsTest, LinesAreAppendedAcrossSessions) {
     const auto written = lines(folder / "events.jsonl");
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[1]["level"], 2);
+}
+
+// Years of play must not fill the phone: the file starts afresh past its limit, keeping one
+// older file, and no event is cut in half.
+TEST_F(AnalyticsTest, TheFileStaysWithinTwiceItsLimitAndKeepsWholeLines) {
+    const std::filesystem::path file = folder / "events.jsonl";
+    const std::filesystem::path older = folder / "events.jsonl.1";
+    analytics.setFile(file);
+    int sent = 0;
+    while (!std::filesystem::exists(older) || std::filesystem::file_size(older) == 0 ||
+           lines(file).size() < 10) {
+        analytics.levelComplete(++sent, 0);
+        ASSERT_LT(sent, 100'000) << "the file never started afresh";
+    }
+    for (int more = 0; more < 8000; ++more) {
+        analytics.levelComplete(++sent, 0);
+    }
+    EXPECT_LE(std::filesystem::file_size(file), inputLimits::analyticsFileBytes);
+    EXPECT_LE(std::filesystem::file_size(older), inputLimits::analyticsFileBytes);
+    const auto newest = lines(file);
+    const auto before = lines(older);
+    ASSERT_FALSE(newest.empty());
+    EXPECT_EQ(newest.back()["level"], sent);
+    EXPECT_EQ(before.back()["level"].get<int>() + 1, newest.front()["level"].get<int>())
+        << "the older file ends where the new one starts";
+    EXPECT_EQ(analytics.events().size(), static_cast<std::size_t>(sent));
+    EXPECT_TRUE(analytics.problems().empty());
 }
 
 TEST_F(AnalyticsTest, WithNowhereToWriteEventsStayInMemory) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/runtime.h"
 #include "platform/chase_camera.h"
 #include "platform/smooth_follow.h"
@@ -46,6 +48,60 @@ TEST_F(CamerasTest, ChaseCameraStandsStillSwitchedOffOrWithoutATarget) {
     EXPECT_EQ(camera.transform().position(), Vector3::zero()) << "switched off";
     chase.snapToTarget();
     EXPECT_EQ(camera.transform().position(), (Vector3{10, 0, 0}));
+}
+
+// The anchor hangs behind a rig at the origin facing -z, shifted aside and turned away from the
+// rig, as a steering anchor swung to full lock is.
+struct AimCase {
+    const char* what;
+    std::string aimAt;
+    Vector3 aimOffset;
+    Vector3 expectedPoint;  // what the camera faces once settled (horizontally)
+};
+
+// A runtime of its own per case (one runtime at a time), so not the fixture.
+TEST(ChaseCameraAimTest, AimedAtASiblingFacesItKeepingTheAnchorsPitchAndRoll) {
+    const AimCase cases[] = {
+        {"the sibling itself", "JetSki", {}, {0, 0, 0}},
+        {"shifted in the rig's frame", "JetSki", {0, 0, 6}, {6, 0, 0}},
+        {"no such sibling: as the anchor turns", "Nothing", {}, {}},
+    };
+    for (const AimCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        Runtime local;
+        Scene& world = local.scenes().loadEmpty("Test");
+        Transform& rig = world.createObject("Rig").transform();
+        // The rig faces +x, so its local +z offset lies along world +x.
+        rig.setPositionAndRotation({}, Quaternion::fromEuler(0, 90, 0));
+        world.createObject("JetSki", &rig);
+        Transform& cameraAnchor = world.createObject("CameraParent", &rig).transform();
+        cameraAnchor.setLocalPosition({9, 5, 28});
+        cameraAnchor.setLocalRotation(Quaternion::fromEuler(12, 165, 12));
+        GameObject& viewer = world.createObject("Main Camera");
+        auto& chase = viewer.addComponent<ChaseCamera>();
+        chase.target = &cameraAnchor;
+        chase.aimAt = test.aimAt;
+        chase.aimOffset = test.aimOffset;
+        chase.snapToTarget();
+        for (int index = 0; index < 120; ++index) {
+            local.runFrame(frame);
+        }
+        const Transform& view = viewer.transform();
+        const Quaternion anchorRotation = cameraAnchor.rotation();
+        if (test.aimAt == "Nothing") {
+            EXPECT_LT(Quaternion::angle(view.rotation(), anchorRotation), 0.1f);
+            continue;
+        }
+        const Vector3 toPoint = test.expectedPoint - view.position();
+        const Vector3 facing = view.forward();
+        const float flatDistance = Vector3(toPoint.x, 0, toPoint.z).length();
+        const float cross = facing.x * toPoint.z - facing.z * toPoint.x;
+        EXPECT_NEAR(cross / flatDistance, 0, 1e-3f)
+            << "the point lies straight ahead, seen from above";
+        EXPECT_GT(facing.x * toPoint.x + facing.z * toPoint.z, 0) << "in front, not behind";
+        EXPECT_NEAR(facing.y, (anchorRotation * Vector3::forward()).y, 1e-3f) << "same pitch";
+        EXPECT_NEAR(view.up().y, cameraAnchor.up().y, 1e-3f) << "same tilt of the horizon";
+    }
 }
 
 TEST_F(CamerasTest, SmoothFollowSettlesBehindAndAboveLookingAtTheTarget) {
