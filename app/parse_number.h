@@ -1,6 +1,7 @@
 #pragma once
 
 #include <charconv>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
@@ -27,5 +28,10 @@ bool parseNumber(std::string_view text, Integer& value) {
 // from_chars (the WebAssembly build's has not); the accepted forms are the same.
 bool parseNumber(std::string_view text, float& value);
 bool parseNumber(std::string_view text, double& value);
+
+// The shortest text that parseNumber reads back to exactly this value (a fixed precision loses
+// digits of a double); "0" for a value that is not finite.
+std::string shortestText(float value);
+std::string shortestText(double value);
 
 }  // namespace wakeline

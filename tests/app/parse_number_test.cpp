@@ -57,3 +57,28 @@ TEST(ParseNumber, IntegersWholeAndInRange) {
 
 }  // namespace
 }  // namespace wakeline
+
+namespace wakeline {
+namespace {
+
+// What a recorded script writes reads back as the same number, in as few digits as that takes.
+TEST(ParseNumber, ShortestTextReadsBackExactly) {
+    for (double value : {0.0, 0.5, -2.0, 0.1, 1.0 / 3.0, 1e-7, 123456789.125, 1e300}) {
+        const std::string text = shortestText(value);
+        double back = -7;
+        ASSERT_TRUE(parseNumber(text, back)) << text;
+        EXPECT_EQ(back, value) << text;
+    }
+    for (float value : {0.1f, 1.0f / 3.0f, 540.25f}) {
+        float back = -7;
+        ASSERT_TRUE(parseNumber(shortestText(value), back)) << shortestText(value);
+        EXPECT_EQ(back, value);
+    }
+    EXPECT_EQ(shortestText(0.5), "0.5");
+    EXPECT_EQ(shortestText(0.1), "0.1");
+    EXPECT_EQ(shortestText(0.1f), "0.1");
+    EXPECT_EQ(shortestText(std::numeric_limits<double>::infinity()), "0");
+}
+
+}  // namespace
+}  // namespace wakeline
