@@ -94,11 +94,7 @@ void Autoplay::act(const ScriptAction& action, const Runtime& runtime, GameObjec
     }
 }
 
-void Autoplay::steer(const Runtime& runtime) {
-    if (++framesSinceSteering_ < steeringInterval) {
-        return;
-    }
-    framesSinceSteering_ = 0;
+std::optional<float> Autoplay::readRoad(const Runtime& runtime) {
     // The steering pivot of the rig that rides; the scene shows its level only once it runs.
     SkiController* rig = SkiController::Instance.get();
     if (rig && (!controller_ || !controller_->isActiveAndEnabled())) {
@@ -106,19 +102,19 @@ void Autoplay::steer(const Runtime& runtime) {
     }
     AnimationHandler* rider = AnimationHandler::Instance.get();
     if (!controller_ || rider == nullptr || rider->IsFall) {
-        return;
+        return std::nullopt;
     }
     // The course runs the way the path follower the rig chases moves along it (the rig may
     // face any way, and the way to the follower tilts as the rider swings aside).
     PathFollower* follower = rig ? rig->m_PathTracker.get() : nullptr;
     if (follower == nullptr) {
-        return;
+        return std::nullopt;
     }
     Vector3 position = follower->transform().position();
     Vector3 motion = position - lastFollowerPosition_;
     lastFollowerPosition_ = position;
     if (motion.lengthSquared() < 1e-4f) {
-        return;
+        return std::nullopt;
     }
     SteeringAim aim = mode_ == Mode::crash ? SteeringAim::hit : SteeringAim::avoid;
     std::vector<const Shark*> sharks;
@@ -127,13 +123,30 @@ void Autoplay::steer(const Runtime& runtime) {
             sharks.push_back(live);
         }
     }
-    const bool human = mode_ == Mode::human;
-    std::optional<float> value = chooseSteering(*controller_, rider->transform(), motion, aim,
-                                                sharks, human ? Camera::main(runtime) : nullptr);
-    if (human) {
-        const double now = runtime.time().time;
-        human_.decide(now, value);
-        value = human_.move(now, controller_->m_Slider->value());
+    return chooseSteering(*controller_, rider->transform(), motion, aim, sharks,
+                          mode_ == Mode::human ? Camera::main(runtime) : nullptr);
+}
+
+void Autoplay::watchRoad(const Runtime& runtime) {
+    const GameHandler* handler = handler_.get();
+    if (mode_ != Mode::human || handler == nullptr || !handler->StartGame ||
+        handler->LevelCompleted || handler->GameOver) {
+        return;
+    }
+    human_.decide(runtime.time().time, readRoad(runtime));
+}
+
+void Autoplay::steer(const Runtime& runtime) {
+    if (++framesSinceSteering_ < steeringInterval) {
+        return;
+    }
+    framesSinceSteering_ = 0;
+    std::optional<float> value;
+    if (mode_ != Mode::human) {
+        value = readRoad(runtime);
+    } else if (controller_ && controller_->m_Slider) {
+        // The player sees the road every frame (watchRoad); here the thumb acts on it.
+        value = human_.move(runtime.time().time, controller_->m_Slider->value());
     }
     if (value) {
         ScriptAction drag = widgetAction(ScriptVerb::drag, names_.steering);
@@ -151,6 +164,12 @@ void Autoplay::liftRideFinger(const Runtime& runtime) {
     touch.point = holdPoint_;
     act(touch, runtime);
     holding_ = false;
+}
+
+bool Autoplay::wantsSpeed() const {
+    const SkiController* rig = SkiController::Instance.get();
+    return mode_ != Mode::human || rig == nullptr ||
+           HumanSteering::wantsSpeed(rig->Speed, holding_);
 }
 
 void Autoplay::playLevel(GameHandler& handler, const Runtime& runtime) {
@@ -190,6 +209,12 @@ void Autoplay::playLevel(GameHandler& handler, const Runtime& runtime) {
         act(widgetAction(ScriptVerb::click, names_.tutorialHand), runtime,
             control(names_.tutorialHand));
     } else if (handler.StartGame && holding_) {
+        if (!wantsSpeed()) {
+            liftRideFinger(runtime);
+        } else {
+            steer(runtime);
+        }
+    } else if (handler.StartGame && !holding_ && isShowing(names_.ride) && !wantsSpeed()) {
         steer(runtime);
     } else if (handler.StartGame && !holding_ && isShowing(names_.ride)) {
         // A finger holds the ride control, so the pointer stays free for the steering slider.
@@ -212,6 +237,7 @@ void Autoplay::beforeFrame(Runtime& runtime) {
         return;
     }
     input_.flush(runtime, *input);
+    watchRoad(runtime);
     // Decide only once the last action's events have all taken effect and the game has had a
     // few frames to answer them (a click lands on release, a frame after its press).
     if (!input_.idle() || input->pendingCount() > 0) {

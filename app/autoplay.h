@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,13 @@ class Autoplay final : public FrameDriver {
     void playLevel(GameHandler& handler, const Runtime& runtime);
     void liftRideFinger(const Runtime& runtime);
     void steer(const Runtime& runtime);
+    // The steering value the road ahead calls for (none: the slider is close enough already).
+    std::optional<float> readRoad(const Runtime& runtime);
+    // Human mode, every frame: what the player sees now, to act on after the reaction time.
+    void watchRoad(const Runtime& runtime);
+    // Whether to hold the ride control now: always, but in human mode only below a speed a
+    // player can read the course at.
+    bool wantsSpeed() const;
     // The widget a target names in the current scene, looked up once per scene.
     GameObject* control(const std::string& target);
     bool isShowing(const std::string& target);

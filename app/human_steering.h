@@ -9,8 +9,9 @@
 namespace wakeline {
 
 // Steers as a person holding a phone would: each decision (a slider value chosen from what the
-// screen shows) is acted on only after a reaction time, and the thumb moves the slider at a
-// finger's speed, not in one jump. The reaction varies a little from look to look, seeded, so
+// screen shows) is acted on only after a reaction time, the thumb moves the slider at a finger's
+// speed, not in one jump, and the other thumb holds the ride control only up to a speed at which
+// the course can still be read. The reaction varies a little from look to look, seeded, so
 // runs with the same seed repeat.
 class HumanSteering {
   public:
@@ -21,6 +22,10 @@ class HumanSteering {
     static constexpr float fingerSpeed = 200;
     // A smaller move than this is not worth touching the slider for.
     static constexpr float worthMoving = 3;
+    // A player keeps to a speed at which the course can still be read: the ride control is let
+    // go at this speed and held again a little below it.
+    static constexpr float comfortableSpeed = 20;
+    static constexpr float speedMargin = 2;
 
     explicit HumanSteering(std::uint64_t seed) : random_(seed) {}
 
@@ -29,6 +34,10 @@ class HumanSteering {
     // The value to drag the slider to at `now`, from `current`: towards the latest decision that
     // has been reacted to, no further than the finger gets since its last move. None: stay.
     std::optional<float> move(double now, float current);
+    // Whether the ride control should be held at this speed, given whether it is held now.
+    static bool wantsSpeed(float speed, bool holding) {
+        return holding ? speed < comfortableSpeed : speed < comfortableSpeed - speedMargin;
+    }
     // A new level: nothing seen before carries over.
     void reset();
 

@@ -28,7 +28,8 @@ const SoundCase sounds[] = {
     {"jump_2.wav", 0.2f, 1.0f, false},       {"jump_3.wav", 0.2f, 1.0f, false},
     {"win_music.wav", 2.5f, 3.5f, false},    {"fail_music.wav", 2.0f, 3.0f, false},
     {"coin.wav", 0.1f, 0.6f, false},         {"popup_open.wav", 0.05f, 0.3f, false},
-    {"popup_close.wav", 0.05f, 0.3f, false},
+    {"popup_close.wav", 0.05f, 0.3f, false}, {"impact.wav", 0.3f, 1.0f, false},
+    {"click.wav", 0.02f, 0.1f, false},       {"menu_ambience.wav", 5.5f, 6.5f, true},
 };
 
 float largestStep(std::span<const float> samples) {

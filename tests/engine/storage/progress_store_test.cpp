@@ -1,12 +1,16 @@
 #include "engine/storage/progress_store.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -505,6 +509,36 @@ TEST_F(ProgressStoreTest, FailedBackgroundSaveIsReportedByFlushAndRetried) {
     EXPECT_TRUE(store.flush()) << "flush tries a failed save again";
     EXPECT_FALSE(store.hasUnsavedChanges());
     EXPECT_EQ(valuesOnDisk(blockedFile), (ProgressValues{{"TotalCoins", 3}}));
+}
+
+// A disk that takes no more bytes (here a file-size limit, which fails write() as a full disk
+// does) fails the background save, flush says so, and the last good file stays.
+TEST_F(ProgressStoreTest, WriteRefusedByTheDiskFailsTheFlushAndKeepsTheLastGoodFile) {
+    {
+        ProgressStore store(file());
+        store.setInt("TotalCoins", 5);
+    }
+    const std::string goodBytes = readFileBytes(file());
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead of killing
+        rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::dup2(::open("/dev/null", O_WRONLY), 2);
+        ProgressStore store(file(), ProgressStore::SaveTiming::inBackground);
+        store.setInt("TotalCoins", 6);
+        const bool isSaved = store.flush();
+        const bool isReported = store.problems().size() == 1 &&
+                                store.problems()[0].find("File too large") != std::string::npos;
+        ::_exit(!isSaved && store.hasUnsavedChanges() && isReported ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save was not reported by flush";
+    EXPECT_EQ(readFileBytes(file()), goodBytes);
+    EXPECT_FALSE(std::filesystem::exists(newFile()));
 }
 
 TEST_F(ProgressStoreTest, UnusableValueIsReportedWithFileKeyAndWhatIsDone) {

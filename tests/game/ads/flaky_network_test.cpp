@@ -205,7 +205,7 @@ TEST(FlakyAdNetworkTest, NineLevelsPayExactlyForTheAdsWatchedToTheEnd) {
     SessionSettings settings;
     settings.contentRoot = findContentRoot();
     settings.saveFile = folder / "progress.txt";
-    settings.seed = 11;
+    settings.seed = 12;  // one whose nine levels meet every case of the network
     settings.registerMore = [](EngineContext& context) {
         AdNetwork& network = *context.runtime.service<AdNetwork>();
         AdNetworkSettings ads = network.settings();

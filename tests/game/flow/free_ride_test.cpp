@@ -59,6 +59,9 @@ TEST_F(FreeRideTest, TheCourseCreditsEveryCoinOnItAndTheFinishLeadsBackToTheMenu
     EXPECT_TRUE(isShowing("Canvas/MainPanel"));
     EXPECT_EQ(FreeRide::Instance.get(), nullptr);
     EXPECT_EQ(saved("TotalCoins"), 23);
+    play("wait click Canvas/MainPanel/PlayButton\n");
+    EXPECT_TRUE(runUntil([&] { return !isShowing("Canvas/MainPanel"); }, 90))
+        << "the menu plays on";
     EXPECT_EQ(firstProblem(), "");
 }
 

@@ -26,6 +26,7 @@ class JourneyTest : public WholeGameTest {
     bool perform(const std::string& script, long maxFrames = 600) {
         play(script);
         const bool ended = runUntil([&] { return player->isFinished(); }, maxFrames);
+        runFrames(2);  // a click's release reaches the widget on the next frame
         EXPECT_EQ(firstProblem(), "") << script;
         return ended && firstProblem().empty();
     }
@@ -39,6 +40,16 @@ class JourneyTest : public WholeGameTest {
         for (const LevelResult& level : autoplay.results()) {
             EXPECT_TRUE(level.completed) << "level " << level.levelNumber;
         }
+    }
+    // The menu of a freshly loaded level, its opening animation played out (the buttons grow into
+    // place, as a player sees them before tapping one).
+    bool waitForMenu(int levelCount) {
+        const bool shown = runUntil([&] {
+            return GameHandler::Instance && game().LevelCount == levelCount &&
+                   isShowing("Canvas/MainPanel");
+        });
+        runFrames(15);
+        return shown;
     }
     std::string sceneName() { return runtime().scenes().activeScene()->name(); }
     AdNetwork& network() { return *runtime().service<AdNetwork>(); }
@@ -72,49 +83,51 @@ TEST_F(JourneyTest, ANewPlayersFirstEvening) {
     // Three levels; the third unlocks the first livery.
     playLevels(3);
     EXPECT_EQ(saved("LevelCount"), 3);
+    ASSERT_TRUE(runUntil([&] { return saved("CharacterGun1") == 1; }, 90)) << "after the slider";
     EXPECT_EQ(saved("CharacterGun1"), 1);
     EXPECT_EQ(saved("SelectedGunIndex"), 1);
     ASSERT_TRUE(perform("wait click #GameHandler.Action\n"));
-    ASSERT_TRUE(runUntil([&] {
-        return GameHandler::Instance && game().LevelCount == 3 && isShowing("Canvas/MainPanel");
-    }));
+    ASSERT_TRUE(waitForMenu(3));
     const int earned = saved("TotalCoins");
     EXPECT_GT(earned, 0);
 
     // The tabbed shop, opened on the livery tab, switched to the skins, and left.
     ASSERT_TRUE(perform("wait click #Characters.OpenGunSelection\n"));
     ASSERT_TRUE(runUntil([&] { return !isShowing("Canvas/MainPanel"); }, 30));
-    EXPECT_TRUE(isShowing("Canvas/Shop/PropPanel/ScrollView/GunContent"));
-    EXPECT_FALSE(isShowing("Canvas/Shop/PropPanel/BuyButton")) << "liveries are not for sale";
+    EXPECT_TRUE(isShowing("Shops/Shop/PropPanel/ScrollView/GunContent"));
+    EXPECT_FALSE(isShowing("Shops/Shop/PropPanel/BuyButton")) << "liveries are not for sale";
     ASSERT_TRUE(perform("after 0.5 click #Characters.SwitchToSkin\n"));
     runFrames(2);
-    EXPECT_TRUE(isShowing("Canvas/Shop/PropPanel/ScrollView/SkinContent"));
+    EXPECT_TRUE(isShowing("Shops/Shop/PropPanel/ScrollView/SkinContent"));
     ASSERT_TRUE(perform("after 0.5 click #Characters.BackButton\n"));
-    ASSERT_TRUE(runUntil([&] { return !isShowing("Canvas/Shop/PropPanel"); }, 30));
+    ASSERT_TRUE(runUntil([&] { return !isShowing("Shops/Shop/PropPanel"); }, 30));
     EXPECT_TRUE(isShowing("Canvas/MainPanel"));
     // ... and opened on the skin tab.
     ASSERT_TRUE(
         perform("wait click #Characters.OpenSkinSelection\n"
                 "after 0.5 click #Characters.BackButton\n"));
-    ASSERT_TRUE(runUntil([&] { return isShowing("Canvas/MainPanel"); }, 30));
+    ASSERT_TRUE(runUntil([&] { return !isShowing("Shops/Shop/PropPanel"); }, 30));
+    EXPECT_TRUE(isShowing("Canvas/MainPanel"));
 
     // The livery panel: the unlocked livery and the first one, each worn at once.
     ASSERT_TRUE(
         perform("wait click #CharacterSKI.OpenSKISelection\n"
-                "after 0.5 click Canvas/SplitShop/SkiPanel/ScrollView/LiveryGrid/Item0\n"));
+                "after 0.5 click Shops/SplitShop/SkiPanel/ScrollView/LiveryGrid/Item0\n"));
     EXPECT_EQ(saved("SelectedGunIndex"), 0);
     ASSERT_TRUE(
-        perform("after 0.2 click Canvas/SplitShop/SkiPanel/ScrollView/LiveryGrid/Item1\n"
+        perform("after 0.2 click Shops/SplitShop/SkiPanel/ScrollView/LiveryGrid/Item1\n"
                 "after 0.5 click #CharacterSKI.BackButton\n"));
     EXPECT_EQ(saved("SelectedGunIndex"), 1);
-    ASSERT_TRUE(runUntil([&] { return isShowing("Canvas/MainPanel"); }, 30));
+    ASSERT_TRUE(runUntil([&] { return !isShowing("Shops/SplitShop/SkiPanel"); }, 30));
+    EXPECT_TRUE(isShowing("Canvas/MainPanel"));
 
     // The 150-coin ad, watched to its end, pays once.
     const int beforeAd = saved("TotalCoins");
     ASSERT_TRUE(perform("wait click #ADHandler.COINS250\n"));
     ASSERT_NE(network().showingAd(), nullptr);
     ASSERT_TRUE(waitForAdToClose());
-    ASSERT_TRUE(runUntil([&] { return saved("TotalCoins") == beforeAd + 150; }, 60));
+    // One coin image every 0.1 s flies to the counter, each crediting a coin.
+    ASSERT_TRUE(runUntil([&] { return saved("TotalCoins") == beforeAd + 150; }, 20 * 30));
     runFrames(60);
     EXPECT_EQ(saved("TotalCoins"), beforeAd + 150);
 
@@ -123,26 +136,25 @@ TEST_F(JourneyTest, ANewPlayersFirstEvening) {
     ASSERT_GE(beforeAd + 150, price);
     ASSERT_TRUE(
         perform("wait click #CharacterSKIN.OpenSKINSelection\n"
-                "after 0.5 click Canvas/SplitShop/SkinPanel/ScrollView/SkinGrid/Item2\n"
+                "after 0.5 click Shops/SplitShop/SkinPanel/ScrollView/SkinGrid/Item2\n"
                 "wait click #CharacterSKIN.Purchase\n"));
     runFrames(2);
-    EXPECT_TRUE(isShowing("Canvas/SplitShop/SkinPanel/CongratulationPanel"));
+    EXPECT_TRUE(isShowing("Shops/SplitShop/SkinPanel/CongratulationPanel"));
     EXPECT_EQ(saved("CharacterSkin2"), 1);
     EXPECT_EQ(saved("SelectedSkinIndex"), 2);
     EXPECT_EQ(saved("TotalCoins"), beforeAd + 150 - price);
     EXPECT_EQ(shownSkin(), 2);
     ASSERT_TRUE(
-        perform("wait click Canvas/SplitShop/SkinPanel/CongratulationPanel/OkButton\n"
+        perform("wait click Shops/SplitShop/SkinPanel/CongratulationPanel/OkButton\n"
                 "after 0.5 click #CharacterSKIN.BackButton\n"));
-    ASSERT_TRUE(runUntil([&] { return isShowing("Canvas/MainPanel"); }, 30));
+    ASSERT_TRUE(runUntil([&] { return !isShowing("Shops/SplitShop/SkinPanel"); }, 30));
+    EXPECT_TRUE(isShowing("Canvas/MainPanel"));
 
     // The next ride shows that rider, on the jet ski in the chosen livery.
     playLevels(1);
     ASSERT_TRUE(
-        perform("wait click #RewardHandler.Close\nwait click #GameHandler.Action\n", 30 * 30));
-    ASSERT_TRUE(runUntil([&] {
-        return GameHandler::Instance && game().LevelCount == 4 && isShowing("Canvas/MainPanel");
-    }));
+        perform("wait click #RewardHandler.Close\nafter 1 click #GameHandler.Action\n", 30 * 30));
+    ASSERT_TRUE(waitForMenu(4));
     EXPECT_EQ(shownSkin(), 2);
     const AnimationHandler& rider = *AnimationHandler::Instance;
     ASSERT_TRUE(rider.WaterJetSkiL && rider.WaterJetSkiL->material());
@@ -156,19 +168,16 @@ TEST_F(JourneyTest, ANewPlayersFirstEvening) {
                 "SwipeRide/Controls/Steering\nafter 0.5 swipe up\n"));
     ASSERT_TRUE(runUntil([&] { return FreeRide::Instance->Ended; }, 40 * 30));
     ASSERT_TRUE(
-        perform("after 2 click Hud/" +
+        perform("wait click Hud/" +
                 std::string(FreeRide::Instance->Rider->IsFall ? "FallPanel" : "FinishPanel") +
                 "/MenuButton\n"));
-    ASSERT_TRUE(runUntil(
-        [&] {
-            return sceneName() == "Game" && GameHandler::Instance && isShowing("Canvas/MainPanel");
-        },
-        300));
+    ASSERT_TRUE(waitForMenu(4));
+    EXPECT_EQ(sceneName(), "Game");
 
     // A level lost to a shark: ridden straight on, the rider meets the shark waiting on the line.
     EXPECT_GE(game().LevelCount, 2);
-    play("wait click Canvas/MainPanel/PlayButton\nwait hold #GameHandler.OnMove 30\n");
-    ASSERT_TRUE(runUntil([&] { return game().GameOver; }, 30 * 30));
+    play("wait click Canvas/MainPanel/PlayButton\nwait hold #GameHandler.OnMove 8\n");
+    ASSERT_TRUE(runUntil([&] { return game().GameOver; }, 30 * 30)) << firstProblem();
     runFrames(5);
     int attackers = 0;
     for (const auto& object : runtime().scenes().activeScene()->objects()) {
@@ -183,8 +192,9 @@ TEST_F(JourneyTest, ANewPlayersFirstEvening) {
     // The failure brings an interstitial up between the rides.
     ASSERT_TRUE(runUntil([&] { return network().showingAd() != nullptr; }, 60));
     ASSERT_TRUE(waitForAdToClose());
+    ASSERT_TRUE(runUntil([&] { return player->isFinished(); }, 10 * 30)) << "the finger lifts";
     ASSERT_TRUE(perform("wait click #GameHandler.Action\n"));
-    ASSERT_TRUE(runUntil([&] { return isShowing("Canvas/MainPanel"); }, 300));
+    ASSERT_TRUE(waitForMenu(4)) << "a failed level is played again";
     EXPECT_EQ(shownSkin(), 2) << "the bought skin is kept";
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/reflect/component_registry.h"
+#include "platform/ad_network.h"
 #include "tests/game/flow/game_fixture.h"
 
 namespace wakeline::testing {
@@ -178,7 +179,9 @@ TEST_F(WholeGameTest, AFailedLevelShowsTheFailureAndDoesNotAdvance) {
     EXPECT_EQ(framesUntil([&] { return isShowing("FailedMusic"); }), 15) << "0.5 s later";
     EXPECT_FALSE(isShowing("Levels/Level7/Rig/TowLine")) << "the tow line is hidden";
 
-    play("wait click #GameHandler.Action\n");
+    // An interstitial comes up over the failure; its close button lets the player go on.
+    ASSERT_NE(runtime().service<AdNetwork>()->showingAd(), nullptr);
+    play("wait click #AdScreen.Close\nwait click #GameHandler.Action\n");
     ASSERT_TRUE(runUntil([&] { return runtime().scenes().loadHistory().size() == 2; }, 400));
     EXPECT_EQ(saved("LevelCount"), 7) << "a failure does not advance, and index 7 does not wrap";
     EXPECT_EQ(saved("ReplayCount"), 0);

@@ -53,7 +53,8 @@ class RewardGameSceneTest : public ::testing::Test {
         session.reset();
         std::filesystem::remove_all(content);
     }
-    void start(int levelCount, std::vector<std::pair<std::string, int>> saved = {}) {
+    // The game scene loaded and showing its menu.
+    void load(int levelCount, std::vector<std::pair<std::string, int>> saved = {}) {
         SessionSettings settings;
         settings.contentRoot = content;
         settings.saveFile = content / "progress.txt";
@@ -72,6 +73,10 @@ class RewardGameSceneTest : public ::testing::Test {
         };
         session = std::make_unique<GameSession>(settings);
         session->runFrames(1);
+    }
+
+    void start(int levelCount, std::vector<std::pair<std::string, int>> saved = {}) {
+        load(levelCount, std::move(saved));
         game().Started();
         // The ride start collects the skins not owned (once GameHandler does, this is a no-op).
         if (reward().SkinID.empty()) {
@@ -162,6 +167,14 @@ TEST_F(RewardGameSceneTest, TheFreeRewardPopupsButtonsLieApart) {
     ASSERT_TRUE(session->runUntil([&] { return reward().CloseButton->activeSelf(); }, 150));
     session->runFrames(30);  // the popup's opening animation settles
     expectButtonsApart(session->runtime(), *reward().FreeRewards, 2);
+}
+
+// The menu with its shop, free-ride, coin-ad and sound buttons (the sound switch once sat under
+// the free-ride and coin-ad buttons).
+TEST_F(RewardGameSceneTest, TheMenusButtonsLieApart) {
+    load(4);
+    session->runFrames(2);
+    expectButtonsApart(session->runtime(), *game().MainPanel, 8);
 }
 
 // The result panel of a completed level with every button it offers showing.
