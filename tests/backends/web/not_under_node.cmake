@@ -27,7 +27,8 @@ set(CTEST_CUSTOM_TESTS_IGNORE
   # (the store's background writer; the game saves on each write there)
   ProgressStoreTest.BackgroundSavesAreOnDiskAfterFlushAndWhenTheStoreEnds
   ProgressStoreTest.FailedBackgroundSaveIsReportedByFlushAndRetried
-  # fork(): the crash test kills a writing child process.
+  # fork(): the crash test kills a writing child process; the full-disk test writes from one.
+  ProgressStoreTest.WriteRefusedByTheDiskFailsTheFlushAndKeepsTheLastGoodFile
   "Timings/ProgressStoreCrashTest.KilledWriterLosesNothingOutsideTheWindowAndNeverLeavesDamage/OnEachWrite  # GetParam() = 12-byte object <00-00 00-00 C8-00 00-00 A0-0F 00-00>"
   "Timings/ProgressStoreCrashTest.KilledWriterLosesNothingOutsideTheWindowAndNeverLeavesDamage/InBackground  # GetParam() = 12-byte object <01-00 00-00 3C-00 00-00 F0-49 02-00>"
   # Changing the working folder: emscripten's chdir does not move node's relative paths.
