@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "app/autoplay_steering.h"
@@ -28,6 +29,8 @@ ScriptAction widgetAction(ScriptVerb verb, std::string target) {
 
 // Frames between two looks at the road ahead.
 constexpr int steeringInterval = 3;
+// A smaller slip of the slider than this is not worth a drag.
+constexpr float worthDragging = 3;
 // Frames the game is given to answer an action before the next one.
 constexpr int settleFrames = 3;
 // The fingers that hold the ride control and steer.
@@ -123,8 +126,14 @@ std::optional<float> Autoplay::readRoad(const Runtime& runtime) {
             sharks.push_back(live);
         }
     }
-    return chooseSteering(*controller_, rider->transform(), motion, aim, sharks,
-                          mode_ == Mode::human ? Camera::main(runtime) : nullptr);
+    SteeringLimits limits;
+    limits.intended = steeredTo_;
+    if (mode_ == Mode::human) {
+        limits.seenThrough = Camera::main(runtime);
+        limits.intended = human_.intended();
+        limits.reactionSeconds = static_cast<float>(HumanSteering::reactionSeconds);
+    }
+    return chooseSteering(*controller_, rider->transform(), *follower, aim, sharks, limits);
 }
 
 void Autoplay::watchRoad(const Runtime& runtime) {
@@ -144,6 +153,12 @@ void Autoplay::steer(const Runtime& runtime) {
     std::optional<float> value;
     if (mode_ != Mode::human) {
         value = readRoad(runtime);
+        if (value) {
+            steeredTo_ = value;
+        } else if (steeredTo_ && controller_ && controller_->m_Slider &&
+                   std::fabs(controller_->m_Slider->value() - *steeredTo_) >= worthDragging) {
+            value = steeredTo_;  // the slider springs back towards the centre; hold it there
+        }
     } else if (controller_ && controller_->m_Slider) {
         // The player sees the road every frame (watchRoad); here the thumb acts on it.
         value = human_.move(runtime.time().time, controller_->m_Slider->value());
@@ -259,6 +274,7 @@ void Autoplay::beforeFrame(Runtime& runtime) {
         holding_ = false;
         controls_.clear();
         controller_ = {};
+        steeredTo_.reset();
         sharks_.clear();
         if (const Scene* scene = runtime.scenes().activeScene()) {
             for (const auto& object : scene->objects()) {

@@ -92,6 +92,9 @@ class Autoplay final : public FrameDriver {
     bool holding_ = false;
     Vector2 holdPoint_{};
     Handle<Controller> controller_;
+    // Where the normal modes last dragged the slider: they keep to it until the road calls for
+    // clearly better, so they do not swing between two near-equal ways round.
+    std::optional<float> steeredTo_;
     int framesSinceSteering_ = 0;
     int framesSinceAction_ = 0;
     Vector3 lastFollowerPosition_{};

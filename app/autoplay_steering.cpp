@@ -16,6 +16,8 @@
 #include "engine/ui/slider.h"
 #include "game/flow/controller.h"
 #include "game/rider/shark.h"
+#include "platform/path_curve.h"
+#include "platform/path_follower.h"
 
 namespace wakeline {
 namespace {
@@ -35,19 +37,20 @@ constexpr float enoughRoom = 3;
 constexpr float steeringReach = 30;
 constexpr float steeringStep = 2;
 // Course the rider covers while the pivot eases to a new angle, in units.
-constexpr float settleDistance = 15;
+constexpr float settleDistance = 4;
+// Within this many units ahead, swinging across an obstacle's line is taken to meet it.
+constexpr float crossingDistance = 10;
+// Room an obstacle is granted per unit it lies ahead: a far one can still be steered round
+// later, a near one cannot, so a near one is never cut close to give a far one more room.
+constexpr float laterIsEasier = 0.05f;
 // A smaller change than this is not worth a drag.
 constexpr float worthDragging = 3;
+// Room another value must add before an intended value is given up, in units.
+constexpr float worthChangingMind = 0.75f;
 
 Vector3 flat(Vector3 v) {
     return {v.x, 0, v.z};
 }
-
-// An obstacle on the water: where it stands and how far it reaches sideways.
-struct Obstacle {
-    Vector3 point;
-    float radius = 0;
-};
 
 // How far a collider reaches from its object's position across the water.
 float reachOf(const Collider& collider) {
@@ -75,49 +78,109 @@ bool inPicture(const Camera* camera, Vector3 point) {
            viewport.y <= 1;
 }
 
-// The obstacles ahead of the rider within the look-ahead (and the camera's picture, if given).
-std::vector<Obstacle> obstaclesAhead(Vector3 rider, Vector3 forward,
-                                     const std::vector<const Shark*>& sharks,
+// Places on the water measured along the course: how far along it and how far to its side.
+// The course bends, so a straight line drawn from the rider's heading would put an obstacle
+// beyond a bend on the wrong side of the rider.
+struct CoursePlace {
+    float along = 0;
+    float side = 0;
+};
+
+// An obstacle on the water: where it stands and how far it reaches sideways.
+struct Obstacle {
+    CoursePlace place;
+    float radius = 0;
+};
+
+class CourseFrame {
+  public:
+    explicit CourseFrame(const PathCurve& curve) : curve_(curve) {}
+
+    // The place of a point, its nearest course point searched between two distances.
+    CoursePlace locate(Vector3 point, float from, float to) const {
+        float nearest = from;
+        float nearestSquared = std::numeric_limits<float>::max();
+        for (float distance = from; distance <= to; distance += searchStep) {
+            float squared = flat(point - curve_.pointAtDistance(distance)).lengthSquared();
+            if (squared < nearestSquared) {
+                nearestSquared = squared;
+                nearest = distance;
+            }
+        }
+        return {nearest, sideAt(point, nearest)};
+    }
+    // How far a point lies to the side of the course at a distance along it.
+    float sideAt(Vector3 point, float distance) const {
+        Vector3 sideways =
+            Vector3::cross(Vector3{0, 1, 0}, flat(curve_.directionAtDistance(distance)))
+                .normalized();
+        return Vector3::dot(flat(point - curve_.pointAtDistance(distance)), sideways);
+    }
+
+  private:
+    // Spacing of the search for a point's nearest course point, in units.
+    static constexpr float searchStep = 0.5f;
+    const PathCurve& curve_;
+};
+
+// The obstacles ahead of the rider within the look-ahead (and the camera's picture, if given),
+// placed along the course.
+std::vector<Obstacle> obstaclesAhead(Vector3 rider, Vector3 forward, const CourseFrame& course,
+                                     float riderAlong, const std::vector<const Shark*>& sharks,
                                      const Camera* camera) {
     std::vector<Obstacle> ahead;
+    auto consider = [&](Vector3 point, float radius) {
+        CoursePlace place = course.locate(point, riderAlong - 2, riderAlong + lookAhead + 2);
+        float along = place.along - riderAlong;
+        if (along > -1 && along < lookAhead && inPicture(camera, point)) {
+            ahead.push_back({{along, place.side}, radius});
+        }
+    };
     Vector3 centre = rider + forward * (lookAhead * 0.5f);
     for (Collider* collider :
-         physics().overlapSphere(centre, lookAhead * 0.6f, LayerMask(1) << obstacleLayer, false)) {
-        Vector3 point = collider->transform().position();
-        float along = Vector3::dot(flat(point - rider), forward);
-        if (along > -1 && along < lookAhead && inPicture(camera, point)) {
-            ahead.push_back({flat(point + collider->center()), reachOf(*collider)});
-        }
+         physics().overlapSphere(centre, lookAhead * 0.8f, LayerMask(1) << obstacleLayer, false)) {
+        consider(collider->transform().position() + collider->center(), reachOf(*collider));
     }
     for (const Shark* shark : sharks) {
         if (!shark->isActiveAndEnabled()) {
             continue;
         }
         Vector3 point = shark->transform().position();
-        float along = Vector3::dot(flat(point - rider), forward);
-        if (point.y > sharkDivedDepth && along > -1 && along < lookAhead &&
-            inPicture(camera, point)) {
-            ahead.push_back({flat(point), sharkRadius});
+        if (point.y > sharkDivedDepth) {
+            consider(point, sharkRadius);
         }
     }
     return ahead;
 }
 
-// Sideways room between the rider and the nearest obstacle ahead, when the rider moves from
-// where it is now to the place beside the course a steering value gives: the pivot eases
-// towards its angle, so the rider reaches that place only after `settleDistance` of course.
-float clearance(Vector3 rider, Vector3 place, Vector3 forward,
-                const std::vector<Obstacle>& obstacles) {
-    Vector3 sidewaysAxis = Vector3::cross(Vector3{0, 1, 0}, forward).normalized();
-    float riderSide = Vector3::dot(flat(rider), sidewaysAxis);
-    float placeSide = Vector3::dot(flat(place), sidewaysAxis);
+// How the rider's side of the course changes over the road ahead: from where it is towards
+// where the slider sends it now, and after a reaction's worth of course towards a new value.
+struct Swing {
+    float from = 0;
+    float heading = 0;
+    float to = 0;
+    float lag = 0;  // course covered before the new value is acted on, in units
+};
+
+// The share of a swing done after `along` units of course: the pivot eases towards its angle.
+float swung(float along) {
+    return 1 - std::exp(-std::max(along, 0.0f) / settleDistance);
+}
+
+// Sideways room between the rider and the nearest obstacle ahead along a swing.
+float clearance(const Swing& swing, const std::vector<Obstacle>& obstacles) {
     float nearest = std::numeric_limits<float>::max();
     for (const Obstacle& obstacle : obstacles) {
-        float along = Vector3::dot(obstacle.point - flat(rider), forward);
-        float share = std::clamp(along / settleDistance, 0.0f, 1.0f);
-        float side = riderSide + (placeSide - riderSide) * share;
-        float room = std::fabs(Vector3::dot(obstacle.point, sidewaysAxis) - side) - obstacle.radius;
-        nearest = std::min(nearest, room);
+        float along = obstacle.place.along;
+        float before = swing.from + (swing.heading - swing.from) * swung(along);
+        float side = before + (swing.to - before) * swung(along - swing.lag);
+        float room = std::fabs(obstacle.place.side - side) - obstacle.radius;
+        // The swing is quick but not instant: crossing the line of a near obstacle meets it.
+        bool crosses = (obstacle.place.side - swing.from) * (obstacle.place.side - swing.to) < 0;
+        if (crosses && along < crossingDistance + swing.lag) {
+            room = -obstacle.radius;
+        }
+        nearest = std::min(nearest, room + along * laterIsEasier);
     }
     return nearest;
 }
@@ -125,42 +188,65 @@ float clearance(Vector3 rider, Vector3 place, Vector3 forward,
 }  // namespace
 
 std::optional<float> chooseSteering(const Controller& controller, const Transform& rider,
-                                    Vector3 courseForward, SteeringAim aim,
+                                    const PathFollower& course, SteeringAim aim,
                                     const std::vector<const Shark*>& sharks,
-                                    const Camera* seenThrough) {
+                                    const SteeringLimits& limits) {
     const Slider* slider = controller.m_Slider.get();
     if (slider == nullptr || !rider.gameObject().activeInHierarchy()) {
         return std::nullopt;
     }
-    Vector3 forward = flat(courseForward).normalized();
+    const PathCurve* curve = course.pathCurve.get();
+    if (curve == nullptr) {
+        return std::nullopt;
+    }
+    const CourseFrame frame(*curve);
     const Transform& pivot = controller.transform();
     Vector3 riderPosition = rider.position();
-    std::vector<Obstacle> obstacles = obstaclesAhead(riderPosition, forward, sharks, seenThrough);
+    // The rig chases the follower, so the rider is found a little behind it on the course.
+    const CoursePlace riderPlace =
+        frame.locate(riderPosition, course.distanceTravelled - 20, course.distanceTravelled + 10);
+    Vector3 forward = flat(curve->directionAtDistance(riderPlace.along)).normalized();
+    std::vector<Obstacle> obstacles =
+        obstaclesAhead(riderPosition, forward, frame, riderPlace.along, sharks, limits.seenThrough);
 
     // The rider's place in the pivot's frame stays put; only the pivot's turn changes.
     Quaternion parentRotation =
         pivot.parent() ? pivot.parent()->rotation() : Quaternion::identity();
     Vector3 offset = pivot.rotation().inverse() * (riderPosition - pivot.position());
 
-    float current = slider->value();
+    const std::optional<float>& intended = limits.intended;
+    const float current = intended.value_or(slider->value());
+    // Among values with room enough: straight ahead when the road is clear, else the one
+    // nearest the present value, so the rider does not swing from side to side.
+    const float preferred = obstacles.empty() ? Controller::centre : current;
+    auto sideOf = [&](float value) {
+        Vector3 place =
+            pivot.position() + parentRotation * Quaternion::fromEuler(0, value, 0) * offset;
+        return frame.sideAt(place, riderPlace.along);
+    };
+    Swing swing;
+    swing.from = riderPlace.side;
+    // Until a late player acts, the rider goes on to where the thumb already sends it.
+    swing.lag = course.speed * limits.reactionSeconds;
+    swing.heading = swing.lag > 0 ? sideOf(current) : swing.from;
+    auto scoreOf = [&](float value) {
+        swing.to = sideOf(value);
+        float room = obstacles.empty() ? enoughRoom : clearance(swing, obstacles);
+        float score = aim == SteeringAim::avoid ? std::min(room, enoughRoom) : -room;
+        return score - 0.001f * std::fabs(value - preferred);
+    };
     float best = Controller::centre;
     float bestScore = -std::numeric_limits<float>::max();
     for (float value = Controller::centre - steeringReach;
          value <= Controller::centre + steeringReach + 1e-3f; value += steeringStep) {
         float clamped = std::clamp(value, slider->minValue(), slider->maxValue());
-        Vector3 place =
-            pivot.position() + parentRotation * Quaternion::fromEuler(0, clamped, 0) * offset;
-        float room =
-            obstacles.empty() ? enoughRoom : clearance(riderPosition, place, forward, obstacles);
-        float score = aim == SteeringAim::avoid ? std::min(room, enoughRoom) : -room;
-        // Among values with room enough: straight ahead when the road is clear, else the one
-        // nearest the present value, so the rider does not swing from side to side.
-        float preferred = obstacles.empty() ? Controller::centre : current;
-        score -= 0.001f * std::fabs(clamped - preferred);
-        if (score > bestScore) {
+        if (float score = scoreOf(clamped); score > bestScore) {
             bestScore = score;
             best = clamped;
         }
+    }
+    if (intended && !obstacles.empty() && bestScore < scoreOf(*intended) + worthChangingMind) {
+        return std::nullopt;
     }
     if (std::fabs(best - current) < worthDragging) {
         return std::nullopt;

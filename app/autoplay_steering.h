@@ -9,22 +9,36 @@ namespace wakeline {
 
 class Camera;
 class Controller;
+class PathFollower;
 class Shark;
 class Transform;
 
 // Where autoplay wants the rider on the road ahead: clear of every obstacle, or on the first one.
 enum class SteeringAim { avoid, hit };
 
+// What a player's steering is limited by.
+struct SteeringLimits {
+    // Only what lies inside this camera's picture counts, as a player sees no more than the
+    // screen (none: everything ahead).
+    const Camera* seenThrough = nullptr;
+    // Where the thumb is already heading: kept unless another value gives clearly more room, and
+    // the answer is measured against it rather than the slider. A player late by a reaction time
+    // who changes sides on every small difference ends up between them, on the obstacle.
+    std::optional<float> intended;
+    // Seconds before a new value is acted on; until then the rider goes where it is heading.
+    float reactionSeconds = 0;
+};
+
 // Chooses the steering slider's value from the course ahead: the rider swings about the steering
 // pivot as the slider turns it (180 = straight), so each candidate value puts the rider at a
-// known point beside the course; the one with the most room from the obstacles ahead (or, to
-// crash, the least) wins, ties going to the present value (straight ahead on a clear road).
+// known side of the course; the one with the most room from the obstacles ahead (or, to crash,
+// the least) wins, ties going to the present value (straight ahead on a clear road). Obstacles
+// are placed along the course the follower runs on, so bends are read as a player reads them.
 // None when the slider is close enough to that value already. Sharks carry no collider, so the
-// caller names the scene's sharks (the ones not swimming are passed over). With a camera, only
-// what lies inside its picture counts, as a player sees no more than the screen.
+// caller names the scene's sharks (the ones not swimming are passed over).
 std::optional<float> chooseSteering(const Controller& controller, const Transform& rider,
-                                    Vector3 courseForward, SteeringAim aim,
+                                    const PathFollower& course, SteeringAim aim,
                                     const std::vector<const Shark*>& sharks,
-                                    const Camera* seenThrough = nullptr);
+                                    const SteeringLimits& limits = {});
 
 }  // namespace wakeline

@@ -43,8 +43,15 @@ GameSession::GameSession(SessionSettings settings)
 
     std::filesystem::path saveFile =
         settings.saveFile.empty() ? ProgressStore::defaultPath() : settings.saveFile;
-    // Off the frame: a flash write must not stall one.
-    store_ = std::make_unique<ProgressStore>(saveFile, ProgressStore::SaveTiming::inBackground);
+    // Off the frame: a flash write must not stall one. The WebAssembly build has no threads:
+    // there each write saves at once to the page's memory, and the page copies the folder to the
+    // browser's storage asynchronously, off the frame as well.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    constexpr auto saveTiming = ProgressStore::SaveTiming::onEachWrite;
+#else
+    constexpr auto saveTiming = ProgressStore::SaveTiming::inBackground;
+#endif
+    store_ = std::make_unique<ProgressStore>(saveFile, saveTiming);
     context_->runtime.setService<ProgressStore>(store_.get());
     context_->runtime.addSystem(std::make_unique<ProgressFlushAtSceneChange>(*store_));
     for (const auto& [key, value] : settings.savedValues) {

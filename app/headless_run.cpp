@@ -248,7 +248,7 @@ int runProgram(const RunOptions& options, const char* executable) {
                                            options.autoplayMode == "crash"   ? Autoplay::Mode::crash
                                            : options.autoplayMode == "human" ? Autoplay::Mode::human
                                                                              : Autoplay::Mode::ride,
-                                           options.autoplayLevels);
+                                           options.autoplayLevels, options.seed);
             autoplay->onLevel([](const LevelResult& level) {
                 std::printf("level %02d (layout %d): %s, coins %d (%d on the ride), %.1f s\n",
                             level.levelNumber, level.levelIndex,

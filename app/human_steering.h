@@ -38,6 +38,10 @@ class HumanSteering {
     static bool wantsSpeed(float speed, bool holding) {
         return holding ? speed < comfortableSpeed : speed < comfortableSpeed - speedMargin;
     }
+    // Where the thumb is heading: the latest decision, reacted to or not (none before the first).
+    std::optional<float> intended() const {
+        return pending_.empty() ? goal_ : std::optional<float>(pending_.back().value);
+    }
     // A new level: nothing seen before carries over.
     void reset();
 

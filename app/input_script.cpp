@@ -87,9 +87,13 @@ class LineReader {
 // back as the same actions (a fixed precision loses digits of a double).
 template <class Number>
 std::string formatNumber(Number value) {
-    char text[64];
-    auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return error == std::errc() ? std::string(text, end) : std::string("0");
+    if constexpr (std::is_floating_point_v<Number>) {
+        return shortestText(value);
+    } else {
+        char text[64];
+        auto [end, error] = std::to_chars(text, text + sizeof text, value);
+        return error == std::errc() ? std::string(text, end) : std::string("0");
+    }
 }
 
 // The words of the three phases: keys and the pointer go down and up, fingers begin and end.

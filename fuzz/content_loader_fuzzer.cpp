@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the content loader as a scene file. Bad content must end in a
 // reported load error, never in a crash, a hang or a sanitizer report.
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backends/common/audio_output.h"
+#include "backends/common/frame_steps.h"
 #include "backends/common/gl_graphics.h"
 #include "backends/common/input_translator.h"
 #include "backends/common/ui_drawer.h"
@@ -121,14 +122,7 @@ class DesktopLoop {
         // A scene load takes a few frames of this much work each instead of one step a frame,
         // leaving the rest of the frame for drawing.
         runtime_.scenes().setLoadBudget(loadBudgetSeconds);
-        std::string error;
-        if (audioSystem_ != nullptr) {
-            if (audio_.open(audioSystem_->mixer(), error)) {
-                audioSystem_->setRenderedByDevice(true);
-            } else {
-                std::cerr << "desktop: no sound device (" << error << "); the game runs silent\n";
-            }
-        }
+        backend::openSound(audio_, audioSystem_, "desktop");
     }
 
     int run() {
@@ -202,17 +196,9 @@ class DesktopLoop {
         }
     }
 
-    void liftKeyboard() {
-        if (input_ != nullptr) {
-            keyboard_.releaseAll(*input_);
-        }
-    }
+    void liftKeyboard() { backend::liftKeyboard(input_, keyboard_); }
 
-    void setSoundPaused(bool paused) {
-        if (audioSystem_ != nullptr) {
-            audioSystem_->setPaused(paused);
-        }
-    }
+    void setSoundPaused(bool paused) { backend::pauseSound(audioSystem_, paused); }
 
     // The window's size to the runtime and the input, the screen saver to the runtime's wish.
     void followWindow() {
@@ -221,10 +207,8 @@ class DesktopLoop {
         window_.windowSize(windowWidth, windowHeight);
         pixelWidth_ = window_.drawableWidth();
         pixelHeight_ = window_.drawableHeight();
-        translator_.setWindowSize(windowWidth, windowHeight, pixelWidth_, pixelHeight_);
-        if (pixelWidth_ != runtime_.screenWidth() || pixelHeight_ != runtime_.screenHeight()) {
-            runtime_.setScreenSize(pixelWidth_, pixelHeight_);
-        }
+        backend::followScreen(runtime_, translator_, windowWidth, windowHeight, pixelWidth_,
+                              pixelHeight_);
         if (runtime_.screenSleepAllowed() != (SDL_IsScreenSaverEnabled() == SDL_TRUE)) {
             if (runtime_.screenSleepAllowed()) {
                 SDL_EnableScreenSaver();
@@ -249,13 +233,7 @@ class DesktopLoop {
         if (options_.beforeFrame) {
             options_.beforeFrame(runtime_);
         }
-        if (input_ != nullptr) {
-            for (const InputEvent& event : events_) {
-                input_->queue(event);
-                keyboard_.keyEvent(*input_, event);
-            }
-            keyboard_.beforeFrame(*input_, static_cast<float>(frameSeconds));
-        }
+        backend::queueFrameInput(input_, keyboard_, events_, static_cast<float>(frameSeconds));
 
         graphics_.beginFrame(pixelWidth_, pixelHeight_);
         const bool loading = runtime_.scenes().isLoading();
@@ -263,12 +241,7 @@ class DesktopLoop {
         runtime_.runFrame(static_cast<float>(frameSeconds));
         const auto frameEnded = Clock::now();
         const double renderInFrame = timedGraphics_.takeSeconds();
-        if (!graphics_.presentedThisFrame()) {
-            graphics_.clearWindow();
-        }
-        if (auto* eventSystem = runtime_.system<EventSystem>()) {
-            interface_.draw(eventSystem->drawList(), pixelWidth_, pixelHeight_);
-        }
+        backend::drawOverFrame(runtime_, graphics_, interface_, pixelWidth_, pixelHeight_);
         ++frame_;
         captureFrame();
         if (options_.afterFrame) {

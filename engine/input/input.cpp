@@ -65,6 +65,9 @@ bool Input::fitsThisFrame(const InputEvent& event) const {
         case InputEventKind::pointerUp:
             return !pointer_.held.hasEdge();
         case InputEventKind::pointerMove:
+            // The frame of a release sees the pointer where it was let go: a mouse that moves
+            // on straight away must not carry the release off the widget it was over.
+            return !pointer_.held.up;
         case InputEventKind::touchMove:
             return true;
         case InputEventKind::touchBegin: {

@@ -22,7 +22,8 @@ class Runtime;
 // A frame holds at most one edge per control: an event that would undo an edge this frame already
 // has (a key released in the frame it went down, a second press of the pointer, a finger lifting
 // in the frame it touched) waits, with everything queued after it, for the next frame. So a quick
-// tap is still seen as a press in one frame and a release in the next.
+// tap is still seen as a press in one frame and a release in the next. Likewise a pointer move
+// after a release waits, so the release's frame sees the pointer where it was let go.
 //
 // The primary pointer is the mouse, or the first finger down while the mouse is not held; it
 // follows that finger until it lifts, so gestures read the same from mouse and touch.

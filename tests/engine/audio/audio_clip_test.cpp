@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -202,7 +203,8 @@ TEST(AudioClip, DamagedFilesNeverReadOutOfBounds) {
 
 TEST(AudioClip, LoadsFromFileNamedByItsPath) {
     const std::filesystem::path path =
-        std::filesystem::path(::testing::TempDir()) / "wakeline_audio_clip_test.wav";
+        std::filesystem::path(::testing::TempDir()) /
+        ("wakeline_audio_clip_test_" + std::to_string(::getpid()) + ".wav");
     const auto bytes = pcmWav(1, 22050, {0, 8192, 0});
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +82,8 @@ std::string readBytes(const std::filesystem::path& path) {
 // The committed files are what the committed generator writes, byte for byte.
 TEST(GameSounds, GeneratorRewritesTheCommittedFilesExactly) {
     const std::filesystem::path out =
-        std::filesystem::path(::testing::TempDir()) / "wakeline_make_sounds";
+        std::filesystem::path(::testing::TempDir()) /
+        ("wakeline_make_sounds_" + std::to_string(::getpid()));  // builds test side by side
     std::filesystem::remove_all(out);
     const std::string command =
         "python3 '" WAKELINE_SOURCE_DIR "/scripts/make_sounds' --out '" + out.string() + "'";

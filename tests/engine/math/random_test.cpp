@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -43,7 +43,12 @@ TEST(Random, SeedsGiveTheSameSequenceEverywhere) {
 
 // The float draws too, bit for bit, from the same independent implementation.
 TEST(Random, FloatDrawsAreTheSameEverywhere) {
-    auto bitsOf = [](float value) { return std::bit_cast<uint32_t>(value); };
+    // memcpy rather than std::bit_cast, which the WebAssembly build's library lacks.
+    auto bitsOf = [](float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    };
     EXPECT_EQ(bitsOf(Random(1).value01()), 0x3eca1283u);
     Random afterOneDraw(1);
     afterOneDraw.nextUint();

@@ -25,7 +25,8 @@ TemporaryFolder::~TemporaryFolder() {
 }
 
 std::string readFileBytes(const std::filesystem::path& file) {
-    return readWholeFile(file, std::size_t{1} << 40).bytes;
+    // Far above any test file, and inside the WebAssembly build's 32-bit std::size_t.
+    return readWholeFile(file, std::size_t{1} << 30).bytes;
 }
 
 void writeFileBytes(const std::filesystem::path& file, std::string_view bytes) {

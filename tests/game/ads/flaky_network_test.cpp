@@ -34,7 +34,7 @@ struct AdTally {
 class RewardedAdPlayer final : public FrameDriver {
   public:
     RewardedAdPlayer(const EngineContext& context, int levels)
-        : context_(context), input_(context), autoplay_(context, Autoplay::Mode::ride, levels) {}
+        : input_(context), autoplay_(context, Autoplay::Mode::ride, levels) {}
 
     bool isFinished() const override { return autoplay_.isFinished() && input_.idle(); }
     const Autoplay& autoplay() const { return autoplay_; }
@@ -178,7 +178,6 @@ class RewardedAdPlayer final : public FrameDriver {
         }
     }
 
-    const EngineContext& context_;
     WidgetInput input_;
     Autoplay autoplay_;
     AdTally tally_;

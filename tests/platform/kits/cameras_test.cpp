@@ -94,7 +94,7 @@ TEST(ChaseCameraAimTest, AimedAtASiblingFacesItKeepingTheAnchorsPitchAndRoll) {
         }
         const Vector3 toPoint = test.expectedPoint - view.position();
         const Vector3 facing = view.forward();
-        const float flatDistance = Vector3(toPoint.x, 0, toPoint.z).length();
+        const float flatDistance = Vector3{toPoint.x, 0, toPoint.z}.length();
         const float cross = facing.x * toPoint.z - facing.z * toPoint.x;
         EXPECT_NEAR(cross / flatDistance, 0, 1e-3f)
             << "the point lies straight ahead, seen from above";
