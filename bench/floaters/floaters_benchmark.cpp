@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/common/build_and_tear_down.h"
 #include "engine/content/engine_context.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/box_collider.h"
@@ -79,21 +80,8 @@ void floaterSceneBuildAndTearDown(benchmark::State& state) {
     const int floaters = static_cast<int>(state.range(0));
     EngineContext engine{std::filesystem::temp_directory_path()};
     registerPhysicsModule(engine);
-    double buildSeconds = 0;
-    double tearDownSeconds = 0;
-    for (auto _ : state) {
-        const auto started = std::chrono::steady_clock::now();
-        buildFloaterScene(engine.runtime.scenes().loadEmpty("Floaters"), floaters);
-        engine.runtime.runFrame(frameSeconds);
-        const auto built = std::chrono::steady_clock::now();
-        engine.runtime.scenes().loadEmpty("Empty");
-        const auto tornDown = std::chrono::steady_clock::now();
-        buildSeconds += std::chrono::duration<double>(built - started).count();
-        tearDownSeconds += std::chrono::duration<double>(tornDown - built).count();
-    }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["build_ms"] = buildSeconds / runs * 1e3;
-    state.counters["tearDown_ms"] = tearDownSeconds / runs * 1e3;
+    timeBuildAndTearDown(state, engine.runtime, frameSeconds,
+                         [floaters](Scene& scene) { buildFloaterScene(scene, floaters); });
 }
 BENCHMARK(floaterSceneBuildAndTearDown)
     ->Arg(5000)

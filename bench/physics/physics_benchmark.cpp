@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/build_and_tear_down.h"
 #include "engine/content/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -250,27 +251,14 @@ void staticCollidersBuildAndTearDown(benchmark::State& state) {
     const int colliders = static_cast<int>(state.range(0));
     EngineContext engine{std::filesystem::temp_directory_path()};
     registerPhysicsModule(engine);
-    double buildSeconds = 0;
-    double tearDownSeconds = 0;
-    for (auto _ : state) {
-        const auto started = std::chrono::steady_clock::now();
-        Scene& scene = engine.runtime.scenes().loadEmpty("Colliders");
+    timeBuildAndTearDown(state, engine.runtime, 0.02f, [colliders](Scene& scene) {
         for (int index = 0; index < colliders; ++index) {
             GameObject& object = scene.createObject("Rock");
             object.transform().setPosition(
                 {static_cast<float>(index % 100) * 2, 0, static_cast<float>(index / 100) * 2});
             object.addComponent<BoxCollider>();
         }
-        engine.runtime.runFrame(0.02f);
-        const auto built = std::chrono::steady_clock::now();
-        engine.runtime.scenes().loadEmpty("Empty");
-        const auto tornDown = std::chrono::steady_clock::now();
-        buildSeconds += std::chrono::duration<double>(built - started).count();
-        tearDownSeconds += std::chrono::duration<double>(tornDown - built).count();
-    }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["build_ms"] = buildSeconds / runs * 1e3;
-    state.counters["tearDown_ms"] = tearDownSeconds / runs * 1e3;
+    });
 }
 BENCHMARK(staticCollidersBuildAndTearDown)
     ->Arg(5000)
