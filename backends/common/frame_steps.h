@@ -23,6 +23,10 @@ class UiDrawer;
 // The steps every front end (the desktop's window, the browser's page) takes around a frame of
 // the runtime, in this order: followScreen, queueFrameInput, the runtime's frame, drawOverFrame.
 
+// Real seconds of scene building per frame while a scene loads in a window or page, so a level
+// change takes a few frames while the loading text counts up.
+constexpr double sceneLoadBudgetSeconds = 0.008;
+
 // Asks SDL for the OpenGL context of the dialect; before the window is made.
 void requestGlContext(ShaderDialect dialect);
 

@@ -39,9 +39,6 @@ using backend::UiDrawer;
 
 using Clock = std::chrono::steady_clock;
 
-// Real seconds of scene building per frame while a scene loads.
-constexpr double loadBudgetSeconds = 0.008;
-
 double secondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
@@ -121,7 +118,7 @@ class DesktopLoop {
           keyboard_(runtime_, context.registry, options.keyboard) {
         // A scene load takes a few frames of this much work each instead of one step a frame,
         // leaving the rest of the frame for drawing.
-        runtime_.scenes().setLoadBudget(loadBudgetSeconds);
+        runtime_.scenes().setLoadBudget(backend::sceneLoadBudgetSeconds);
         backend::openSound(audio_, audioSystem_, "desktop");
     }
 

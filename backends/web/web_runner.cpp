@@ -37,7 +37,6 @@ using backend::UiDrawer;
 // first callback at least this share of the target period after the last one, so 30 frames a
 // second come out of every second callback at 60 Hz and every fourth at 120 Hz.
 constexpr double periodShareToRun = 0.8;
-constexpr double sceneLoadBudgetSeconds = 0.008;
 
 // Everything the page's game needs, alive as long as the page.
 class WebLoop {
@@ -58,7 +57,7 @@ class WebLoop {
           keyboard_(runtime_, context.registry, options.keyboard) {
         runtime_.setService<GraphicsDevice>(&graphics_);
         // A scene load takes a few frames of this much work each, leaving time for drawing.
-        runtime_.scenes().setLoadBudget(sceneLoadBudgetSeconds);
+        runtime_.scenes().setLoadBudget(backend::sceneLoadBudgetSeconds);
         // The browser holds the sound back until the first touch or key, then it plays.
         backend::openSound(audio_, audioSystem_, "web");
     }
