@@ -1,6 +1,8 @@
 #include "engine/ui/widget_targets.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -82,40 +84,66 @@ bool callsOperation(const ComponentRegistry& registry,
     return false;
 }
 
-// Offers a component to every field and binding search it may fit.
-void offerComponent(const ComponentRegistry& registry, GameObject& object,
-                    const Component& component, std::vector<Search>& searches,
-                    FieldDescription& description) {
-    const ComponentType* type = registry.typeOf(component);
-    if (type == nullptr) {
-        return;
-    }
-    const std::type_index bindingList(typeid(std::vector<OperationBinding>));
-    for (Search& search : searches) {
-        if (search.kind == Search::Kind::field && type->name == search.member.className) {
-            if (const FieldInfo* field = type->findField(search.member.member)) {
-                description.clear();
-                field->write(component, description);
-                for (const Object* described : description.described()) {
-                    search.choice.offer(objectOf(described));
-                }
+// One look through the scenes on behalf of several searches: each component is offered to every
+// search it may fit.
+class ScenePass {
+  public:
+    ScenePass(const ComponentRegistry& registry, std::vector<Search>& searches)
+        : registry_(registry), searches_(searches), description_(registry) {}
+
+    void offer(GameObject& object, const Component& component) {
+        const ComponentType* type = registry_.typeOf(component);
+        if (type == nullptr) {
+            return;
+        }
+        for (Search& search : searches_) {
+            if (search.kind == Search::Kind::field && type->name == search.member.className) {
+                offerField(component, *type, search);
             }
-        } else if (search.kind == Search::Kind::binding) {
-            for (const FieldInfo& field : type->fields) {
-                if (field.valueType != bindingList) {
-                    continue;
-                }
-                const auto& bindings =
-                    *static_cast<const std::vector<OperationBinding>*>(field.address(component));
+        }
+        for (const FieldInfo* field : bindingFieldsOf(*type)) {
+            const auto& bindings =
+                *static_cast<const std::vector<OperationBinding>*>(field->address(component));
+            for (Search& search : searches_) {
                 // Only widgets take the pointer; an enable binding on a panel is no control.
-                if (callsOperation(registry, bindings, search.member) &&
+                if (search.kind == Search::Kind::binding &&
+                    callsOperation(registry_, bindings, search.member) &&
                     UiLayout::placementOf(object)) {
                     search.choice.offer(&object);
                 }
             }
         }
     }
-}
+
+  private:
+    void offerField(const Component& component, const ComponentType& type, Search& search) {
+        if (const FieldInfo* field = type.findField(search.member.member)) {
+            description_.clear();
+            field->write(component, description_);
+            for (const Object* described : description_.described()) {
+                search.choice.offer(objectOf(described));
+            }
+        }
+    }
+    // A type's lists of bindings, found once per pass (comparing field types is not cheap).
+    const std::vector<const FieldInfo*>& bindingFieldsOf(const ComponentType& type) {
+        auto [at, added] = bindingFields_.try_emplace(&type);
+        if (added) {
+            const std::type_index bindingList(typeid(std::vector<OperationBinding>));
+            for (const FieldInfo& field : type.fields) {
+                if (field.valueType == bindingList) {
+                    at->second.push_back(&field);
+                }
+            }
+        }
+        return at->second;
+    }
+
+    const ComponentRegistry& registry_;
+    std::vector<Search>& searches_;
+    FieldDescription description_;
+    std::unordered_map<const ComponentType*, std::vector<const FieldInfo*>> bindingFields_;
+};
 
 }  // namespace
 
@@ -136,7 +164,7 @@ std::vector<std::vector<GameObject*>> findWidgetTargets(
         std::any_of(searches.begin(), searches.end(), [](const Search& search) {
             return search.kind == Search::Kind::field || search.kind == Search::Kind::binding;
         });
-    FieldDescription description(registry);
+    ScenePass pass(registry, searches);
     for (Scene* scene : runtime.loadedScenes()) {
         for (Search& search : searches) {
             if (search.kind == Search::Kind::path) {
@@ -148,7 +176,7 @@ std::vector<std::vector<GameObject*>> findWidgetTargets(
         }
         for (const auto& object : scene->objects()) {
             for (const auto& component : object->components()) {
-                offerComponent(registry, *object, *component, searches, description);
+                pass.offer(*object, *component);
             }
         }
     }
