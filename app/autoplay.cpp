@@ -6,6 +6,7 @@
 #include "app/autoplay_steering.h"
 #include "app/widget_points.h"
 #include "engine/actions/input_actions.h"
+#include "engine/core/type_cast.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/slider.h"
@@ -296,8 +297,10 @@ void Autoplay::beforeFrame(Runtime& runtime) {
         sharks_.clear();
         if (const Scene* scene = runtime.scenes().activeScene()) {
             for (const auto& object : scene->objects()) {
-                for (Shark* shark : object->getComponents<Shark>()) {
-                    sharks_.emplace_back(shark);
+                for (const auto& component : object->components()) {
+                    if (Shark* shark = typeCast<Shark>(component.get())) {
+                        sharks_.emplace_back(shark);
+                    }
                 }
             }
         }

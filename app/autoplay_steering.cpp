@@ -121,6 +121,9 @@ class CrossSection {
 class CourseStretch {
   public:
     CourseStretch(const PathCurve& curve, float from, float to) : curve_(curve) {
+        if (to > from) {
+            samples_.reserve(static_cast<std::size_t>((to - from) / searchStep) + 2);
+        }
         samples_.push_back({from, curve.pointAtDistance(from)});
         for (float along = from + searchStep; along <= to; along += searchStep) {
             samples_.push_back({along, curve.pointAtDistance(along)});
