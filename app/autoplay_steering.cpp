@@ -124,9 +124,10 @@ class CourseStretch {
         if (to > from) {
             samples_.reserve(static_cast<std::size_t>((to - from) / searchStep) + 2);
         }
-        samples_.push_back({from, curve.pointAtDistance(from)});
+        PathCurve::Walk walk(curve);
+        samples_.push_back({from, walk.pointAtDistance(from)});
         for (float along = from + searchStep; along <= to; along += searchStep) {
-            samples_.push_back({along, curve.pointAtDistance(along)});
+            samples_.push_back({along, walk.pointAtDistance(along)});
         }
     }
 

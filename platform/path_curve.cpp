@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "engine/core/transform.h"
@@ -14,6 +15,8 @@ namespace {
 
 // Distance used to read the direction of travel from two nearby points.
 constexpr float directionStep = 0.05f;
+// Table entries a walk looks through one by one before it searches the rest.
+constexpr std::ptrdiff_t walkingEntries = 4;
 
 float knotInterval(Vector3 from, Vector3 to) {
     return std::sqrt(Vector3::distance(from, to));
@@ -128,10 +131,23 @@ float PathCurve::wrapOrClamp(float distance) const {
     return closed_ ? math::repeat(distance, total) : math::clamp(distance, 0.0f, total);
 }
 
-PathCurve::Sample PathCurve::locate(float distance) const {
-    auto after =
-        std::lower_bound(samples_.begin(), samples_.end(), distance,
-                         [](const Sample& sample, float d) { return sample.distance < d; });
+PathCurve::Sample PathCurve::locate(float distance, std::size_t& place) const {
+    auto shortOf = [](const Sample& sample, float d) { return sample.distance < d; };
+    auto after = samples_.begin();
+    if (place > 0 && place <= samples_.size() && samples_[place - 1].distance < distance) {
+        // Every entry before the place lies short of this distance too (the table grows): look
+        // on from there, a few entries first, as a walk moves on by little.
+        auto from = samples_.begin() + static_cast<std::ptrdiff_t>(place);
+        auto near = from + std::min<std::ptrdiff_t>(walkingEntries, samples_.end() - from);
+        after = std::find_if_not(from, near,
+                                 [&](const Sample& sample) { return shortOf(sample, distance); });
+        if (after == near) {
+            after = std::lower_bound(near, samples_.end(), distance, shortOf);
+        }
+    } else {
+        after = std::lower_bound(samples_.begin(), samples_.end(), distance, shortOf);
+    }
+    place = static_cast<std::size_t>(after - samples_.begin());
     if (after == samples_.begin()) {
         return samples_.front();
     }
@@ -147,17 +163,22 @@ PathCurve::Sample PathCurve::locate(float distance) const {
             math::lerpUnclamped(startParameter, after->parameter, fraction)};
 }
 
-Vector3 PathCurve::localPoint(float distance) const {
+Vector3 PathCurve::localPoint(float distance, std::size_t& place) const {
     buildIfNeeded();
     if (segments_.empty()) {
         return controlPoints_.empty() ? Vector3::zero() : controlPoints_.front();
     }
-    const Sample at = locate(wrapOrClamp(distance));
+    const Sample at = locate(wrapOrClamp(distance), place);
     return segments_[static_cast<std::size_t>(at.segment)].pointAt(at.parameter);
 }
 
 Vector3 PathCurve::pointAtDistance(float distance) const {
-    return transform().transformPoint(localPoint(distance));
+    std::size_t place = 0;
+    return transform().transformPoint(localPoint(distance, place));
+}
+
+Vector3 PathCurve::Walk::pointAtDistance(float distance) {
+    return curve_.transform().transformPoint(curve_.localPoint(distance, place_));
 }
 
 Vector3 PathCurve::directionAtDistance(float distance) const {
@@ -172,7 +193,9 @@ Vector3 PathCurve::directionAtDistance(float distance) const {
         from = math::clamp(from, 0.0f, total - 2 * std::min(directionStep, total / 2));
         to = from + 2 * std::min(directionStep, total / 2);
     }
-    const Vector3 delta = localPoint(to) - localPoint(from);
+    std::size_t place = 0;
+    const Vector3 start = localPoint(from, place);
+    const Vector3 delta = localPoint(to, place) - start;
     if (delta.lengthSquared() <= 0) {
         return transform().forward();
     }

@@ -36,6 +36,19 @@ class PathCurve final : public Component {
     // Unit direction of travel at that distance; the curve's forward axis when it has no length.
     Vector3 directionAtDistance(float distance) const;
 
+    // Reads points at distances that mostly grow, as a walk along the curve does: each answer is
+    // pointAtDistance's to the bit, found on from the last one's place in the table instead of
+    // by a search through all of it. The curve must outlive the walk.
+    class Walk {
+      public:
+        explicit Walk(const PathCurve& curve) : curve_(curve) {}
+        Vector3 pointAtDistance(float distance);
+
+      private:
+        const PathCurve& curve_;
+        std::size_t place_ = 0;
+    };
+
     // Samples per segment of the arc-length table; more is closer to the true arc length.
     static constexpr int samplesPerSegment = 24;
 
@@ -54,9 +67,11 @@ class PathCurve final : public Component {
 
     void buildIfNeeded() const;
     float wrapOrClamp(float distance) const;
-    // The segment and parameter at a distance (already wrapped or clamped).
-    Sample locate(float distance) const;
-    Vector3 localPoint(float distance) const;
+    // The segment and parameter at a distance (already wrapped or clamped). `place` is the
+    // table entry the last distance of a walk was found before (0: none); it is moved to this
+    // one's.
+    Sample locate(float distance, std::size_t& place) const;
+    Vector3 localPoint(float distance, std::size_t& place) const;
 
     // Content sets these before the first query, so the table is always built from them.
     std::vector<Vector3> controlPoints_;

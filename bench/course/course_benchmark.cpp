@@ -31,26 +31,38 @@ struct Course {
     }
 };
 
-// A query swept along the course at the autoplay's search step, the way it reads the road ahead.
+// A query swept along the course at the autoplay's search step, the way it reads the road ahead
+// (a walk along the course is at hand for queries that take one).
 template <class Query>
 void sweepCourse(benchmark::State& state, Query query) {
     Course course;
+    PathCurve::Walk walk(course.curve);
     float distance = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(query(course.curve, distance));
+        benchmark::DoNotOptimize(query(course.curve, walk, distance));
         distance = distance < 600 ? distance + 0.5f : 0.0f;
     }
     state.SetItemsProcessed(state.iterations());
 }
 
 void curvePointAtDistance(benchmark::State& state) {
-    sweepCourse(state, [](const PathCurve& curve, float at) { return curve.pointAtDistance(at); });
+    sweepCourse(state, [](const PathCurve& curve, PathCurve::Walk&, float at) {
+        return curve.pointAtDistance(at);
+    });
 }
 BENCHMARK(curvePointAtDistance);
 
+void curveWalk(benchmark::State& state) {
+    sweepCourse(state, [](const PathCurve&, PathCurve::Walk& walk, float at) {
+        return walk.pointAtDistance(at);
+    });
+}
+BENCHMARK(curveWalk);
+
 void curveDirectionAtDistance(benchmark::State& state) {
-    sweepCourse(state,
-                [](const PathCurve& curve, float at) { return curve.directionAtDistance(at); });
+    sweepCourse(state, [](const PathCurve& curve, PathCurve::Walk&, float at) {
+        return curve.directionAtDistance(at);
+    });
 }
 BENCHMARK(curveDirectionAtDistance);
 

@@ -155,6 +155,45 @@ TEST_F(PathCurveTest, AChangeBetweenTwoQueriesIsSeenByTheSecond) {
     }
 }
 
+// A walk remembers where it is in the table; whatever order it is asked in, it must answer as a
+// single query does, to the bit.
+TEST_F(PathCurveTest, AWalkAnswersAsSingleQueriesDoInAnyOrder) {
+    struct Case {
+        const char* walk;
+        bool closed;
+        std::vector<float> distances;
+    };
+    // Half steps stride over table entries; tenth steps often stay between the same two.
+    std::vector<float> halfSteps;
+    for (float distance = -3; distance <= 70; distance += 0.5f) {
+        halfSteps.push_back(distance);
+    }
+    std::vector<float> tenthSteps;
+    for (float distance = 0; distance <= 10; distance += 0.1f) {
+        tenthSteps.push_back(distance);
+    }
+    const std::vector<Case> cases{
+        {"on by half steps past both ends", false, halfSteps},
+        {"on by tenth steps", false, tenthSteps},
+        {"on by long strides", false, {0.1f, 9, 21, 40, 40, 40.5f, 60}},
+        {"back and forth", false, {30, 29.9f, 31, 5, 50, 0, 0, 12}},
+        {"round a closed curve and over its seam", true, {50, 58, 66, 3, 11, -4, 120}},
+        {"distances that are no numbers", false, {10, std::nanf(""), 20, INFINITY, 15}},
+    };
+    for (const Case& test : cases) {
+        curve.setControlPoints({{0, 0, 0}, {3, 0, 8}, {-4, 1, 15}, {2, 0, 24}, {0, 0, 30}});
+        curve.setClosed(test.closed);
+        PathCurve::Walk walk(curve);
+        for (float distance : test.distances) {
+            const Vector3 expected = curve.pointAtDistance(distance);
+            const Vector3 walked = walk.pointAtDistance(distance);
+            EXPECT_EQ(walked.x, expected.x) << test.walk << " at " << distance;
+            EXPECT_EQ(walked.y, expected.y) << test.walk << " at " << distance;
+            EXPECT_EQ(walked.z, expected.z) << test.walk << " at " << distance;
+        }
+    }
+}
+
 TEST_F(PathCurveTest, PointsAreLocalToTheCurveObject) {
     curve.setControlPoints({{0, 0, 0}, {0, 0, 10}});
     curve.transform().setPosition({5, 0, 0});
