@@ -1,8 +1,7 @@
 #include "engine/reflect/instantiate.h"
 
-#include <algorithm>
 #include <cassert>
-#include <utility>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -14,28 +13,50 @@ namespace wakeline {
 
 namespace {
 
-// Originals and their copies, sorted by original once all are in: one allocation for a whole
-// copy, where a node-based map would make one per object and per component.
+// Originals and their copies in one open-addressed table sized for the whole copy: one
+// allocation per copy, where a node-based map makes one per object and per component, and no
+// sort, which costs more than the copying itself for a tree of thousands of objects.
 class Remapping final : public CopyContext {
   public:
-    explicit Remapping(std::size_t capacity) { pairs_.reserve(capacity); }
+    explicit Remapping(std::size_t count) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * count) {
+            capacity *= 2;
+        }
+        slots_.assign(capacity, Slot{});
+    }
 
-    void add(const Object* original, Object* copy) { pairs_.emplace_back(original, copy); }
-    // Call once every pair is in, before the first remap.
-    void seal() {
-        std::sort(pairs_.begin(), pairs_.end(),
-                  [](const auto& left, const auto& right) { return left.first < right.first; });
+    void add(const Object* original, Object* copy) {
+        std::size_t at = first(original);
+        while (slots_[at].original != nullptr) {
+            at = (at + 1) & (slots_.size() - 1);
+        }
+        slots_[at] = Slot{original, copy};
     }
 
     Object* remap(Object* original) const override {
-        auto found = std::lower_bound(
-            pairs_.begin(), pairs_.end(), original,
-            [](const auto& pair, const Object* wanted) { return pair.first < wanted; });
-        return found != pairs_.end() && found->first == original ? found->second : original;
+        for (std::size_t at = first(original);; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at].original == original) {
+                return slots_[at].copy;
+            }
+            if (slots_[at].original == nullptr) {
+                return original;
+            }
+        }
     }
 
   private:
-    std::vector<std::pair<const Object*, Object*>> pairs_;
+    struct Slot {
+        const Object* original = nullptr;
+        Object* copy = nullptr;
+    };
+    // Fibonacci hashing of the address; the table is never more than half full.
+    std::size_t first(const Object* original) const {
+        const auto bits = reinterpret_cast<std::uintptr_t>(original) >> 4;
+        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
+    }
+
+    std::vector<Slot> slots_;
 };
 
 // An object of the original's tree, in creation order (depth first, parents before children),
@@ -112,7 +133,6 @@ GameObject& copyObject(const GameObject& original, Scene& target, Transform* par
         }
         copies.push_back(&copy);
     }
-    remapping.seal();
 
     // Then the field values, now that every internal reference has its counterpart.
     std::size_t typeIndex = 0;
