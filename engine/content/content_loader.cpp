@@ -449,8 +449,13 @@ class FileBuild final : public SceneBuild, public ReadContext {
         if (!components.is_array()) {
             fail(path, "expected a list of components, found " + describeJson(components));
         }
+        // One place name for the whole list, its last step rewritten for each component.
+        std::string at = path + "/";
+        const std::size_t listEnd = at.size();
         for (std::size_t component = 0; component < components.size(); ++component) {
-            createComponent(object, components[component], path + "/" + std::to_string(component));
+            at.resize(listEnd);
+            at += std::to_string(component);
+            createComponent(object, components[component], at);
         }
     }
 
@@ -494,13 +499,17 @@ class FileBuild final : public SceneBuild, public ReadContext {
                 fail(path + "/fields",
                      "expected an object of field values, found " + describeJson(fields));
             }
+            // One place name for all the fields, its last step rewritten for each.
+            std::string at = path + "/fields";
+            const std::size_t fieldsEnd = at.size();
             for (const auto& [name, value] : fields.items()) {
+                at.resize(fieldsEnd);
+                at += pointerStep(name);
                 const FieldInfo* field = type.findField(name);
                 if (field == nullptr) {
-                    fail(path + "/fields" + pointerStep(name),
-                         type.name + " has no field \"" + name + "\"");
+                    fail(at, type.name + " has no field \"" + name + "\"");
                 }
-                field->read(component, value, *this, path + "/fields" + pointerStep(name));
+                field->read(component, value, *this, at);
             }
         }
     }
