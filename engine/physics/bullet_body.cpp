@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/physics/bullet_bounds.h"
 #include "engine/physics/bullet_conversions.h"
 
 namespace wakeline {
@@ -19,6 +20,11 @@ float bulletDamping(float drag, float stepSeconds) {
 bool isSolidConvex(const BulletShape& shape) {
     return shape.ownObject() == nullptr;
 }
+
+// How much larger than a placed static object its bounds are in the broadphase: bobbing
+// obstacles move a little every step, and while they stay inside these bounds the broadphase is
+// left as it is (no move between its trees, no search for new pairs).
+constexpr btScalar movedStaticMarginUnits = 0.25f;
 
 class WakeDynamicBodies final : public btBroadphaseAabbCallback {
   public:
@@ -232,6 +238,8 @@ void BulletBody::leaveWorld() {
 }
 
 void BulletBody::joinWorld() {
+    // Bullet enters it with the bounds of its shapes.
+    widenedBounds_ = false;
     world_.addRigidBody(core_.get());
     for (const auto& shape : shapes_) {
         if (btRigidBody* object = shape->ownObject(); object != nullptr) {
@@ -311,10 +319,27 @@ void BulletBody::updateAabbs() {
     if (!core_->isInWorld()) {
         return;
     }
-    world_.updateSingleAabb(core_.get());
+    auto update = [&](btCollisionObject& object) {
+        if (kind_ != BodyKind::Static) {
+            world_.updateSingleAabb(&object);
+            return;
+        }
+        btVector3 low;
+        btVector3 high;
+        ownBounds(object, low, high);
+        btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+        if (!boundsEnclose(proxy.m_aabbMin, proxy.m_aabbMax, low, high)) {
+            const btVector3 margin(movedStaticMarginUnits, movedStaticMarginUnits,
+                                   movedStaticMarginUnits);
+            world_.getBroadphase()->setAabb(&proxy, low - margin, high + margin,
+                                            world_.getDispatcher());
+        }
+        widenedBounds_ = true;
+    };
+    update(*core_);
     for (const auto& shape : shapes_) {
         if (btRigidBody* object = shape->ownObject(); object != nullptr) {
-            world_.updateSingleAabb(object);
+            update(*object);
         }
     }
 }
@@ -326,7 +351,17 @@ void BulletBody::wakeNeighbours() {
     WakeDynamicBodies wakeEach;
     btBroadphaseInterface& broadphase = *world_.getBroadphase();
     auto wakeAround = [&](const btCollisionObject& object) {
-        if (const btBroadphaseProxy* proxy = object.getBroadphaseHandle(); proxy != nullptr) {
+        const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        if (proxy == nullptr) {
+            return;
+        }
+        if (widenedBounds_) {
+            // Its own bounds, not the larger ones it has in the broadphase.
+            btVector3 low;
+            btVector3 high;
+            ownBounds(object, low, high);
+            broadphase.aabbTest(low, high, wakeEach);
+        } else {
             broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, wakeEach);
         }
     };

@@ -75,6 +75,8 @@ class BulletBody {
     void buildCoreShape();
     void applyMassAndKind();
     void applyGravity();
+    // A static body that moved has larger bounds in the broadphase than its own (see
+    // widenedBounds_), renewed only once it no longer fits them; other bodies have their own.
     void updateAabbs();
     // Wakes the dynamic bodies whose bounds meet this body's as the broadphase has them: called
     // before and after the body moves, changes shape or leaves, so that nothing sleeps on
@@ -95,6 +97,9 @@ class BulletBody {
     btEmptyShape emptyShape_;
     std::unique_ptr<btCompoundShape> compound_;
     CollisionTag coreTag_;
+    // Whether the broadphase has this static body's objects with bounds larger than their own
+    // since it was last placed.
+    bool widenedBounds_ = false;
     std::unique_ptr<btRigidBody> core_;
 };
 

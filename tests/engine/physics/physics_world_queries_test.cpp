@@ -125,6 +125,29 @@ TEST_F(PhysicsQueries, SeeStaticBodyWhereItWasMovedWithoutAStep) {
     EXPECT_EQ(hit->shape, 2u);
 }
 
+// A static body moved a little at a time (a bobbing obstacle) keeps larger bounds in the
+// broadphase than its own; queries must still find it where it is, and only there.
+TEST_F(PhysicsQueries, FollowStaticBodyMovedALittleAtATime) {
+    for (int move = 1; move <= 30; ++move) {
+        const float height = 0.1f * static_cast<float>(move);
+        world.setBodyTransform(sphere, {0, height, 0}, {});
+        if (move % 3 == 0) {
+            world.step();
+        }
+        ASSERT_EQ(world.overlapSphere({0, height, 0}, 0.1f, allLayers, false),
+                  std::vector<ShapeId>{1})
+            << "at " << height;
+        EXPECT_EQ(world.overlapSphere({0, height - 0.75f, 0}, 0.1f, allLayers, false),
+                  std::vector<ShapeId>{})
+            << "below it at " << height;
+        std::optional<ShapeHit> hit =
+            world.raycast({-10, height, 0}, {1, 0, 0}, 20, allLayers, false);
+        ASSERT_TRUE(hit) << "at " << height;
+        EXPECT_EQ(hit->shape, 1u);
+        EXPECT_NEAR(hit->distanceUnits, 9.5f, 1e-3f);
+    }
+}
+
 TEST_F(PhysicsQueries, SeeTheNewRadiusOfASphere) {
     world.setSphereRadius(5, 1);
     EXPECT_EQ(world.overlapSphere({0.5f, 0, 3.9f}, 0.2f, allLayers, true), std::vector<ShapeId>{5});
