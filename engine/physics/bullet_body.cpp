@@ -60,7 +60,9 @@ BulletBody::BulletBody(btDiscreteDynamicsWorld& world, const LayerCollisionMatri
     setDrag(drag_, angularDrag_);
     coreTag_.body = this;
     applyMassAndKind();
-    joinWorld();
+    if (kind_ != BodyKind::Static) {
+        joinWorld();
+    }
 }
 
 BulletBody::~BulletBody() {
@@ -221,7 +223,11 @@ void BulletBody::rebuild() {
             shape->setOwnObjectKind(kind_);
         }
     }
-    joinWorld();
+    // A static body without shapes has nothing to collide with: it joins with its first shape,
+    // so that building a level enters each static object into the broadphase once.
+    if (kind_ != BodyKind::Static || !shapes_.empty()) {
+        joinWorld();
+    }
 }
 
 void BulletBody::leaveWorld() {
