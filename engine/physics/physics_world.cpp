@@ -84,6 +84,28 @@ struct PhysicsWorld::State {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     // Read by the bodies: declared before them.
     bool anyAsleep = false;
+    // Bullet's broadphase trees take each object in without rebalancing, and objects that
+    // arrive in order along a course (or a grid) make them deep: each further insertion,
+    // removal and search then costs their depth. A tree that has doubled since it was last
+    // rebuilt is rebuilt balanced, so that building and tearing down a level stay much nearer
+    // linear in its objects.
+    void rebalanceGrownTrees() {
+        for (int set = 0; set < 2; ++set) {
+            btDbvt& tree = broadphase.m_sets[set];
+            int& balancedAt = balancedLeaves[set];
+            if (tree.m_leaves < balancedAt / 2) {
+                balancedAt = tree.m_leaves;
+            } else if (tree.m_leaves >= 2 * balancedAt + minimumRebalancedLeaves) {
+                tree.optimizeTopDown(rebalanceBottomUpLeaves);
+                balancedAt = tree.m_leaves;
+            }
+        }
+    }
+    static constexpr int minimumRebalancedLeaves = 256;
+    // Below this many leaves a subtree is paired up by Bullet's exhaustive bottom-up pass,
+    // whose cost grows with the cube of the count.
+    static constexpr int rebalanceBottomUpLeaves = 8;
+    int balancedLeaves[2] = {0, 0};
     SlotTable<std::unique_ptr<BulletBody>, BodyId> bodies;
     SlotTable<Joint, JointId> joints;
     std::unordered_map<ShapeId, ShapeEntry> shapes;
@@ -104,6 +126,8 @@ float PhysicsWorld::stepSeconds() const {
 void PhysicsWorld::step() {
     // No sub-steps: exactly one internal step of stepSeconds, whatever the clock says.
     state_->world.stepSimulation(state_->stepSeconds, 0, state_->stepSeconds);
+    // The step moves objects that stayed put into the tree of resting ones.
+    state_->rebalanceGrownTrees();
     // Bodies fall asleep only in a step: until the next one this tells whether any may be.
     state_->anyAsleep = false;
     state_->bodies.forEach([&](BodyId, std::unique_ptr<BulletBody>& body) {
@@ -180,6 +204,7 @@ int PhysicsWorld::bodyCount() const {
 void PhysicsWorld::addShape(BodyId id, const ShapeDesc& desc) {
     assert(!hasShape(desc.id) && "the shape id is already in use in this world");
     state_->shapes[desc.id] = {&state_->body(id).addShape(desc), id};
+    state_->rebalanceGrownTrees();
 }
 
 void PhysicsWorld::removeShape(ShapeId id) {

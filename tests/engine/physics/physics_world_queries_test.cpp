@@ -148,6 +148,35 @@ TEST_F(PhysicsQueries, FollowStaticBodyMovedALittleAtATime) {
     }
 }
 
+// Hundreds of obstacles laid out in order along a course make the broadphase rebuild its trees
+// while they are added, after a step and while they go: each must still be found where it is,
+// and none that went.
+TEST(PhysicsQueriesAlongACourse, FindEveryObstacleThatStaysAndNoneThatWent) {
+    PhysicsWorld world;
+    constexpr int obstacles = 1200;
+    std::vector<BodyId> bodies;
+    for (int index = 0; index < obstacles; ++index) {
+        const ShapeId shape = static_cast<ShapeId>(index + 1);
+        bodies.push_back(addBody(world, BodyKind::Static, {0, 0, 2.0f * static_cast<float>(index)},
+                                 {boxShape(shape, {1, 1, 1})}));
+    }
+    world.step();
+    for (int index = 0; index < obstacles; index += 2) {
+        world.destroyBody(bodies[static_cast<std::size_t>(index)]);
+    }
+    world.step();
+    for (int index = 0; index < obstacles; ++index) {
+        const Vector3 at{0, 0, 2.0f * static_cast<float>(index)};
+        const std::vector<ShapeId> expected =
+            index % 2 == 0 ? std::vector<ShapeId>{}
+                           : std::vector<ShapeId>{static_cast<ShapeId>(index + 1)};
+        ASSERT_EQ(world.overlapSphere(at, 0.2f, allLayers, true), expected) << "at " << index;
+        std::optional<ShapeHit> hit =
+            world.raycast(at + Vector3{-5, 0, 0}, {1, 0, 0}, 10, allLayers, true);
+        ASSERT_EQ(hit.has_value(), index % 2 == 1) << "at " << index;
+    }
+}
+
 TEST_F(PhysicsQueries, SeeTheNewRadiusOfASphere) {
     world.setSphereRadius(5, 1);
     EXPECT_EQ(world.overlapSphere({0.5f, 0, 3.9f}, 0.2f, allLayers, true), std::vector<ShapeId>{5});
