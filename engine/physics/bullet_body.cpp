@@ -115,21 +115,35 @@ void BulletBody::setSphereRadius(BulletShape& shape, float radiusUnits) {
     dropPairs();
 }
 
-void BulletBody::setShapeLocalTransform(BulletShape& shape, const btTransform& localTransform) {
-    const bool wasCore = coreTag_.shape == &shape;
-    shape.setLocalTransform(localTransform);
-    if (wasCore) {
-        // The core carried the shape directly at its origin: it needs a compound now.
+void BulletBody::setShapeLocalTransforms(std::span<const ShapeMove> moves) {
+    bool movesCore = false;
+    for (const ShapeMove& move : moves) {
+        movesCore = movesCore || coreTag_.shape == move.shape;
+    }
+    if (movesCore) {
+        // The core carried a shape directly at its origin: it needs a compound now.
+        for (const ShapeMove& move : moves) {
+            move.shape->setLocalTransform(move.localTransform);
+        }
         rebuild();
         return;
     }
     wakeNeighbours();
-    if (compound_ && isSolidConvex(shape)) {
+    bool compoundChanged = false;
+    for (const ShapeMove& move : moves) {
+        move.shape->setLocalTransform(move.localTransform);
+        if (!compound_ || !isSolidConvex(*move.shape)) {
+            continue;
+        }
         for (int child = 0; child < compound_->getNumChildShapes(); ++child) {
-            if (compound_->getChildShape(child) == &shape.collisionShape()) {
-                compound_->updateChildTransform(child, localTransform);
+            if (compound_->getChildShape(child) == &move.shape->collisionShape()) {
+                compound_->updateChildTransform(child, move.localTransform, false);
+                compoundChanged = true;
             }
         }
+    }
+    if (compoundChanged) {
+        compound_->recalculateLocalAabb();
         applyMassAndKind();
     }
     followCore();

@@ -7,6 +7,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/physics/body_desc.h"
@@ -40,7 +41,12 @@ class BulletBody {
     const std::vector<std::unique_ptr<BulletShape>>& shapes() const { return shapes_; }
     void setShapeLayer(BulletShape& shape, int layer);
     void setSphereRadius(BulletShape& shape, float radiusUnits);
-    void setShapeLocalTransform(BulletShape& shape, const btTransform& localTransform);
+    struct ShapeMove {
+        BulletShape* shape;
+        btTransform localTransform;
+    };
+    // Several shapes of this body at once: bounds and neighbours are refreshed once.
+    void setShapeLocalTransforms(std::span<const ShapeMove> moves);
     // After the layer matrix changed.
     void refreshLayers();
     // Bullet keeps the manifold of a pair it stops testing, and refreshes old points from where

@@ -465,10 +465,14 @@ void PhysicsSystem::pushTransforms() {
                 localRotation != collider->placedRotation_) {
                 collider->placedPosition_ = localPosition;
                 collider->placedRotation_ = localRotation;
-                world_->setShapeLocalPose(collider->shapeId_,
-                                          localPosition + localRotation * collider->shapeOffset_,
-                                          localRotation * collider->shapeRotation_);
+                movedShapes_.push_back({collider->shapeId_,
+                                        localPosition + localRotation * collider->shapeOffset_,
+                                        localRotation * collider->shapeRotation_});
             }
+        }
+        if (!movedShapes_.empty()) {
+            world_->setShapeLocalPoses(movedShapes_);
+            movedShapes_.clear();
         }
     });
     staticColliders_.forEach([&](Collider& collider) {

@@ -17,6 +17,7 @@
 #include "engine/physics/physics_handles.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_pose.h"
 
 namespace wakeline {
 
@@ -135,6 +136,8 @@ class PhysicsSystem final : public EngineSystem {
     JoinOrderList<Collider, &Collider::allSlot_> colliders_;
     std::vector<Joint*> joints_;
     std::unordered_map<ShapeId, Collider*> byShape_;
+    // The shapes of one body that moved on it in this push, kept between pushes.
+    std::vector<ShapePose> movedShapes_;
     ShapeId nextShapeId_ = 1;
 };
 

@@ -111,6 +111,8 @@ struct PhysicsWorld::State {
     std::unordered_map<ShapeId, ShapeEntry> shapes;
     BulletContactTracker tracker;
     std::vector<ContactEvent> events;
+    // Kept between calls of setShapeLocalPoses, which runs for animated bodies every step.
+    std::vector<BulletBody::ShapeMove> shapeMoves;
 };
 
 PhysicsWorld::PhysicsWorld(float stepSeconds) : state_(std::make_unique<State>(stepSeconds)) {
@@ -243,9 +245,19 @@ void PhysicsWorld::setSphereRadius(ShapeId id, float radiusUnits) {
     shape.body().setSphereRadius(shape, radiusUnits);
 }
 
-void PhysicsWorld::setShapeLocalPose(ShapeId id, Vector3 localPosition, Quaternion localRotation) {
-    BulletShape& shape = state_->shape(id);
-    shape.body().setShapeLocalTransform(shape, toBullet(localPosition, localRotation));
+void PhysicsWorld::setShapeLocalPoses(std::span<const ShapePose> poses) {
+    if (poses.empty()) {
+        return;
+    }
+    std::vector<BulletBody::ShapeMove>& moves = state_->shapeMoves;
+    moves.clear();
+    for (const ShapePose& pose : poses) {
+        BulletShape& shape = state_->shape(pose.shape);
+        assert(&shape.body() == &state_->shape(poses.front().shape).body() &&
+               "the shapes moved together are on one body");
+        moves.push_back({&shape, toBullet(pose.localPosition, pose.localRotation)});
+    }
+    moves.front().shape->body().setShapeLocalTransforms(moves);
 }
 
 BodyKind PhysicsWorld::bodyKind(BodyId id) const {
