@@ -63,6 +63,9 @@ class BulletBody {
     // Brings the own objects to the core's placement: after each step for dynamic bodies.
     void followCore();
 
+    // Kept by the world: the body's place in its list of dynamic bodies, -1 while it is not one.
+    int dynamicSlot = -1;
+
     float massKg() const { return massKg_; }
     void setMassKg(float massKg);
     bool usesGravity() const { return useGravity_; }

@@ -18,6 +18,7 @@
 #include "engine/physics/bullet_layer_overlap_filter.h"
 #include "engine/physics/bullet_queries.h"
 #include "engine/physics/bullet_shape.h"
+#include "engine/physics/join_order_list.h"
 #include "engine/physics/slot_table.h"
 
 namespace wakeline {
@@ -107,6 +108,9 @@ struct PhysicsWorld::State {
     static constexpr int rebalanceBottomUpLeaves = 8;
     int balancedLeaves[2] = {0, 0};
     SlotTable<std::unique_ptr<BulletBody>, BodyId> bodies;
+    // Those of the bodies that are dynamic, looked at after each step; thousands of static ones
+    // are left out.
+    JoinOrderList<BulletBody, &BulletBody::dynamicSlot> dynamicBodies;
     SlotTable<Joint, JointId> joints;
     std::unordered_map<ShapeId, ShapeEntry> shapes;
     BulletContactTracker tracker;
@@ -132,14 +136,11 @@ void PhysicsWorld::step() {
     state_->rebalanceGrownTrees();
     // Bodies fall asleep only in a step: until the next one this tells whether any may be.
     state_->anyAsleep = false;
-    state_->bodies.forEach([&](BodyId, std::unique_ptr<BulletBody>& body) {
-        if (body->kind() != BodyKind::Dynamic) {
-            return;
-        }
-        if (body->isSleeping()) {
+    state_->dynamicBodies.forEach([&](BulletBody& body) {
+        if (body.isSleeping()) {
             state_->anyAsleep = true;
         } else {
-            body->followCore();
+            body.followCore();
         }
     });
     state_->tracker.update(state_->dispatcher, state_->events);
@@ -173,8 +174,12 @@ void PhysicsWorld::setLayerCollisionMatrix(const LayerCollisionMatrix& matrix) {
 }
 
 BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
-    return state_->bodies.insert(std::make_unique<BulletBody>(
-        state_->world, state_->matrix, desc, state_->stepSeconds, state_->anyAsleep));
+    auto body = std::make_unique<BulletBody>(state_->world, state_->matrix, desc,
+                                             state_->stepSeconds, state_->anyAsleep);
+    if (desc.kind == BodyKind::Dynamic) {
+        state_->dynamicBodies.push(*body);
+    }
+    return state_->bodies.insert(std::move(body));
 }
 
 void PhysicsWorld::destroyBody(BodyId id) {
@@ -192,6 +197,9 @@ void PhysicsWorld::destroyBody(BodyId id) {
         gone.push_back(shape->id());
     }
     state_->forgetShapes(gone);
+    if (state_->dynamicBodies.contains(state_->body(id))) {
+        state_->dynamicBodies.erase(state_->body(id));
+    }
     state_->bodies.erase(id);
 }
 
@@ -265,7 +273,13 @@ BodyKind PhysicsWorld::bodyKind(BodyId id) const {
 }
 
 void PhysicsWorld::setBodyKind(BodyId id, BodyKind kind) {
-    state_->body(id).setKind(kind);
+    BulletBody& body = state_->body(id);
+    body.setKind(kind);
+    if (kind == BodyKind::Dynamic && !state_->dynamicBodies.contains(body)) {
+        state_->dynamicBodies.push(body);
+    } else if (kind != BodyKind::Dynamic && state_->dynamicBodies.contains(body)) {
+        state_->dynamicBodies.erase(body);
+    }
 }
 
 Vector3 PhysicsWorld::bodyPosition(BodyId id) const {
