@@ -8,36 +8,57 @@ bool KeptLayout::refresh(const Runtime& runtime) {
     if (inputs_.treeChanged(runtime)) {
         UiLayout::layOut(runtime, placements_, links_);
         inputs_.recordTree(runtime, placements_, links_);
-    } else {
-        bool changed = false;
-        for (std::size_t index = 0; index < placements_.size();) {
-            if (!inputs_.entryChanged(index)) {
-                ++index;
-                continue;
-            }
-            // What is below a widget depends on it; nothing after its subtree does.
-            const std::size_t end = links_[index].subtreeEnd;
-            UiLayout::layOutAgain(runtime, index, end, placements_, links_);
-            inputs_.recordEntries(index, end, placements_);
-            changed = true;
-            index = end;
-        }
-        if (!changed) {
-            return false;
-        }
+        collectTargets();
+        ++revision_;
+        return true;
     }
-    collectTargets();
-    ++revision_;
-    return true;
+    bool changed = false;
+    bool targetsChanged = false;
+    for (std::size_t index = 0; index < placements_.size();) {
+        if (!inputs_.entryChanged(index)) {
+            ++index;
+            continue;
+        }
+        // What is below a widget depends on it; nothing after its subtree does.
+        const std::size_t end = links_[index].subtreeEnd;
+        UiLayout::layOutAgain(runtime, index, end, placements_, links_);
+        inputs_.recordEntries(index, end, placements_);
+        targetsChanged = !updateTargets(index, end) || targetsChanged;
+        changed = true;
+        index = end;
+    }
+    if (targetsChanged) {
+        collectTargets();
+    }
+    revision_ += changed ? 1 : 0;
+    return changed;
 }
 
 void KeptLayout::collectTargets() {
     targets_.clear();
-    for (const WidgetPlacement& placement : placements_) {
+    targetOf_.assign(placements_.size(), noTarget);
+    for (std::size_t index = 0; index < placements_.size(); ++index) {
+        const WidgetPlacement& placement = placements_[index];
         if (placement.raycastTarget) {
+            targetOf_[index] = targets_.size();
             targets_.push_back(Target{placement.screenRect, placement.clip, placement.object});
         }
     }
+}
+
+bool KeptLayout::updateTargets(std::size_t first, std::size_t last) {
+    for (std::size_t index = first; index < last; ++index) {
+        const WidgetPlacement& placement = placements_[index];
+        if (placement.raycastTarget != (targetOf_[index] != noTarget)) {
+            return false;  // one more or one less: the list is made again
+        }
+        if (placement.raycastTarget) {
+            Target& target = targets_[targetOf_[index]];
+            target.screenRect = placement.screenRect;
+            target.clip = placement.clip;
+        }
+    }
+    return true;
 }
 
 GameObject* KeptLayout::topmostTargetAt(Vector2 screenPoint) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -39,11 +40,16 @@ class KeptLayout {
         std::optional<Rect> clip;
         GameObject* object = nullptr;
     };
+    static constexpr std::size_t noTarget = static_cast<std::size_t>(-1);
     void collectTargets();
+    // Brings the targets of the placements [first, last) up to date; false when one of them
+    // became or stopped being a target, and only collecting them again will do.
+    bool updateTargets(std::size_t first, std::size_t last);
 
     std::vector<WidgetPlacement> placements_;
     std::vector<UiLayout::Link> links_;
-    std::vector<Target> targets_;  // in drawing order, like the placements
+    std::vector<Target> targets_;        // in drawing order, like the placements
+    std::vector<std::size_t> targetOf_;  // placement for placement: its target, or noTarget
     LayoutInputs inputs_;
     std::uint64_t revision_ = 0;
 };

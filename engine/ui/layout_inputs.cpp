@@ -15,32 +15,31 @@
 
 namespace wakeline {
 
-LayoutInputs::Values LayoutInputs::valuesOf(const Entry& entry) {
-    Values values{};
+template <class KeptValues, class Check>
+bool LayoutInputs::eachValue(const Entry& entry, KeptValues& kept, Check check) {
     if (entry.kind == Kind::plain) {
-        return values;  // passes its parent's rect on: nothing of its own is read
+        return true;  // passes its parent's rect on: nothing of its own is read
     }
-    if (entry.rect != nullptr) {
-        values.anchorMin = entry.rect->anchorMin;
-        values.anchorMax = entry.rect->anchorMax;
-        values.pivot = entry.rect->pivot;
-        values.sizeDelta = entry.rect->sizeDelta;
-        values.anchoredPosition = entry.rect->anchoredPosition;
+    if (const RectTransform* rect = entry.rect) {
+        if (!check(rect->anchoredPosition, kept.anchoredPosition) ||
+            !check(rect->sizeDelta, kept.sizeDelta) || !check(rect->anchorMin, kept.anchorMin) ||
+            !check(rect->anchorMax, kept.anchorMax) || !check(rect->pivot, kept.pivot)) {
+            return false;
+        }
     }
-    values.localPosition = entry.transform->localPosition();
-    values.localScale = entry.transform->localScale();
-    if (entry.kind == Kind::canvas) {
-        values.worldPosition = entry.transform->position();
+    const Transform& transform = *entry.transform;
+    if (!check(transform.localPosition(), kept.localPosition) ||
+        !check(transform.localScale(), kept.localScale)) {
+        return false;
     }
-    return values;
+    return entry.kind != Kind::canvas || check(transform.position(), kept.worldPosition);
 }
 
-bool LayoutInputs::sameValues(const Values& a, const Values& b) {
-    return sameBits(a.anchorMin, b.anchorMin) && sameBits(a.anchorMax, b.anchorMax) &&
-           sameBits(a.pivot, b.pivot) && sameBits(a.sizeDelta, b.sizeDelta) &&
-           sameBits(a.anchoredPosition, b.anchoredPosition) &&
-           sameBits(a.localPosition, b.localPosition) && sameBits(a.localScale, b.localScale) &&
-           sameBits(a.worldPosition, b.worldPosition);
+void LayoutInputs::keepValues(Entry& entry) {
+    eachValue(entry, entry.values, [](const auto& now, auto& kept) {
+        kept = now;
+        return true;
+    });
 }
 
 LayoutInputs::Switch LayoutInputs::switchOf(const Behaviour& behaviour) {
@@ -88,7 +87,7 @@ void LayoutInputs::recordTree(const Runtime& runtime,
                                                           : Kind::plain;
         entry.firstSwitch = switches_.size();
         recordSwitches(placement, entry, true);
-        entry.values = valuesOf(entry);
+        keepValues(entry);
         entries_.push_back(entry);
     }
 }
@@ -97,7 +96,7 @@ void LayoutInputs::recordEntries(std::size_t first, std::size_t last,
                                  const std::vector<WidgetPlacement>& placements) {
     for (std::size_t index = first; index < last; ++index) {
         Entry& entry = entries_[index];
-        entry.values = valuesOf(entry);
+        keepValues(entry);
         recordSwitches(placements[index], entry, false);
     }
 }
@@ -117,7 +116,8 @@ bool LayoutInputs::entryChanged(std::size_t index) const {
             return true;
         }
     }
-    return !sameValues(valuesOf(entry), entry.values);
+    return !eachValue(entry, entry.values,
+                      [](const auto& now, const auto& kept) { return sameBits(now, kept); });
 }
 
 }  // namespace wakeline

@@ -73,8 +73,11 @@ class LayoutInputs {
         bool raycastTarget = false;
     };
 
-    static Values valuesOf(const Entry& entry);
-    static bool sameValues(const Values& a, const Values& b);
+    // Calls check(value now, where it is kept) for each value the entry's placement depends on,
+    // the one list both keeping and comparing go by; false as soon as a check is.
+    template <class KeptValues, class Check>
+    static bool eachValue(const Entry& entry, KeptValues& kept, Check check);
+    static void keepValues(Entry& entry);
     static Switch switchOf(const Behaviour& behaviour);
     void recordSwitches(const WidgetPlacement& placement, Entry& entry, bool appending);
 

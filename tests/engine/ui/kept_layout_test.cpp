@@ -29,7 +29,7 @@ class KeptLayoutFixture : public UiFixture {
     RectMask& mask = panel.addComponent<RectMask>();
     Button& play = button("Play", &panel, {0, 300});
     GameObject& group = scene.createObject("Group", &panel.transform());
-    GameObject& icon = widget("Icon", &group, {0, 0}, {0, 0}, {80, 80}, {60, 60});
+    GameObject& icon = widget("Icon", &group, {0, 0}, {0, 0}, {80, 80}, {60, 600});
     GameObject& label = makeLabel();
     GameObject& hidden = makeHidden();
     GameObject& pad = makePad();
