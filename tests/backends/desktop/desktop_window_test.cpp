@@ -21,6 +21,7 @@
 #include "backends/common/shader_library.h"
 #include "backends/desktop/desktop_runner.h"
 #include "backends/desktop/desktop_window.h"
+#include "backends/desktop/sound_start.h"
 #include "engine/audio/audio_module.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -432,19 +433,78 @@ TEST_F(DesktopWindowTest, MinimisedWindowHoldsTimeAndSound) {
     EXPECT_FALSE(audio->isRenderedByDevice());
 }
 
-TEST_F(DesktopWindowTest, NoSoundDeviceRunsSilentAndSaysSoOnce) {
-    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    DesktopOptions options;
-    ::testing::internal::CaptureStderr();
-    options.screenshotFile = scratch / "shot.png";
-    options.screenshotFrames = 3;
-    EXPECT_EQ(runDesktop(engine, options), 0);
-    std::string said = ::testing::internal::GetCapturedStderr();
+// SDL's sound is started with the environment's driver and its device file, if any.
+struct SoundSetting {
+    const char* driver;
+    const char* deviceFile;  // null: none
+};
+
+void useSound(const SoundSetting& setting) {
+    ::setenv("SDL_AUDIODRIVER", setting.driver, 1);
+    if (setting.deviceFile != nullptr) {
+        ::setenv("SDL_DISKAUDIOFILE", setting.deviceFile, 1);
+    }
+}
+
+void forgetSound() {
     ::unsetenv("SDL_AUDIODRIVER");
-    const std::string notice = "no sound device";
-    ASSERT_NE(said.find(notice), std::string::npos) << said;
-    EXPECT_EQ(said.find(notice, said.find(notice) + 1), std::string::npos) << said;
-    EXPECT_FALSE(engine.runtime.system<AudioSystem>()->isRenderedByDevice());
+    ::unsetenv("SDL_DISKAUDIOFILE");
+}
+
+// Ways of having no sound device: no such sound system (it fails to start), and a device that
+// fails on the thread that opens it (a file device into a folder that does not exist). Runs of
+// one frame end before the device is known to be missing and must say so all the same.
+TEST_F(DesktopWindowTest, NoSoundDeviceRunsSilentAndSaysSoOnce) {
+    const SoundSetting settings[] = {{"no-such-driver", nullptr},
+                                     {"disk", "/no-such-folder/sound.raw"}};
+    for (const SoundSetting& setting : settings) {
+        for (int frames : {1, 3}) {
+            SCOPED_TRACE(std::string(setting.driver) + ", frames " + std::to_string(frames));
+            useSound(setting);
+            DesktopOptions options;
+            options.screenshotFile = scratch / "shot.png";
+            options.screenshotFrames = frames;
+            ::testing::internal::CaptureStderr();
+            EXPECT_EQ(runDesktop(engine, options), 0);
+            std::string said = ::testing::internal::GetCapturedStderr();
+            forgetSound();
+            const std::string notice = "no sound device";
+            ASSERT_NE(said.find(notice), std::string::npos) << said;
+            EXPECT_EQ(said.find(notice, said.find(notice) + 1), std::string::npos) << said;
+            EXPECT_FALSE(engine.runtime.system<AudioSystem>()->isRenderedByDevice());
+        }
+    }
+}
+
+// The device opens on a thread of its own; what comes back is a device or the cause.
+TEST(SoundStartTest, OpensTheDeviceOrSaysWhy) {
+    struct Case {
+        SoundSetting setting;
+        bool opens;
+    };
+    const std::filesystem::path soundFile =
+        std::filesystem::temp_directory_path() /
+        ("wakeline-sound-start-" + std::to_string(::getpid()) + ".raw");
+    const Case cases[] = {{{"dummy", nullptr}, true},
+                          {{"disk", soundFile.c_str()}, true},
+                          {{"no-such-driver", nullptr}, false},
+                          {{"disk", "/no-such-folder/sound.raw"}, false}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.setting.driver);
+        useSound(test.setting);
+        std::unique_ptr<backend::AudioOutput> output;
+        std::string error;
+        {
+            SoundStart start;
+            output = start.take(error);
+            EXPECT_TRUE(start.isDone());
+        }
+        forgetSound();
+        EXPECT_EQ(output != nullptr, test.opens) << error;
+        EXPECT_EQ(output != nullptr && output->isOpen(), test.opens);
+        EXPECT_EQ(error.empty(), test.opens) << error;
+    }
+    std::filesystem::remove(soundFile);
 }
 
 TEST_F(DesktopWindowTest, UnwritableScreenshotFails) {
