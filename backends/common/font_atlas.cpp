@@ -1,5 +1,7 @@
 #include "backends/common/font_atlas.h"
 
+#include <stb/stb_rect_pack.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -51,21 +53,33 @@ const FontAtlas& Font::atlas(int pixelSize) {
     const int glyphCount = FontAtlas::lastCodepoint - FontAtlas::firstCodepoint + 1;
     atlas->glyphs_.resize(glyphCount);
     // Grow the square until the glyphs fit: 2x horizontal oversampling keeps small text crisp.
+    // The glyphs are placed before they are drawn, so a square too small costs no drawing.
+    stbtt_pack_range range{};
+    range.font_size = static_cast<float>(pixelSize);
+    range.first_unicode_codepoint_in_range = FontAtlas::firstCodepoint;
+    range.num_chars = glyphCount;
+    range.chardata_for_range = atlas->glyphs_.data();
+    std::vector<stbrp_rect> places(static_cast<std::size_t>(glyphCount));
     std::vector<std::uint8_t> coverage;
     for (int side = 256;; side *= 2) {
         coverage.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
         stbtt_pack_context context{};
         stbtt_PackBegin(&context, coverage.data(), side, side, 0, 1, nullptr);
         stbtt_PackSetOversampling(&context, 2, 1);
-        int packed =
-            stbtt_PackFontRange(&context, data_.data(), 0, static_cast<float>(pixelSize),
-                                FontAtlas::firstCodepoint, glyphCount, atlas->glyphs_.data());
-        stbtt_PackEnd(&context);
-        if (packed != 0 || side >= 4096) {
+        const int count =
+            stbtt_PackFontRangesGatherRects(&context, &info_, &range, 1, places.data());
+        stbtt_PackFontRangesPackRects(&context, places.data(), count);
+        const bool fits =
+            std::all_of(places.begin(), places.begin() + count,
+                        [](const stbrp_rect& place) { return place.was_packed != 0; });
+        if (fits || side >= 4096) {
+            stbtt_PackFontRangesRenderIntoRects(&context, &info_, &range, 1, places.data());
+            stbtt_PackEnd(&context);
             atlas->width_ = side;
             atlas->height_ = side;
             break;
         }
+        stbtt_PackEnd(&context);
     }
     atlas->rgba_.resize(coverage.size() * 4);
     for (std::size_t i = 0; i < coverage.size(); ++i) {

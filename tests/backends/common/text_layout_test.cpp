@@ -62,6 +62,47 @@ TEST_F(TextLayoutTest, AtlasHoldsLatinGlyphsWithCoverage) {
     EXPECT_EQ(glyphs.advance(0x4E2D), glyphs.advance('?'));
 }
 
+// At every size, from the smallest to the largest, each glyph with ink is drawn on the atlas
+// in a place of its own: none is left out or drawn over another when the square grows.
+TEST_F(TextLayoutTest, EveryGlyphIsDrawnInAPlaceOfItsOwnAtEverySize) {
+    for (int size : {4, 13, 32, 90, 256}) {
+        SCOPED_TRACE(size);
+        const FontAtlas& glyphs = font_->atlas(size);
+        struct Texels {
+            int x0, y0, x1, y1;
+        };
+        std::vector<Texels> places;
+        for (std::uint32_t codepoint = FontAtlas::firstCodepoint + 1;
+             codepoint <= FontAtlas::lastCodepoint; ++codepoint) {
+            if (codepoint >= 0x7F && codepoint <= 0xA0) {
+                continue;  // controls and the no-break space have no ink
+            }
+            float pen = 0;
+            GlyphQuad quad = glyphs.place(codepoint, pen, 0);
+            const Texels texels{static_cast<int>(std::lround(quad.u0 * glyphs.width())),
+                                static_cast<int>(std::lround(quad.v0 * glyphs.height())),
+                                static_cast<int>(std::lround(quad.u1 * glyphs.width())),
+                                static_cast<int>(std::lround(quad.v1 * glyphs.height()))};
+            ASSERT_LT(texels.x0, texels.x1) << "U+" << std::hex << codepoint;
+            ASSERT_LT(texels.y0, texels.y1) << "U+" << std::hex << codepoint;
+            int ink = 0;
+            for (int y = texels.y0; y < texels.y1; ++y) {
+                for (int x = texels.x0; x < texels.x1; ++x) {
+                    ink +=
+                        glyphs.rgba()[(static_cast<std::size_t>(y) * glyphs.width() + x) * 4 + 3];
+                }
+            }
+            EXPECT_GT(ink, 0) << "U+" << std::hex << codepoint;
+            for (const Texels& other : places) {
+                const bool apart = texels.x1 <= other.x0 || other.x1 <= texels.x0 ||
+                                   texels.y1 <= other.y0 || other.y1 <= texels.y0;
+                EXPECT_TRUE(apart) << "U+" << std::hex << codepoint;
+            }
+            places.push_back(texels);
+        }
+    }
+}
+
 TEST_F(TextLayoutTest, AlignmentPlacesTheLineInsideTheRect) {
     const Rect rect{100, 200, 400, 100};
     struct Case {
