@@ -122,10 +122,6 @@ class DesktopLoop {
         // A scene load takes a few frames of this much work each instead of one step a frame,
         // leaving the rest of the frame for drawing.
         runtime_.scenes().setLoadBudget(backend::sceneLoadBudgetSeconds);
-        if (audioSystem_ != nullptr && soundStart_ != nullptr) {
-            // Until the device is open the frames do not move the voices on: they wait for it.
-            audioSystem_->setRenderedByDevice(true);
-        }
         followSound();
     }
 

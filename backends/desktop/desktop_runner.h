@@ -77,8 +77,10 @@ struct DesktopStart {
 // sound device the game runs silent and says so once. Needs the render module (its render system
 // drives the drawing); the input, interface and audio modules are used when registered.
 //
-// The sound device opens beside the window and the first frames; until it is open the voices
-// wait where they are, so a sound started meanwhile plays from its start.
+// The sound device opens beside the window and the first frames; until it is open the frames
+// move the voices on as they do without one, so the sound keeps time with the picture (a device
+// is mostly open before the first frame; one that is slow to give up plays nothing anyway), and
+// a run without a sound device plays frame for frame as it always did.
 int runDesktop(EngineContext& context, const DesktopOptions& options);
 // The same in a window opened beforehand (by openWindowWhile); one that did not open fails the
 // run with its cause. The run takes the start's sound.
