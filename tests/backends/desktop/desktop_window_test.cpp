@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL_events.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -295,6 +296,41 @@ TEST_F(DesktopWindowTest, ScreenshotShowsSceneAndInterface) {
     EXPECT_TRUE(isGreen(120, 144));
     EXPECT_FALSE(isGreen(120, 200));
     EXPECT_FALSE(isGreen(120, 90));
+}
+
+// A text's letters are drawn on its size's atlas the first time they show; letters new to it
+// (the atlas growing for them) read the same as from an atlas that had them from the start.
+TEST_F(DesktopWindowTest, LettersNewToTheAtlasShowAsIfDrawnFromTheStart) {
+    Text& text = *label->getComponent<Text>();
+    const std::string later = "QUIZ WAKE BOX";
+    text.text = later;
+    Picture fromTheStart = screenshot(3);
+    text.text = "LEVEL 07";
+    DesktopOptions options;
+    int frame = 0;
+    options.beforeFrame = [&](Runtime&) {
+        if (++frame == 2) {
+            text.text = later;
+        }
+    };
+    Picture changed = screenshot(3, options);
+    ASSERT_EQ(changed.width, fromTheStart.width);
+    int letterPixels = 0;
+    int largestDifference = 0;
+    for (int y = 960 * 3 / 4; y < 960 * 9 / 10; ++y) {
+        for (int x = 54; x < 486; ++x) {
+            const unsigned char* first = fromTheStart.at(x, y);
+            const unsigned char* second = changed.at(x, y);
+            letterPixels += first[0] > 200 && first[1] > 200 && first[2] > 200 ? 1 : 0;
+            for (int channel = 0; channel < 3; ++channel) {
+                largestDifference =
+                    std::max(largestDifference, std::abs(first[channel] - second[channel]));
+            }
+        }
+    }
+    EXPECT_GT(letterPixels, 500);
+    // Glyphs in other places on the atlas may round a sample the other way.
+    EXPECT_LE(largestDifference, 2);
 }
 
 TEST_F(DesktopWindowTest, MouseAndFingerPressButtons) {
