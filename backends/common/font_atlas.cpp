@@ -1,7 +1,5 @@
 #include "backends/common/font_atlas.h"
 
-#include <stb/stb_rect_pack.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -108,22 +106,17 @@ bool FontAtlas::drawGlyphs(const std::vector<int>& slots) {
     range.array_of_unicode_codepoints = codepoints.data();
     range.num_chars = static_cast<int>(slots.size());
     range.chardata_for_range = drawn.data();
-    std::vector<stbrp_rect> places(slots.size());
-    const int count = stbtt_PackFontRangesGatherRects(&packer_, &font_, &range, 1, places.data());
-    stbtt_PackFontRangesPackRects(&packer_, places.data(), count);
-    const bool all = std::all_of(places.begin(), places.begin() + count,
-                                 [](const stbrp_rect& place) { return place.was_packed != 0; });
-    // A square too small is given up for a larger one: it costs no drawing.
+    // Placed and drawn in one go, which only needs the font library's own types; a glyph that
+    // found no place is left at (0, 0), where a placed one never is (the padding comes first).
+    const bool all = stbtt_PackFontRanges(&packer_, font_.data, 0, &range, 1) != 0;
     if (!all && side_ < largestSide) {
-        return false;
+        return false;  // a larger square draws them all again
     }
-    stbtt_PackFontRangesRenderIntoRects(&packer_, &font_, &range, 1, places.data());
-    for (int i = 0; i < count; ++i) {
-        const auto index = static_cast<std::size_t>(i);
-        if (places[index].was_packed == 0) {
+    for (std::size_t index = 0; index < slots.size(); ++index) {
+        const stbtt_packedchar& glyph = drawn[index];
+        if (glyph.x0 == 0 && glyph.y0 == 0) {
             continue;
         }
-        const stbtt_packedchar& glyph = drawn[index];
         glyphs_[static_cast<std::size_t>(slots[index])] = glyph;
         drawn_[static_cast<std::size_t>(slots[index])] = true;
         copyCoverage(glyph.x0, glyph.y0, glyph.x1 - glyph.x0, glyph.y1 - glyph.y0);

@@ -56,7 +56,7 @@ class FontAtlas {
     static int slotOf(std::uint32_t codepoint);
     int slotToDraw(std::uint32_t codepoint) const;
     void startSquare(int side);
-    // False, drawing nothing, when they do not all fit on a square that may still grow.
+    // False when they do not all fit on a square that may still grow.
     bool drawGlyphs(const std::vector<int>& slots);
     void copyCoverage(int x, int y, int width, int height);
 
