@@ -125,6 +125,12 @@ bool FontAtlas::drawGlyphs(const std::vector<int>& slots) {
 }
 
 void FontAtlas::addGlyphs(const std::vector<std::uint32_t>& codepoints) {
+    // Every frame asks again for texts long drawn.
+    if (std::all_of(codepoints.begin(), codepoints.end(), [this](std::uint32_t codepoint) {
+            return slotOf(codepoint) < 0 || hasGlyph(codepoint);
+        })) {
+        return;
+    }
     std::vector<bool> wanted(static_cast<std::size_t>(glyphCount), false);
     std::vector<int> slots;
     for (std::uint32_t codepoint : codepoints) {
