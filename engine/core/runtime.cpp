@@ -238,9 +238,12 @@ void Runtime::destroyNow(GameObject& object) {
         doomed->beingDestroyed_ = true;
         scheduler_.stopRoutinesOf(*doomed);
         for (auto& component : doomed->components_) {
-            if (component->awoken_) {
-                component->onDestroy();
+            // Only an awoken behaviour holds a place in the update order; most of a scene's
+            // objects never woke (levels not played), so the type test is left to the rest.
+            if (!component->awoken_) {
+                continue;
             }
+            component->onDestroy();
             if (auto* behaviour = typeCast<Behaviour>(component.get());
                 behaviour != nullptr && behaviour->updateSlot_ != Behaviour::noSlot) {
                 behaviours_[behaviour->updateSlot_] = nullptr;
