@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/physics/bullet_bounds.h"
 #include "engine/physics/bullet_conversions.h"
 
 namespace wakeline {
@@ -19,6 +20,11 @@ float bulletDamping(float drag, float stepSeconds) {
 bool isSolidConvex(const BulletShape& shape) {
     return shape.ownObject() == nullptr;
 }
+
+// How much larger than a placed static object its bounds are in the broadphase: bobbing
+// obstacles move a little every step, and while they stay inside these bounds the broadphase is
+// left as it is (no move between its trees, no search for new pairs).
+constexpr btScalar movedStaticMarginUnits = 0.25f;
 
 class WakeDynamicBodies final : public btBroadphaseAabbCallback {
   public:
@@ -54,7 +60,9 @@ BulletBody::BulletBody(btDiscreteDynamicsWorld& world, const LayerCollisionMatri
     setDrag(drag_, angularDrag_);
     coreTag_.body = this;
     applyMassAndKind();
-    joinWorld();
+    if (kind_ != BodyKind::Static) {
+        joinWorld();
+    }
 }
 
 BulletBody::~BulletBody() {
@@ -107,21 +115,35 @@ void BulletBody::setSphereRadius(BulletShape& shape, float radiusUnits) {
     dropPairs();
 }
 
-void BulletBody::setShapeLocalTransform(BulletShape& shape, const btTransform& localTransform) {
-    const bool wasCore = coreTag_.shape == &shape;
-    shape.setLocalTransform(localTransform);
-    if (wasCore) {
-        // The core carried the shape directly at its origin: it needs a compound now.
+void BulletBody::setShapeLocalTransforms(std::span<const ShapeMove> moves) {
+    bool movesCore = false;
+    for (const ShapeMove& move : moves) {
+        movesCore = movesCore || coreTag_.shape == move.shape;
+    }
+    if (movesCore) {
+        // The core carried a shape directly at its origin: it needs a compound now.
+        for (const ShapeMove& move : moves) {
+            move.shape->setLocalTransform(move.localTransform);
+        }
         rebuild();
         return;
     }
     wakeNeighbours();
-    if (compound_ && isSolidConvex(shape)) {
+    bool compoundChanged = false;
+    for (const ShapeMove& move : moves) {
+        move.shape->setLocalTransform(move.localTransform);
+        if (!compound_ || !isSolidConvex(*move.shape)) {
+            continue;
+        }
         for (int child = 0; child < compound_->getNumChildShapes(); ++child) {
-            if (compound_->getChildShape(child) == &shape.collisionShape()) {
-                compound_->updateChildTransform(child, localTransform);
+            if (compound_->getChildShape(child) == &move.shape->collisionShape()) {
+                compound_->updateChildTransform(child, move.localTransform, false);
+                compoundChanged = true;
             }
         }
+    }
+    if (compoundChanged) {
+        compound_->recalculateLocalAabb();
         applyMassAndKind();
     }
     followCore();
@@ -215,7 +237,11 @@ void BulletBody::rebuild() {
             shape->setOwnObjectKind(kind_);
         }
     }
-    joinWorld();
+    // A static body without shapes has nothing to collide with: it joins with its first shape,
+    // so that building a level enters each static object into the broadphase once.
+    if (kind_ != BodyKind::Static || !shapes_.empty()) {
+        joinWorld();
+    }
 }
 
 void BulletBody::leaveWorld() {
@@ -232,6 +258,8 @@ void BulletBody::leaveWorld() {
 }
 
 void BulletBody::joinWorld() {
+    // Bullet enters it with the bounds of its shapes.
+    widenedBounds_ = false;
     world_.addRigidBody(core_.get());
     for (const auto& shape : shapes_) {
         if (btRigidBody* object = shape->ownObject(); object != nullptr) {
@@ -311,10 +339,27 @@ void BulletBody::updateAabbs() {
     if (!core_->isInWorld()) {
         return;
     }
-    world_.updateSingleAabb(core_.get());
+    auto update = [&](btCollisionObject& object) {
+        if (kind_ != BodyKind::Static) {
+            world_.updateSingleAabb(&object);
+            return;
+        }
+        btVector3 low;
+        btVector3 high;
+        ownBounds(object, low, high);
+        btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+        if (!boundsEnclose(proxy.m_aabbMin, proxy.m_aabbMax, low, high)) {
+            const btVector3 margin(movedStaticMarginUnits, movedStaticMarginUnits,
+                                   movedStaticMarginUnits);
+            world_.getBroadphase()->setAabb(&proxy, low - margin, high + margin,
+                                            world_.getDispatcher());
+        }
+        widenedBounds_ = true;
+    };
+    update(*core_);
     for (const auto& shape : shapes_) {
         if (btRigidBody* object = shape->ownObject(); object != nullptr) {
-            world_.updateSingleAabb(object);
+            update(*object);
         }
     }
 }
@@ -326,7 +371,17 @@ void BulletBody::wakeNeighbours() {
     WakeDynamicBodies wakeEach;
     btBroadphaseInterface& broadphase = *world_.getBroadphase();
     auto wakeAround = [&](const btCollisionObject& object) {
-        if (const btBroadphaseProxy* proxy = object.getBroadphaseHandle(); proxy != nullptr) {
+        const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        if (proxy == nullptr) {
+            return;
+        }
+        if (widenedBounds_) {
+            // Its own bounds, not the larger ones it has in the broadphase.
+            btVector3 low;
+            btVector3 high;
+            ownBounds(object, low, high);
+            broadphase.aabbTest(low, high, wakeEach);
+        } else {
             broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, wakeEach);
         }
     };

@@ -7,6 +7,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/physics/body_desc.h"
@@ -40,7 +41,12 @@ class BulletBody {
     const std::vector<std::unique_ptr<BulletShape>>& shapes() const { return shapes_; }
     void setShapeLayer(BulletShape& shape, int layer);
     void setSphereRadius(BulletShape& shape, float radiusUnits);
-    void setShapeLocalTransform(BulletShape& shape, const btTransform& localTransform);
+    struct ShapeMove {
+        BulletShape* shape;
+        btTransform localTransform;
+    };
+    // Several shapes of this body at once: bounds and neighbours are refreshed once.
+    void setShapeLocalTransforms(std::span<const ShapeMove> moves);
     // After the layer matrix changed.
     void refreshLayers();
     // Bullet keeps the manifold of a pair it stops testing, and refreshes old points from where
@@ -56,6 +62,9 @@ class BulletBody {
     void place(Vector3 position, Quaternion rotation);
     // Brings the own objects to the core's placement: after each step for dynamic bodies.
     void followCore();
+
+    // Kept by the world: the body's place in its list of dynamic bodies, -1 while it is not one.
+    int dynamicSlot = -1;
 
     float massKg() const { return massKg_; }
     void setMassKg(float massKg);
@@ -75,6 +84,8 @@ class BulletBody {
     void buildCoreShape();
     void applyMassAndKind();
     void applyGravity();
+    // A static body that moved has larger bounds in the broadphase than its own (see
+    // widenedBounds_), renewed only once it no longer fits them; other bodies have their own.
     void updateAabbs();
     // Wakes the dynamic bodies whose bounds meet this body's as the broadphase has them: called
     // before and after the body moves, changes shape or leaves, so that nothing sleeps on
@@ -95,6 +106,9 @@ class BulletBody {
     btEmptyShape emptyShape_;
     std::unique_ptr<btCompoundShape> compound_;
     CollisionTag coreTag_;
+    // Whether the broadphase has this static body's objects with bounds larger than their own
+    // since it was last placed.
+    bool widenedBounds_ = false;
     std::unique_ptr<btRigidBody> core_;
 };
 

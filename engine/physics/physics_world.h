@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/math/quaternion.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/physics_handles.h"
 #include "engine/physics/shape_desc.h"
 #include "engine/physics/shape_hit.h"
+#include "engine/physics/shape_pose.h"
 
 namespace wakeline {
 
@@ -72,9 +74,10 @@ class PhysicsWorld {
     void setShapeLayer(ShapeId shape, int layer);
     // For sphere shapes; contacts see the new radius from the next step on.
     void setSphereRadius(ShapeId shape, float radiusUnits);
-    // Moves a shape on its body (a collider on a child object that was animated); contacts go
-    // on without a break while the shapes still touch.
-    void setShapeLocalPose(ShapeId shape, Vector3 localPosition, Quaternion localRotation);
+    // Moves shapes on their body, all on the same one (colliders on child objects that were
+    // animated): the body's bounds and its neighbours are refreshed once for all of them. Contacts
+    // go on without a break while the shapes still touch.
+    void setShapeLocalPoses(std::span<const ShapePose> poses);
 
     BodyKind bodyKind(BodyId body) const;
     void setBodyKind(BodyId body, BodyKind kind);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "tests/engine/physics/physics_test_support.h"
@@ -161,6 +162,24 @@ TEST(PhysicsSleep, FarAwayChangesLeaveItAsleep) {
     addBody(scene.world, BodyKind::Static, {20, 0, 0}, {boxShape(9, {1, 1, 1})});
     scene.world.step();
     EXPECT_TRUE(scene.world.isSleeping(scene.crate));
+}
+
+// A static box bobbing a hand's breadth beside the crate (as obstacles on the water do) wakes it
+// only when it comes within touching distance, not when the broadphase's looser bounds of the box
+// reach it.
+TEST(PhysicsSleep, StaticBobbingBesideItWakesItOnlyWithinReach) {
+    RestingCrate scene;
+    ASSERT_TRUE(scene.settle());
+    const BodyId buoy =
+        addBody(scene.world, BodyKind::Static, {1.15f, 0.5f, 0}, {boxShape(9, {1, 1, 1})});
+    for (int step = 0; step < 20; ++step) {
+        const float bob = 0.05f * std::sin(static_cast<float>(step));
+        scene.world.setBodyTransform(buoy, {1.15f, 0.5f + bob, 0}, {});
+        scene.world.step();
+        ASSERT_TRUE(scene.world.isSleeping(scene.crate)) << "step " << step;
+    }
+    scene.world.setBodyTransform(buoy, {1.02f, 0.5f, 0}, {});
+    EXPECT_FALSE(scene.world.isSleeping(scene.crate));
 }
 
 }  // namespace
