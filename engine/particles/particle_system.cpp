@@ -116,6 +116,8 @@ void ParticleSystem::moveParticles(float deltaSeconds) {
                 Quaternion::angleAxis(degrees.y, toWorld * Vector3::up()) *
                 Quaternion::angleAxis(degrees.x, toWorld * Vector3::right());
     }
+    // Most effects have no orbit: their particles are not turned at all.
+    const bool orbits = orbit != Quaternion::identity();
     // One pass: each particle ages, and the living move up to close the gaps of the dead, in
     // order.
     std::size_t kept = 0;
@@ -126,7 +128,8 @@ void ParticleSystem::moveParticles(float deltaSeconds) {
         }
         particle.velocity += gravity * deltaSeconds;
         particle.position += (particle.velocity + linear) * deltaSeconds;
-        particle.position = centre + orbit * (particle.position - centre);
+        const Vector3 offset = particle.position - centre;
+        particle.position = centre + (orbits ? orbit * offset : offset);
         particles_[kept++] = particle;
     }
     particles_.resize(kept);

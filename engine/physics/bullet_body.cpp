@@ -1,5 +1,7 @@
 #include "engine/physics/bullet_body.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -26,6 +28,9 @@ bool isSolidConvex(const BulletShape& shape) {
 // left as it is (no move between its trees, no search for new pairs).
 constexpr btScalar movedStaticMarginUnits = 0.25f;
 
+// Up to this many sleeping bodies are looked at one by one when something beside them changes.
+constexpr std::size_t fewSleepingBodies = 64;
+
 class WakeDynamicBodies final : public btBroadphaseAabbCallback {
   public:
     bool process(const btBroadphaseProxy* proxy) override {
@@ -41,10 +46,11 @@ class WakeDynamicBodies final : public btBroadphaseAabbCallback {
 }  // namespace
 
 BulletBody::BulletBody(btDiscreteDynamicsWorld& world, const LayerCollisionMatrix& matrix,
-                       const BodyDesc& desc, float stepSeconds, const bool& anyAsleep)
+                       const BodyDesc& desc, float stepSeconds,
+                       const std::vector<BulletBody*>& asleep)
     : world_(world),
       matrix_(matrix),
-      anyAsleep_(anyAsleep),
+      asleep_(asleep),
       stepSeconds_(stepSeconds),
       kind_(desc.kind),
       massKg_(desc.massKg),
@@ -365,11 +371,23 @@ void BulletBody::updateAabbs() {
 }
 
 void BulletBody::wakeNeighbours() {
-    if (!anyAsleep_) {
+    if (asleep_.empty()) {
         return;
     }
     WakeDynamicBodies wakeEach;
     btBroadphaseInterface& broadphase = *world_.getBroadphase();
+    auto wakeWithin = [&](const btVector3& low, const btVector3& high) {
+        // A bobbing obstacle wakes its neighbours every step: while few bodies sleep, looking at
+        // each of them is cheaper than searching the broadphase, and finds the same ones.
+        if (asleep_.size() <= fewSleepingBodies) {
+            const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+            for (BulletBody* sleeping : asleep_) {
+                sleeping->wakeIfBoundsMeet(box);
+            }
+        } else {
+            broadphase.aabbTest(low, high, wakeEach);
+        }
+    };
     auto wakeAround = [&](const btCollisionObject& object) {
         const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
         if (proxy == nullptr) {
@@ -380,9 +398,9 @@ void BulletBody::wakeNeighbours() {
             btVector3 low;
             btVector3 high;
             ownBounds(object, low, high);
-            broadphase.aabbTest(low, high, wakeEach);
+            wakeWithin(low, high);
         } else {
-            broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, wakeEach);
+            wakeWithin(proxy->m_aabbMin, proxy->m_aabbMax);
         }
     };
     wakeAround(*core_);
@@ -390,6 +408,15 @@ void BulletBody::wakeNeighbours() {
         if (const btRigidBody* object = shape->ownObject(); object != nullptr) {
             wakeAround(*object);
         }
+    }
+}
+
+void BulletBody::wakeIfBoundsMeet(const btDbvtVolume& box) {
+    // As the broadphase's search: by the bounds of the body's leaf in its tree.
+    const auto* proxy = static_cast<const btDbvtProxy*>(core_->getBroadphaseHandle());
+    if (proxy != nullptr && core_->getActivationState() == ISLAND_SLEEPING &&
+        !core_->isStaticOrKinematicObject() && Intersect(proxy->leaf->volume, box)) {
+        core_->activate();
     }
 }
 

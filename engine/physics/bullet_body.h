@@ -1,6 +1,7 @@
 #pragma once
 // Private to engine/physics: includes Bullet.
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
@@ -24,10 +25,11 @@ namespace wakeline {
 // otherwise, and empty when there is none. The centre of mass is the body's origin.
 class BulletBody {
   public:
-    // The world, the matrix and the flag must outlive the body. anyAsleep says whether some
-    // dynamic body of the world may be asleep: while none is, there is nobody to wake.
+    // The world, the matrix and the list must outlive the body. asleep holds the dynamic bodies
+    // of the world that fell asleep in the latest step (some may have woken since): while it is
+    // empty there is nobody to wake.
     BulletBody(btDiscreteDynamicsWorld& world, const LayerCollisionMatrix& matrix,
-               const BodyDesc& desc, float stepSeconds, const bool& anyAsleep);
+               const BodyDesc& desc, float stepSeconds, const std::vector<BulletBody*>& asleep);
     // Joints on the core must be gone first.
     ~BulletBody();
     BulletBody(const BulletBody&) = delete;
@@ -91,10 +93,12 @@ class BulletBody {
     // before and after the body moves, changes shape or leaves, so that nothing sleeps on
     // something that moved or went away.
     void wakeNeighbours();
+    // Wakes this body if it sleeps and its bounds in the broadphase meet the box.
+    void wakeIfBoundsMeet(const btDbvtVolume& box);
 
     btDiscreteDynamicsWorld& world_;
     const LayerCollisionMatrix& matrix_;
-    const bool& anyAsleep_;
+    const std::vector<BulletBody*>& asleep_;
     float stepSeconds_;
     BodyKind kind_;
     float massKg_;

@@ -49,6 +49,8 @@ struct PhysicsWorld::State {
         joints.forEach(
             [&](JointId, Joint& joint) { world.removeConstraint(joint.constraint.get()); });
         joints = {};
+        // Nobody is left to wake while the bodies go.
+        asleep.clear();
         bodies = {};
     }
 
@@ -84,7 +86,7 @@ struct PhysicsWorld::State {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     // Read by the bodies: declared before them.
-    bool anyAsleep = false;
+    std::vector<BulletBody*> asleep;
     // Bullet's broadphase trees take each object in without rebalancing, and objects that
     // arrive in order along a course (or a grid) make them deep: each further insertion,
     // removal and search then costs their depth. A tree that has doubled since it was last
@@ -134,11 +136,11 @@ void PhysicsWorld::step() {
     state_->world.stepSimulation(state_->stepSeconds, 0, state_->stepSeconds);
     // The step moves objects that stayed put into the tree of resting ones.
     state_->rebalanceGrownTrees();
-    // Bodies fall asleep only in a step: until the next one this tells whether any may be.
-    state_->anyAsleep = false;
+    // Bodies fall asleep only in a step: until the next one these are all that may sleep.
+    state_->asleep.clear();
     state_->dynamicBodies.forEach([&](BulletBody& body) {
         if (body.isSleeping()) {
-            state_->anyAsleep = true;
+            state_->asleep.push_back(&body);
         } else {
             body.followCore();
         }
@@ -175,7 +177,7 @@ void PhysicsWorld::setLayerCollisionMatrix(const LayerCollisionMatrix& matrix) {
 
 BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     auto body = std::make_unique<BulletBody>(state_->world, state_->matrix, desc,
-                                             state_->stepSeconds, state_->anyAsleep);
+                                             state_->stepSeconds, state_->asleep);
     if (desc.kind == BodyKind::Dynamic) {
         state_->dynamicBodies.push(*body);
     }
@@ -200,6 +202,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
     if (state_->dynamicBodies.contains(state_->body(id))) {
         state_->dynamicBodies.erase(state_->body(id));
     }
+    std::erase(state_->asleep, &state_->body(id));
     state_->bodies.erase(id);
 }
 
@@ -279,6 +282,7 @@ void PhysicsWorld::setBodyKind(BodyId id, BodyKind kind) {
         state_->dynamicBodies.push(body);
     } else if (kind != BodyKind::Dynamic && state_->dynamicBodies.contains(body)) {
         state_->dynamicBodies.erase(body);
+        std::erase(state_->asleep, &body);
     }
 }
 

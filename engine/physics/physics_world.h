@@ -25,7 +25,9 @@ namespace wakeline {
 // begin/end events after each step, for every pair in which at least one body is dynamic or
 // kinematic (kinematic against static included; static against static never). Kinematic
 // bodies never sleep, so a body moved by its transform keeps reporting contacts; the bounds of
-// static bodies are worked out only when they are placed. A dynamic body that has rested for two
+// static bodies are worked out only when they are placed, and a placed one is kept in the
+// broadphase with bounds a little larger than its own, renewed once it leaves them (contacts,
+// queries and wakes still go by its own). A dynamic body that has rested for two
 // seconds sleeps (it is neither moved nor tested, and its contacts stand as they were) until it
 // is touched by a moving body, pushed, given a velocity, placed or changed, or until a body beside
 // it moves, changes its shapes or goes.

@@ -117,6 +117,7 @@ GameObject& copyObject(const GameObject& original, Scene& target, Transform* par
         copy.setLayer(from.layer());
         Transform& transform = copy.transform();
         const Transform& fromTransform = from.transform();
+        transform.reserveChildren(fromTransform.children().size());
         transform.setLocalPosition(fromTransform.localPosition());
         transform.setLocalRotation(fromTransform.localRotation());
         transform.setLocalScale(fromTransform.localScale());
