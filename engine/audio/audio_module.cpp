@@ -15,6 +15,7 @@ void registerAudioModule(EngineContext& context) {
             return AudioClip::loadFromFile(
                 file, "content/" + file.lexically_relative(assets.root()).generic_string());
         });
+    context.assets.decodeAheadFiles<AudioClip>(".wav");
     context.runtime.addSystem(std::make_unique<AudioSystem>(context.runtime));
 }
 

@@ -1,9 +1,12 @@
 #include "engine/content/asset_database.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <thread>
 
 #include "engine/core/content_error.h"
 #include "engine/core/input_limits.h"
@@ -11,7 +14,92 @@
 
 namespace wakeline {
 
+// One file decoded ahead: whoever claims it first (a worker, or load() when it gets there
+// before any worker) runs the loader; the other waits for the result.
+struct AssetDatabase::AheadJob {
+    std::function<std::shared_ptr<void>(const std::filesystem::path&, AssetDatabase&)> loader;
+    std::filesystem::path file;
+    std::atomic_flag claimed;
+    std::promise<std::shared_ptr<void>> promise;
+    std::shared_future<std::shared_ptr<void>> result = promise.get_future().share();
+
+    void run(AssetDatabase& assets) {
+        try {
+            promise.set_value(loader(file, assets));
+        } catch (...) {
+            promise.set_exception(std::current_exception());
+        }
+    }
+};
+
 AssetDatabase::AssetDatabase(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}
+
+AssetDatabase::~AssetDatabase() = default;
+
+void AssetDatabase::collectAhead(const nlohmann::json& value,
+                                 std::vector<std::shared_ptr<AheadJob>>& jobs) {
+    if (value.is_structured()) {
+        for (const auto& item : value) {
+            collectAhead(item, jobs);
+        }
+        return;
+    }
+    if (!value.is_string()) {
+        return;
+    }
+    const std::string& text = value.get_ref<const std::string&>();
+    for (const AheadType& ahead : aheadTypes_) {
+        if (!text.ends_with(ahead.extension)) {
+            continue;
+        }
+        Key key{ahead.type, std::filesystem::path(text).lexically_normal().generic_string()};
+        if (cache_.count(key) > 0 || ahead_.count(key) > 0) {
+            continue;
+        }
+        auto loader = loaders_.find(ahead.type);
+        if (loader == loaders_.end()) {
+            continue;
+        }
+        std::filesystem::path file;
+        try {
+            file = resolve(key.path);
+        } catch (const ContentError&) {
+            continue;
+        }
+        auto job = std::make_shared<AheadJob>();
+        job->loader = loader->second;
+        job->file = std::move(file);
+        ahead_.emplace(std::move(key), job);
+        jobs.push_back(std::move(job));
+    }
+}
+
+void AssetDatabase::decodeAhead(const nlohmann::json& document) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    (void)document;
+#else
+    if (aheadTypes_.empty()) {
+        return;
+    }
+    auto jobs = std::make_shared<std::vector<std::shared_ptr<AheadJob>>>();
+    collectAhead(document, *jobs);
+    if (jobs->empty()) {
+        return;
+    }
+    // A few workers are plenty: the main thread claims whatever they have not reached.
+    const std::size_t workerCount =
+        std::min<std::size_t>({jobs->size(), 3, std::max(1u, std::thread::hardware_concurrency())});
+    for (std::size_t worker = 0; worker < workerCount; ++worker) {
+        aheadWorkers_.push_back(std::async(std::launch::async, [this, jobs] {
+            for (const auto& job : *jobs) {
+                if (!job->claimed.test_and_set()) {
+                    job->run(*this);
+                }
+            }
+        }));
+    }
+#endif
+}
 
 std::filesystem::path AssetDatabase::resolve(std::string_view contentPath) const {
     const std::filesystem::path relative(contentPath);
@@ -39,7 +127,16 @@ std::shared_ptr<void> AssetDatabase::load(std::type_index type, std::string_view
     const std::filesystem::path file = resolve(key.path);
     std::shared_ptr<void> asset;
     try {
-        asset = loader->second(file, *this);
+        if (auto ahead = ahead_.find(key); ahead != ahead_.end()) {
+            const std::shared_ptr<AheadJob> job = std::move(ahead->second);
+            ahead_.erase(ahead);
+            if (!job->claimed.test_and_set()) {
+                job->run(*this);
+            }
+            asset = job->result.get();
+        } else {
+            asset = loader->second(file, *this);
+        }
     } catch (const ContentError& error) {
         const std::string message = error.what();
         // Loaders usually name the file already; make sure the content path is there.

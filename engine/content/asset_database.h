@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +24,9 @@ class AssetDatabase {
         std::function<std::shared_ptr<A>(const std::filesystem::path& file, AssetDatabase&)>;
 
     explicit AssetDatabase(std::filesystem::path contentRoot);
+    ~AssetDatabase();
+    AssetDatabase(const AssetDatabase&) = delete;
+    AssetDatabase& operator=(const AssetDatabase&) = delete;
 
     const std::filesystem::path& root() const { return root_; }
     // The file of a content path. Absolute paths and paths that climb out of the content folder
@@ -37,6 +42,17 @@ class AssetDatabase {
         };
     }
     bool hasLoader(std::type_index type) const { return loaders_.count(type) > 0; }
+    // Marks A's loader as one that reads only its own file (and root()), so the files of that
+    // extension a content file names can be decoded on worker threads before they are asked for.
+    // The asset, or the error, is handed over when load() asks, as if it were loaded then.
+    template <class A>
+    void decodeAheadFiles(std::string extension) {
+        aheadTypes_.push_back({std::move(extension), std::type_index(typeid(A))});
+    }
+    // Starts decoding, on worker threads, every file of a decode-ahead extension that a string in
+    // the document names and that is not loaded yet. Paths that are not content paths are left
+    // for load() to refuse. Without threads (the web build) this does nothing.
+    void decodeAhead(const nlohmann::json& document);
 
     template <class A>
     std::shared_ptr<A> load(std::string_view contentPath) {
@@ -68,6 +84,17 @@ class AssetDatabase {
         loaders_;
     std::unordered_map<Key, std::shared_ptr<void>, KeyHash> cache_;
     std::unordered_map<const void*, std::string> paths_;
+
+    struct AheadJob;
+    struct AheadType {
+        std::string extension;
+        std::type_index type;
+    };
+    void collectAhead(const nlohmann::json& value, std::vector<std::shared_ptr<AheadJob>>& jobs);
+    std::vector<AheadType> aheadTypes_;
+    std::unordered_map<Key, std::shared_ptr<AheadJob>, KeyHash> ahead_;
+    // Last, so the workers are joined before anything they read goes away.
+    std::vector<std::future<void>> aheadWorkers_;
 };
 
 // Reads a whole file (for loaders); throws ContentError naming the file when it cannot, or when

@@ -646,6 +646,8 @@ std::shared_ptr<const nlohmann::json> ContentLoader::document(const std::string&
     if (!cached.parsed || cached.text != text) {
         cached.parsed = std::make_shared<const nlohmann::json>(parseContentJson(text, key));
         cached.text = std::move(text);
+        // The images and sounds it names decode meanwhile, while the objects are made.
+        assets_.decodeAhead(*cached.parsed);
     }
     return cached.parsed;
 }

@@ -36,6 +36,7 @@ void registerRenderModule(EngineContext& context) {
     assets.addLoader<Texture2D>([](const std::filesystem::path& file, AssetDatabase& database) {
         return Texture2D::loadPng(file, contentPathOf(file, database));
     });
+    assets.decodeAheadFiles<Texture2D>(".png");
     // A field of the base kind shares the Texture2D of the same path.
     assets.addLoader<Texture>([](const std::filesystem::path& file, AssetDatabase& database) {
         return std::static_pointer_cast<Texture>(
