@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/asset_database.h"
+#include "engine/core/content_error.h"
+
+namespace wakeline {
+namespace {
+
+// A file asset whose loader refuses a file that says "bad", as a decoder refuses a damaged image.
+struct Note {
+    std::string text;
+};
+
+class DecodeAheadTest : public ::testing::Test {
+  protected:
+    std::filesystem::path contentRoot =
+        std::filesystem::temp_directory_path() /
+        ("wakeline-assets-" + std::to_string(::getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::atomic<int> loads{0};
+
+    DecodeAheadTest() {
+        std::filesystem::create_directories(contentRoot / "notes");
+        write("notes/a.note", "alpha");
+        write("notes/b.note", "beta");
+        write("notes/bad.note", "bad");
+    }
+    ~DecodeAheadTest() override { std::filesystem::remove_all(contentRoot); }
+
+    void write(const std::string& path, const std::string& text) {
+        std::ofstream(contentRoot / path) << text;
+    }
+    std::unique_ptr<AssetDatabase> database(bool decodeAhead) {
+        auto assets = std::make_unique<AssetDatabase>(contentRoot);
+        assets->addLoader<Note>([this](const std::filesystem::path& file, AssetDatabase& from) {
+            ++loads;
+            const std::string name = file.lexically_relative(from.root()).generic_string();
+            std::string text = readFileText(file, name);
+            if (text == "bad") {
+                throw ContentError(name + ": not a note");
+            }
+            return std::make_shared<Note>(Note{std::move(text)});
+        });
+        if (decodeAhead) {
+            assets->decodeAheadFiles<Note>(".note");
+        }
+        return assets;
+    }
+    static std::string errorOf(AssetDatabase& assets, const std::string& path) {
+        try {
+            assets.load<Note>(path);
+        } catch (const ContentError& error) {
+            return error.what();
+        }
+        return "";
+    }
+};
+
+const nlohmann::json document = {
+    {"objects",
+     {{{"name", "A"}, {"fields", {{"note", "notes/a.note"}, {"again", "notes/./a.note"}}}},
+      {{"name", "B"}, {"fields", {{"notes", {"notes/b.note", "notes/bad.note"}}}}},
+      {{"name", "C"}, {"fields", {{"missing", "notes/none.note"}, {"out", "../a.note"}}}},
+      {{"name", "D"}, {"fields", {{"other", "notes/a.txt"}, {"number", 3}}}}}}};
+
+TEST_F(DecodeAheadTest, AssetsDecodedAheadAreTheOnesLoadWouldMakeEachDecodedOnce) {
+    auto assets = database(true);
+    assets->decodeAhead(document);
+    const auto alpha = assets->load<Note>("notes/a.note");
+    EXPECT_EQ(alpha->text, "alpha");
+    EXPECT_EQ(assets->load<Note>("notes/./a.note"), alpha);
+    EXPECT_EQ(assets->load<Note>("notes/b.note")->text, "beta");
+    EXPECT_EQ(assets->pathOf(alpha.get()), "notes/a.note");
+    EXPECT_EQ(assets->loadedCount(), 2u);
+
+    // Another document naming what is loaded or already on its way decodes nothing again.
+    assets->decodeAhead(document);
+    assets.reset();
+    EXPECT_EQ(loads.load(), 4) << "a, b, bad and the missing file, once each";
+}
+
+TEST_F(DecodeAheadTest, ErrorsComeFromLoadWordForWordAsWithoutDecodingAhead) {
+    auto ahead = database(true);
+    auto plain = database(false);
+    ahead->decodeAhead(document);
+    for (const std::string path : {"notes/bad.note", "notes/none.note", "../a.note"}) {
+        SCOPED_TRACE(path);
+        const std::string expected = errorOf(*plain, path);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(errorOf(*ahead, path), expected);
+        // Asked again, the file is read again, as it is without decoding ahead.
+        EXPECT_EQ(errorOf(*ahead, path), expected);
+    }
+}
+
+TEST_F(DecodeAheadTest, FilesNobodyAsksForAreNeverReportedAndTeardownWaitsForWorkers) {
+    auto assets = database(true);
+    assets->decodeAhead(document);
+    assets.reset();
+    EXPECT_EQ(loads.load(), 4);
+}
+
+TEST_F(DecodeAheadTest, OnlyTheMarkedExtensionsAreDecodedAhead) {
+    auto assets = database(false);
+    assets->decodeAhead(document);
+    assets.reset();
+    EXPECT_EQ(loads.load(), 0);
+}
+
+}  // namespace
+}  // namespace wakeline
