@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -11,6 +9,7 @@
 
 #include "engine/content/asset_database.h"
 #include "engine/core/content_error.h"
+#include "tests/engine/content/content_fixture.h"
 
 namespace wakeline {
 namespace {
@@ -20,24 +19,15 @@ struct Note {
     std::string text;
 };
 
-class DecodeAheadTest : public ::testing::Test {
+// The fixture's scratch folder, read by databases of the test's own.
+class DecodeAheadTest : public testing::ContentFixture {
   protected:
-    std::filesystem::path contentRoot =
-        std::filesystem::temp_directory_path() /
-        ("wakeline-assets-" + std::to_string(::getpid()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::atomic<int> loads{0};
 
     DecodeAheadTest() {
-        std::filesystem::create_directories(contentRoot / "notes");
         write("notes/a.note", "alpha");
         write("notes/b.note", "beta");
         write("notes/bad.note", "bad");
-    }
-    ~DecodeAheadTest() override { std::filesystem::remove_all(contentRoot); }
-
-    void write(const std::string& path, const std::string& text) {
-        std::ofstream(contentRoot / path) << text;
     }
     std::unique_ptr<AssetDatabase> database(bool decodeAhead) {
         auto assets = std::make_unique<AssetDatabase>(contentRoot);
