@@ -36,53 +36,62 @@ AssetDatabase::AssetDatabase(std::filesystem::path contentRoot) : root_(std::mov
 
 AssetDatabase::~AssetDatabase() = default;
 
-void AssetDatabase::collectAhead(const nlohmann::json& value,
+void AssetDatabase::collectAhead(std::string_view documentText,
                                  std::vector<std::shared_ptr<AheadJob>>& jobs) {
-    if (value.is_structured()) {
-        for (const auto& item : value) {
-            collectAhead(item, jobs);
-        }
-        return;
-    }
-    if (!value.is_string()) {
-        return;
-    }
-    const std::string& text = value.get_ref<const std::string&>();
+    // Straight through the text, not the parsed tree: a search for the extension and its closing
+    // quote costs next to nothing, where a walk over every value of a large file does not. A
+    // string with escapes is left to load(); a match that is no asset path only costs a decode.
     for (const AheadType& ahead : aheadTypes_) {
-        if (!text.ends_with(ahead.extension)) {
-            continue;
+        const std::string ending = ahead.extension + '"';
+        for (std::size_t end = documentText.find(ending); end != std::string_view::npos;
+             end = documentText.find(ending, end + 1)) {
+            const std::size_t open = documentText.rfind('"', end);
+            if (open == std::string_view::npos) {
+                continue;
+            }
+            const std::string_view text =
+                documentText.substr(open + 1, end + ahead.extension.size() - open - 1);
+            if (text.find('\\') != std::string_view::npos || text == ahead.extension ||
+                (open > 0 && documentText[open - 1] == '\\')) {
+                continue;
+            }
+            addAheadJob(ahead.type, text, jobs);
         }
-        Key key{ahead.type, std::filesystem::path(text).lexically_normal().generic_string()};
-        if (cache_.count(key) > 0 || ahead_.count(key) > 0) {
-            continue;
-        }
-        auto loader = loaders_.find(ahead.type);
-        if (loader == loaders_.end()) {
-            continue;
-        }
-        std::filesystem::path file;
-        try {
-            file = resolve(key.path);
-        } catch (const ContentError&) {
-            continue;
-        }
-        auto job = std::make_shared<AheadJob>();
-        job->loader = loader->second;
-        job->file = std::move(file);
-        ahead_.emplace(std::move(key), job);
-        jobs.push_back(std::move(job));
     }
 }
 
-void AssetDatabase::decodeAhead(const nlohmann::json& document) {
+void AssetDatabase::addAheadJob(std::type_index type, std::string_view contentPath,
+                                std::vector<std::shared_ptr<AheadJob>>& jobs) {
+    Key key{type, std::filesystem::path(contentPath).lexically_normal().generic_string()};
+    if (cache_.count(key) > 0 || ahead_.count(key) > 0) {
+        return;
+    }
+    auto loader = loaders_.find(type);
+    if (loader == loaders_.end()) {
+        return;
+    }
+    std::filesystem::path file;
+    try {
+        file = resolve(key.path);
+    } catch (const ContentError&) {
+        return;
+    }
+    auto job = std::make_shared<AheadJob>();
+    job->loader = loader->second;
+    job->file = std::move(file);
+    ahead_.emplace(std::move(key), job);
+    jobs.push_back(std::move(job));
+}
+
+void AssetDatabase::decodeAhead(std::string_view documentText) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    (void)document;
+    (void)documentText;
 #else
     if (aheadTypes_.empty()) {
         return;
     }
     auto jobs = std::make_shared<std::vector<std::shared_ptr<AheadJob>>>();
-    collectAhead(document, *jobs);
+    collectAhead(documentText, *jobs);
     if (jobs->empty()) {
         return;
     }

@@ -50,9 +50,9 @@ class AssetDatabase {
         aheadTypes_.push_back({std::move(extension), std::type_index(typeid(A))});
     }
     // Starts decoding, on worker threads, every file of a decode-ahead extension that a string in
-    // the document names and that is not loaded yet. Paths that are not content paths are left
-    // for load() to refuse. Without threads (the web build) this does nothing.
-    void decodeAhead(const nlohmann::json& document);
+    // a content file's text names and that is not loaded yet. Paths that are not content paths
+    // are left for load() to refuse. Without threads (the web build) this does nothing.
+    void decodeAhead(std::string_view documentText);
 
     template <class A>
     std::shared_ptr<A> load(std::string_view contentPath) {
@@ -90,7 +90,9 @@ class AssetDatabase {
         std::string extension;
         std::type_index type;
     };
-    void collectAhead(const nlohmann::json& value, std::vector<std::shared_ptr<AheadJob>>& jobs);
+    void collectAhead(std::string_view documentText, std::vector<std::shared_ptr<AheadJob>>& jobs);
+    void addAheadJob(std::type_index type, std::string_view contentPath,
+                     std::vector<std::shared_ptr<AheadJob>>& jobs);
     std::vector<AheadType> aheadTypes_;
     std::unordered_map<Key, std::shared_ptr<AheadJob>, KeyHash> ahead_;
     // Last, so the workers are joined before anything they read goes away.

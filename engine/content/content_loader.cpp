@@ -644,10 +644,10 @@ std::shared_ptr<const nlohmann::json> ContentLoader::document(const std::string&
     std::string text = readFileText(assets_.resolve(key), key);
     ParsedFile& cached = documents_[key];
     if (!cached.parsed || cached.text != text) {
+        // The images and sounds it names decode meanwhile, while it is parsed and built.
+        assets_.decodeAhead(text);
         cached.parsed = std::make_shared<const nlohmann::json>(parseContentJson(text, key));
         cached.text = std::move(text);
-        // The images and sounds it names decode meanwhile, while the objects are made.
-        assets_.decodeAhead(*cached.parsed);
     }
     return cached.parsed;
 }

@@ -64,7 +64,7 @@ const nlohmann::json document = {
 
 TEST_F(DecodeAheadTest, AssetsDecodedAheadAreTheOnesLoadWouldMakeEachDecodedOnce) {
     auto assets = database(true);
-    assets->decodeAhead(document);
+    assets->decodeAhead(document.dump());
     const auto alpha = assets->load<Note>("notes/a.note");
     EXPECT_EQ(alpha->text, "alpha");
     EXPECT_EQ(assets->load<Note>("notes/./a.note"), alpha);
@@ -73,7 +73,7 @@ TEST_F(DecodeAheadTest, AssetsDecodedAheadAreTheOnesLoadWouldMakeEachDecodedOnce
     EXPECT_EQ(assets->loadedCount(), 2u);
 
     // Another document naming what is loaded or already on its way decodes nothing again.
-    assets->decodeAhead(document);
+    assets->decodeAhead(document.dump());
     assets.reset();
     EXPECT_EQ(loads.load(), 4) << "a, b, bad and the missing file, once each";
 }
@@ -81,7 +81,7 @@ TEST_F(DecodeAheadTest, AssetsDecodedAheadAreTheOnesLoadWouldMakeEachDecodedOnce
 TEST_F(DecodeAheadTest, ErrorsComeFromLoadWordForWordAsWithoutDecodingAhead) {
     auto ahead = database(true);
     auto plain = database(false);
-    ahead->decodeAhead(document);
+    ahead->decodeAhead(document.dump());
     for (const std::string path : {"notes/bad.note", "notes/none.note", "../a.note"}) {
         SCOPED_TRACE(path);
         const std::string expected = errorOf(*plain, path);
@@ -94,14 +94,14 @@ TEST_F(DecodeAheadTest, ErrorsComeFromLoadWordForWordAsWithoutDecodingAhead) {
 
 TEST_F(DecodeAheadTest, FilesNobodyAsksForAreNeverReportedAndTeardownWaitsForWorkers) {
     auto assets = database(true);
-    assets->decodeAhead(document);
+    assets->decodeAhead(document.dump());
     assets.reset();
     EXPECT_EQ(loads.load(), 4);
 }
 
 TEST_F(DecodeAheadTest, OnlyTheMarkedExtensionsAreDecodedAhead) {
     auto assets = database(false);
-    assets->decodeAhead(document);
+    assets->decodeAhead(document.dump());
     assets.reset();
     EXPECT_EQ(loads.load(), 0);
 }
