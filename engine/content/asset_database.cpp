@@ -52,7 +52,7 @@ void AssetDatabase::collectAhead(std::string_view documentText,
             const std::string_view text =
                 documentText.substr(open + 1, end + ahead.extension.size() - open - 1);
             if (text.find('\\') != std::string_view::npos || text == ahead.extension ||
-                (open > 0 && documentText[open - 1] == '\\')) {
+                !text.starts_with(ahead.folder) || (open > 0 && documentText[open - 1] == '\\')) {
                 continue;
             }
             addAheadJob(ahead.type, text, jobs);

@@ -43,11 +43,13 @@ class AssetDatabase {
     }
     bool hasLoader(std::type_index type) const { return loaders_.count(type) > 0; }
     // Marks A's loader as one that reads only its own file (and root()), so the files of that
-    // extension a content file names can be decoded on worker threads before they are asked for.
-    // The asset, or the error, is handed over when load() asks, as if it were loaded then.
+    // extension (under that folder, when one is given) a content file names can be decoded on
+    // worker threads before they are asked for. The asset, or the error, is handed over when
+    // load() asks, as if it were loaded then.
     template <class A>
-    void decodeAheadFiles(std::string extension) {
-        aheadTypes_.push_back({std::move(extension), std::type_index(typeid(A))});
+    void decodeAheadFiles(std::string extension, std::string folder = {}) {
+        aheadTypes_.push_back(
+            {std::move(extension), std::move(folder), std::type_index(typeid(A))});
     }
     // Starts decoding, on worker threads, every file of a decode-ahead extension that a string in
     // a content file's text names and that is not loaded yet. Paths that are not content paths
@@ -88,6 +90,7 @@ class AssetDatabase {
     struct AheadJob;
     struct AheadType {
         std::string extension;
+        std::string folder;
         std::type_index type;
     };
     void collectAhead(std::string_view documentText, std::vector<std::shared_ptr<AheadJob>>& jobs);

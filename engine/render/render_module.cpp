@@ -62,6 +62,7 @@ void registerRenderModule(EngineContext& context) {
         }
         return mesh;
     });
+    assets.decodeAheadFiles<Mesh>(".json", "meshes/");
     assets.add(typeid(Material), std::string(defaultMaterialPath), makeDefaultMaterial());
 
     context.runtime.addSystem(std::make_unique<RenderSystem>(context.runtime));

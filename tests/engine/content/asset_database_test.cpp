@@ -99,10 +99,16 @@ TEST_F(DecodeAheadTest, FilesNobodyAsksForAreNeverReportedAndTeardownWaitsForWor
     EXPECT_EQ(loads.load(), 4);
 }
 
-TEST_F(DecodeAheadTest, OnlyTheMarkedExtensionsAreDecodedAhead) {
-    auto assets = database(false);
-    assets->decodeAhead(document.dump());
-    assets.reset();
+TEST_F(DecodeAheadTest, OnlyTheMarkedExtensionsAndFoldersAreDecodedAhead) {
+    auto unmarked = database(false);
+    unmarked->decodeAhead(document.dump());
+    unmarked.reset();
+    EXPECT_EQ(loads.load(), 0);
+
+    auto elsewhere = database(false);
+    elsewhere->decodeAheadFiles<Note>(".note", "elsewhere/");
+    elsewhere->decodeAhead(document.dump());
+    elsewhere.reset();
     EXPECT_EQ(loads.load(), 0);
 }
 
