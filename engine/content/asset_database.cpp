@@ -87,7 +87,7 @@ void AssetDatabase::decodeAhead(std::string_view documentText) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     (void)documentText;
 #else
-    if (aheadTypes_.empty()) {
+    if (!decodesAhead || aheadTypes_.empty()) {
         return;
     }
     auto jobs = std::make_shared<std::vector<std::shared_ptr<AheadJob>>>();

@@ -46,6 +46,11 @@ class AssetDatabase {
     // extension (under that folder, when one is given) a content file names can be decoded on
     // worker threads before they are asked for. The asset, or the error, is handed over when
     // load() asks, as if it were loaded then.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool decodesAhead = false;
+#else
+    static constexpr bool decodesAhead = true;
+#endif
     template <class A>
     void decodeAheadFiles(std::string extension, std::string folder = {}) {
         aheadTypes_.push_back(
@@ -66,7 +71,9 @@ class AssetDatabase {
     void add(std::type_index type, std::string contentPath, std::shared_ptr<void> asset);
     // The content path an asset was loaded from, or "" for one made in code.
     std::string pathOf(const void* asset) const;
-    std::size_t loadedCount() const { return cache_.size(); }
+    std::size_t loadedCount() const {
+        return cache_.size();
+    }
 
   private:
     struct Key {

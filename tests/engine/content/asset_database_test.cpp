@@ -75,7 +75,9 @@ TEST_F(DecodeAheadTest, AssetsDecodedAheadAreTheOnesLoadWouldMakeEachDecodedOnce
     // Another document naming what is loaded or already on its way decodes nothing again.
     assets->decodeAhead(document.dump());
     assets.reset();
-    EXPECT_EQ(loads.load(), 4) << "a, b, bad and the missing file, once each";
+    // Without threads nothing decodes ahead, and only what was asked for is read.
+    EXPECT_EQ(loads.load(), AssetDatabase::decodesAhead ? 4 : 2)
+        << "a, b, bad and the missing file, once each";
 }
 
 TEST_F(DecodeAheadTest, ErrorsComeFromLoadWordForWordAsWithoutDecodingAhead) {
@@ -96,7 +98,7 @@ TEST_F(DecodeAheadTest, FilesNobodyAsksForAreNeverReportedAndTeardownWaitsForWor
     auto assets = database(true);
     assets->decodeAhead(document.dump());
     assets.reset();
-    EXPECT_EQ(loads.load(), 4);
+    EXPECT_EQ(loads.load(), AssetDatabase::decodesAhead ? 4 : 0);
 }
 
 TEST_F(DecodeAheadTest, OnlyTheMarkedExtensionsAndFoldersAreDecodedAhead) {
