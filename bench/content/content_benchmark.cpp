@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "bench/common/scratch_game.h"
@@ -42,6 +43,19 @@ void copyLevelTemplate(benchmark::State& state) {
         objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(copyLevelTemplate)->Arg(0)->Arg(7)->Unit(benchmark::kMicrosecond);
+
+// A fresh session over the shipped content: every file read, parsed and decoded the first time,
+// the first scene built, as a run of the game starts. Wall time, since the images, sounds and
+// meshes decode on worker threads; the teardown is not timed.
+void firstLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        auto game = std::make_unique<ScratchGame>("content-first-load");
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(firstLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace wakeline
