@@ -6,6 +6,7 @@
 #include "app/autoplay_steering.h"
 #include "app/widget_points.h"
 #include "engine/actions/input_actions.h"
+#include "engine/core/type_cast.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/slider.h"
@@ -68,21 +69,39 @@ bool Autoplay::isFinished() const {
 }
 
 GameObject* Autoplay::control(const std::string& target) {
+    if (controls_.empty()) {
+        // Every control the autoplay presses is part of the scene as loaded, so one look through
+        // it finds them all.
+        const std::vector<std::string_view> targets{names_.play, names_.tutorialHand, names_.ride,
+                                                    names_.next, names_.tutorialDismiss};
+        std::vector<std::vector<GameObject*>> found =
+            findWidgetTargets(context_.runtime, context_.registry, targets);
+        for (std::size_t index = 0; index < targets.size(); ++index) {
+            auto [at, added] = controls_.try_emplace(std::string(targets[index]));
+            if (!added) {
+                continue;  // two controls on the same target
+            }
+            for (GameObject* object : found[index]) {
+                at->second.emplace_back(object);
+            }
+        }
+    }
     auto found = controls_.find(target);
     if (found == controls_.end()) {
-        std::vector<Handle<GameObject>> handles;
-        for (GameObject* object : findWidgetTargets(context_.runtime, context_.registry, target)) {
-            handles.emplace_back(object);
-        }
-        found = controls_.emplace(target, std::move(handles)).first;
+        return nullptr;
     }
-    std::vector<GameObject*> candidates;
+    // The first one active in the hierarchy, else the first still there.
+    GameObject* first = nullptr;
     for (const auto& handle : found->second) {
-        if (GameObject* object = handle.get()) {
-            candidates.push_back(object);
+        GameObject* object = handle.get();
+        if (object && object->activeInHierarchy()) {
+            return object;
+        }
+        if (first == nullptr) {
+            first = object;
         }
     }
-    return firstActive(candidates);
+    return first;
 }
 
 bool Autoplay::isShowing(const std::string& target) {
@@ -278,8 +297,10 @@ void Autoplay::beforeFrame(Runtime& runtime) {
         sharks_.clear();
         if (const Scene* scene = runtime.scenes().activeScene()) {
             for (const auto& object : scene->objects()) {
-                for (Shark* shark : object->getComponents<Shark>()) {
-                    sharks_.emplace_back(shark);
+                for (const auto& component : object->components()) {
+                    if (Shark* shark = typeCast<Shark>(component.get())) {
+                        sharks_.emplace_back(shark);
+                    }
                 }
             }
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -92,45 +93,84 @@ struct Obstacle {
     float radius = 0;
 };
 
-class CourseFrame {
+// The course at one distance along it: where it runs and which way is sideways.
+class CrossSection {
   public:
-    explicit CourseFrame(const PathCurve& curve) : curve_(curve) {}
+    CrossSection(const PathCurve& curve, float along, Vector3 centre)
+        : along_(along),
+          centre_(centre),
+          direction_(flat(curve.directionAtDistance(along))),
+          sideways_(Vector3::cross(Vector3{0, 1, 0}, direction_).normalized()) {}
 
-    // The place of a point, its nearest course point searched between two distances.
-    CoursePlace locate(Vector3 point, float from, float to) const {
-        float nearest = from;
+    float along() const { return along_; }
+    // The flat direction of travel, unit length.
+    Vector3 forward() const { return direction_.normalized(); }
+    // How far a point lies to the side of the course here.
+    float sideOf(Vector3 point) const { return Vector3::dot(flat(point - centre_), sideways_); }
+    CoursePlace placeOf(Vector3 point) const { return {along_, sideOf(point)}; }
+
+  private:
+    float along_;
+    Vector3 centre_;
+    Vector3 direction_;
+    Vector3 sideways_;
+};
+
+// A stretch of the course read at even steps once, so that every point placed on it (the rider,
+// each obstacle) is measured against the same course points without reading the curve again.
+class CourseStretch {
+  public:
+    CourseStretch(const PathCurve& curve, float from, float to) : curve_(curve) {
+        if (to > from) {
+            samples_.reserve(static_cast<std::size_t>((to - from) / searchStep) + 2);
+        }
+        PathCurve::Walk walk(curve);
+        samples_.push_back({from, walk.pointAtDistance(from)});
+        for (float along = from + searchStep; along <= to; along += searchStep) {
+            samples_.push_back({along, walk.pointAtDistance(along)});
+        }
+    }
+
+    // The course at the stretch's point nearest a point across the water (the first when none
+    // is nearer).
+    CrossSection nearest(Vector3 point) const {
+        const Sample* nearest = &samples_.front();
         float nearestSquared = std::numeric_limits<float>::max();
-        for (float distance = from; distance <= to; distance += searchStep) {
-            float squared = flat(point - curve_.pointAtDistance(distance)).lengthSquared();
+        for (const Sample& sample : samples_) {
+            float squared = flat(point - sample.point).lengthSquared();
             if (squared < nearestSquared) {
                 nearestSquared = squared;
-                nearest = distance;
+                nearest = &sample;
             }
         }
-        return {nearest, sideAt(point, nearest)};
+        return CrossSection(curve_, nearest->along, nearest->point);
     }
-    // How far a point lies to the side of the course at a distance along it.
-    float sideAt(Vector3 point, float distance) const {
-        Vector3 sideways =
-            Vector3::cross(Vector3{0, 1, 0}, flat(curve_.directionAtDistance(distance)))
-                .normalized();
-        return Vector3::dot(flat(point - curve_.pointAtDistance(distance)), sideways);
-    }
+    CoursePlace placeOf(Vector3 point) const { return nearest(point).placeOf(point); }
 
   private:
     // Spacing of the search for a point's nearest course point, in units.
     static constexpr float searchStep = 0.5f;
+    struct Sample {
+        float along;
+        Vector3 point;
+    };
     const PathCurve& curve_;
+    std::vector<Sample> samples_;
 };
 
 // The obstacles ahead of the rider within the look-ahead (and the camera's picture, if given),
 // placed along the course.
-std::vector<Obstacle> obstaclesAhead(Vector3 rider, Vector3 forward, const CourseFrame& course,
+std::vector<Obstacle> obstaclesAhead(Vector3 rider, Vector3 forward, const PathCurve& curve,
                                      float riderAlong, const std::vector<const Shark*>& sharks,
                                      const Camera* camera) {
     std::vector<Obstacle> ahead;
+    // Read only once something lies near.
+    std::optional<CourseStretch> course;
     auto consider = [&](Vector3 point, float radius) {
-        CoursePlace place = course.locate(point, riderAlong - 2, riderAlong + lookAhead + 2);
+        if (!course) {
+            course.emplace(curve, riderAlong - 2, riderAlong + lookAhead + 2);
+        }
+        CoursePlace place = course->placeOf(point);
         float along = place.along - riderAlong;
         if (along > -1 && along < lookAhead && inPicture(camera, point)) {
             ahead.push_back({{along, place.side}, radius});
@@ -199,15 +239,15 @@ std::optional<float> chooseSteering(const Controller& controller, const Transfor
     if (curve == nullptr) {
         return std::nullopt;
     }
-    const CourseFrame frame(*curve);
     const Transform& pivot = controller.transform();
     Vector3 riderPosition = rider.position();
     // The rig chases the follower, so the rider is found a little behind it on the course.
-    const CoursePlace riderPlace =
-        frame.locate(riderPosition, course.distanceTravelled - 20, course.distanceTravelled + 10);
-    Vector3 forward = flat(curve->directionAtDistance(riderPlace.along)).normalized();
-    std::vector<Obstacle> obstacles =
-        obstaclesAhead(riderPosition, forward, frame, riderPlace.along, sharks, limits.seenThrough);
+    const CrossSection riderSection =
+        CourseStretch(*curve, course.distanceTravelled - 20, course.distanceTravelled + 10)
+            .nearest(riderPosition);
+    const CoursePlace riderPlace = riderSection.placeOf(riderPosition);
+    std::vector<Obstacle> obstacles = obstaclesAhead(riderPosition, riderSection.forward(), *curve,
+                                                     riderPlace.along, sharks, limits.seenThrough);
 
     // The rider's place in the pivot's frame stays put; only the pivot's turn changes.
     Quaternion parentRotation =
@@ -222,7 +262,7 @@ std::optional<float> chooseSteering(const Controller& controller, const Transfor
     auto sideOf = [&](float value) {
         Vector3 place =
             pivot.position() + parentRotation * Quaternion::fromEuler(0, value, 0) * offset;
-        return frame.sideAt(place, riderPlace.along);
+        return riderSection.sideOf(place);
     };
     Swing swing;
     swing.from = riderPlace.side;

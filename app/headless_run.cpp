@@ -77,10 +77,7 @@ desktop::DesktopOptions windowShape(const RunOptions& options) {
 }
 
 // The window, opened while the session starts (the first scene loads meanwhile).
-struct OpenedWindow {
-    std::unique_ptr<desktop::DesktopWindow> window;
-    std::string error;
-};
+using OpenedWindow = desktop::DesktopStart;
 #else
 struct OpenedWindow {};
 #endif
@@ -92,7 +89,7 @@ std::unique_ptr<GameSession> startSession(const SessionSettings& settings,
     auto start = [&] { session = std::make_unique<GameSession>(settings); };
 #ifdef WAKELINE_WITH_DESKTOP
     if (!options.headless) {
-        opened.window = desktop::openWindowWhile(windowShape(options), start, opened.error);
+        opened = desktop::openWindowWhile(windowShape(options), start);
         return session;
     }
 #else
@@ -141,8 +138,8 @@ int runWindow(GameSession& session, const RunOptions& options, OpenedWindow& ope
             frameLog << line;
         };
     }
-    int result = desktop::runDesktop(session.context(), window, *opened.window, opened.error);
-    opened.window.reset();
+    int result = desktop::runDesktop(session.context(), window, opened);
+    opened = {};
     frameLog.close();
     if (!options.frameLogFile.empty() && !frameLog) {
         std::fprintf(stderr, "wakeline: %s: cannot write the file\n", options.frameLogFile.c_str());

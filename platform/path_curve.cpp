@@ -1,7 +1,10 @@
 #include "platform/path_curve.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "engine/core/transform.h"
 #include "engine/math/math_functions.h"
@@ -12,6 +15,8 @@ namespace {
 
 // Distance used to read the direction of travel from two nearby points.
 constexpr float directionStep = 0.05f;
+// Table entries a walk looks through one by one before it searches the rest.
+constexpr std::ptrdiff_t walkingEntries = 4;
 
 float knotInterval(Vector3 from, Vector3 to) {
     return std::sqrt(Vector3::distance(from, to));
@@ -24,7 +29,23 @@ Vector3 blend(Vector3 a, float ta, Vector3 b, float tb, float t) {
 }  // namespace
 
 void PathCurve::reflect(TypeBuilder<PathCurve>& type) {
-    type.field("controlPoints", &PathCurve::controlPoints).field("closed", &PathCurve::closed);
+    type.field("controlPoints", &PathCurve::controlPoints_).field("closed", &PathCurve::closed_);
+}
+
+void PathCurve::setControlPoints(std::vector<Vector3> points) {
+    controlPoints_ = std::move(points);
+    built_ = false;
+}
+
+void PathCurve::setControlPoint(std::size_t index, Vector3 point) {
+    assert(index < controlPoints_.size());
+    controlPoints_[index] = point;
+    built_ = false;
+}
+
+void PathCurve::setClosed(bool closed) {
+    closed_ = closed;
+    built_ = false;
 }
 
 Vector3 PathCurve::Segment::pointAt(float parameter) const {
@@ -38,24 +59,22 @@ Vector3 PathCurve::Segment::pointAt(float parameter) const {
     return blend(b1, t1, b2, t2, t);
 }
 
-void PathCurve::rebuildIfChanged() const {
-    if (built_ && builtClosed_ == closed && builtFrom_ == controlPoints) {
+void PathCurve::buildIfNeeded() const {
+    if (built_) {
         return;
     }
     built_ = true;
-    builtClosed_ = closed;
-    builtFrom_ = controlPoints;
     segments_.clear();
     samples_.clear();
 
     // Repeated points would give zero knot intervals; the curve passes them once.
     std::vector<Vector3> points;
-    for (Vector3 point : controlPoints) {
+    for (Vector3 point : controlPoints_) {
         if (points.empty() || points.back() != point) {
             points.push_back(point);
         }
     }
-    if (closed && points.size() > 2 && points.back() == points.front()) {
+    if (closed_ && points.size() > 2 && points.back() == points.front()) {
         points.pop_back();
     }
     const int count = static_cast<int>(points.size());
@@ -63,7 +82,7 @@ void PathCurve::rebuildIfChanged() const {
         return;
     }
     auto pointAt = [&](int index) {
-        if (closed) {
+        if (closed_) {
             return points[static_cast<std::size_t>(((index % count) + count) % count)];
         }
         if (index < 0) {
@@ -75,7 +94,7 @@ void PathCurve::rebuildIfChanged() const {
         }
         return points[static_cast<std::size_t>(index)];
     };
-    const int segmentCount = closed ? count : count - 1;
+    const int segmentCount = closed_ ? count : count - 1;
     for (int index = 0; index < segmentCount; ++index) {
         Segment segment{
             pointAt(index - 1), pointAt(index), pointAt(index + 1), pointAt(index + 2), 0, 0, 0, 0};
@@ -100,7 +119,7 @@ void PathCurve::rebuildIfChanged() const {
 }
 
 float PathCurve::length() const {
-    rebuildIfChanged();
+    buildIfNeeded();
     return samples_.empty() ? 0.0f : samples_.back().distance;
 }
 
@@ -109,13 +128,26 @@ float PathCurve::wrapOrClamp(float distance) const {
     if (total <= 0 || !std::isfinite(distance)) {
         return 0;
     }
-    return closed ? math::repeat(distance, total) : math::clamp(distance, 0.0f, total);
+    return closed_ ? math::repeat(distance, total) : math::clamp(distance, 0.0f, total);
 }
 
-PathCurve::Sample PathCurve::locate(float distance) const {
-    auto after =
-        std::lower_bound(samples_.begin(), samples_.end(), distance,
-                         [](const Sample& sample, float d) { return sample.distance < d; });
+PathCurve::Sample PathCurve::locate(float distance, std::size_t& place) const {
+    auto shortOf = [](const Sample& sample, float d) { return sample.distance < d; };
+    auto after = samples_.begin();
+    if (place > 0 && place <= samples_.size() && samples_[place - 1].distance < distance) {
+        // Every entry before the place lies short of this distance too (the table grows): look
+        // on from there, a few entries first, as a walk moves on by little.
+        auto from = samples_.begin() + static_cast<std::ptrdiff_t>(place);
+        auto near = from + std::min<std::ptrdiff_t>(walkingEntries, samples_.end() - from);
+        after = std::find_if_not(from, near,
+                                 [&](const Sample& sample) { return shortOf(sample, distance); });
+        if (after == near) {
+            after = std::lower_bound(near, samples_.end(), distance, shortOf);
+        }
+    } else {
+        after = std::lower_bound(samples_.begin(), samples_.end(), distance, shortOf);
+    }
+    place = static_cast<std::size_t>(after - samples_.begin());
     if (after == samples_.begin()) {
         return samples_.front();
     }
@@ -131,17 +163,22 @@ PathCurve::Sample PathCurve::locate(float distance) const {
             math::lerpUnclamped(startParameter, after->parameter, fraction)};
 }
 
-Vector3 PathCurve::localPoint(float distance) const {
-    rebuildIfChanged();
+Vector3 PathCurve::localPoint(float distance, std::size_t& place) const {
+    buildIfNeeded();
     if (segments_.empty()) {
-        return controlPoints.empty() ? Vector3::zero() : controlPoints.front();
+        return controlPoints_.empty() ? Vector3::zero() : controlPoints_.front();
     }
-    const Sample at = locate(wrapOrClamp(distance));
+    const Sample at = locate(wrapOrClamp(distance), place);
     return segments_[static_cast<std::size_t>(at.segment)].pointAt(at.parameter);
 }
 
 Vector3 PathCurve::pointAtDistance(float distance) const {
-    return transform().transformPoint(localPoint(distance));
+    std::size_t place = 0;
+    return transform().transformPoint(localPoint(distance, place));
+}
+
+Vector3 PathCurve::Walk::pointAtDistance(float distance) {
+    return curve_.transform().transformPoint(curve_.localPoint(distance, place_));
 }
 
 Vector3 PathCurve::directionAtDistance(float distance) const {
@@ -151,12 +188,14 @@ Vector3 PathCurve::directionAtDistance(float distance) const {
     }
     float from = distance - directionStep;
     float to = distance + directionStep;
-    if (!closed) {
+    if (!closed_) {
         // At the ends look inwards, so the direction stays the curve's own.
         from = math::clamp(from, 0.0f, total - 2 * std::min(directionStep, total / 2));
         to = from + 2 * std::min(directionStep, total / 2);
     }
-    const Vector3 delta = localPoint(to) - localPoint(from);
+    std::size_t place = 0;
+    const Vector3 start = localPoint(from, place);
+    const Vector3 delta = localPoint(to, place) - start;
     if (delta.lengthSquared() <= 0) {
         return transform().forward();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -13,22 +14,40 @@ namespace wakeline {
 // length. Control points are in the curve object's local space; positions and directions come
 // out in world space. Distances are in local units, so keep the curve object unscaled.
 //
-// The arc-length table is rebuilt on the first query after the control points or `closed`
-// change. Fewer than two distinct points give a curve of length 0 at the first point (or at the
-// object's position when there are none).
+// The arc-length table is built on the first query and again on the first query after a setter
+// changed the points or `closed`: queries are asked many times a frame, so an unchanged curve
+// checks one flag rather than its points. Fewer than two distinct points give a curve of length 0
+// at the first point (or at the object's position when there are none).
 class PathCurve final : public Component {
   public:
-    std::vector<Vector3> controlPoints;
-    // Joins the last point back to the first, smoothly.
-    bool closed = false;
-
     static void reflect(TypeBuilder<PathCurve>& type);
+
+    const std::vector<Vector3>& controlPoints() const { return controlPoints_; }
+    void setControlPoints(std::vector<Vector3> points);
+    // Moves one point; an index outside the list is a programmer error.
+    void setControlPoint(std::size_t index, Vector3 point);
+    // Joins the last point back to the first, smoothly.
+    bool closed() const { return closed_; }
+    void setClosed(bool closed);
 
     float length() const;
     // Distance along the curve, clamped to [0, length()] (wrapped when closed).
     Vector3 pointAtDistance(float distance) const;
     // Unit direction of travel at that distance; the curve's forward axis when it has no length.
     Vector3 directionAtDistance(float distance) const;
+
+    // Reads points at distances that mostly grow, as a walk along the curve does: each answer is
+    // pointAtDistance's to the bit, found on from the last one's place in the table instead of
+    // by a search through all of it. The curve must outlive the walk.
+    class Walk {
+      public:
+        explicit Walk(const PathCurve& curve) : curve_(curve) {}
+        Vector3 pointAtDistance(float distance);
+
+      private:
+        const PathCurve& curve_;
+        std::size_t place_ = 0;
+    };
 
     // Samples per segment of the arc-length table; more is closer to the true arc length.
     static constexpr int samplesPerSegment = 24;
@@ -46,15 +65,19 @@ class PathCurve final : public Component {
         Vector3 pointAt(float parameter) const;
     };
 
-    void rebuildIfChanged() const;
+    void buildIfNeeded() const;
     float wrapOrClamp(float distance) const;
-    // The segment and parameter at a distance (already wrapped or clamped).
-    Sample locate(float distance) const;
-    Vector3 localPoint(float distance) const;
+    // The segment and parameter at a distance (already wrapped or clamped). `place` is the
+    // table entry the last distance of a walk was found before (0: none); it is moved to this
+    // one's.
+    Sample locate(float distance, std::size_t& place) const;
+    Vector3 localPoint(float distance, std::size_t& place) const;
 
-    // Cache, derived from the fields above.
-    mutable std::vector<Vector3> builtFrom_;
-    mutable bool builtClosed_ = false;
+    // Content sets these before the first query, so the table is always built from them.
+    std::vector<Vector3> controlPoints_;
+    bool closed_ = false;
+
+    // Cache, derived from the fields above; the setters clear built_.
     mutable bool built_ = false;
     mutable std::vector<Segment> segments_;
     mutable std::vector<Sample> samples_;

@@ -25,7 +25,7 @@ void PathFollower::update() {
 }
 
 bool PathFollower::isAtEnd() const {
-    if (!pathCurve || pathCurve->closed) {
+    if (!pathCurve || pathCurve->closed()) {
         return false;
     }
     return travellingBackwards ? distanceTravelled <= 0 : distanceTravelled >= pathCurve->length();
@@ -42,7 +42,7 @@ void PathFollower::advance(float seconds) {
         return;
     }
     float distance = distanceTravelled + (travellingBackwards ? -step : step);
-    if (pathCurve->closed) {
+    if (pathCurve->closed()) {
         distance = math::repeat(distance, total);
     } else {
         switch (endOfPath) {

@@ -35,9 +35,22 @@ void openSound(AudioOutput& output, AudioSystem* audio, const char* who) {
         return;
     }
     std::string error;
-    if (output.open(audio->mixer(), error)) {
+    const bool opened = output.start(error) && output.openDevice(error);
+    if (!opened) {
+        output.close();
+    }
+    playSound(opened ? &output : nullptr, error, audio, who);
+}
+
+void playSound(AudioOutput* output, const std::string& error, AudioSystem* audio, const char* who) {
+    if (audio == nullptr) {
+        return;
+    }
+    if (output != nullptr) {
+        output->play(audio->mixer());
         audio->setRenderedByDevice(true);
     } else {
+        audio->setRenderedByDevice(false);
         std::cerr << who << ": no sound device (" << error << "); the game runs silent\n";
     }
 }

@@ -33,6 +33,8 @@ void requestGlContext(ShaderDialect dialect);
 // The mixer through the sound device, or a note on stderr (prefixed `who`) that the game runs
 // silent. Nothing without an audio system.
 void openSound(AudioOutput& output, AudioSystem* audio, const char* who);
+// The same with a device opened beforehand: null when it did not open, with the cause in error.
+void playSound(AudioOutput* output, const std::string& error, AudioSystem* audio, const char* who);
 
 // The screen's size (in the window system's units and in pixels) to the input translation and
 // the runtime.

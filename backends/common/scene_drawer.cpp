@@ -111,8 +111,13 @@ void SceneDrawer::drawMeshes(std::vector<MeshDraw>& draws, const ViewSetup& view
 bool SceneDrawer::drawBatch(GeometryId geometry, const std::vector<Vertex>& vertices,
                             const std::vector<std::uint32_t>& indices, const char* shader,
                             const ViewSetup& view, const SceneLighting& lighting) {
+    // Nothing to draw builds no program: the first frame (no particles yet) does not wait for
+    // shaders it does not use.
+    if (indices.empty()) {
+        return false;
+    }
     ProgramId program = shaders_.program(shader, "unlit");
-    if (indices.empty() || program.isEmpty()) {
+    if (program.isEmpty()) {
         return false;
     }
     RenderDevice& device = resources_.device();

@@ -28,6 +28,14 @@ bool sameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
     return a.has_value() == b.has_value() && (!a || *a == *b);
 }
 
+int pixelSizeOf(const UiDrawItem& item) {
+    return static_cast<int>(std::lround(item.fontSizePixels));
+}
+
+bool drawsText(const UiDrawItem& item) {
+    return item.kind == UiDrawItem::Kind::text && !item.text.empty() && item.fontSizePixels >= 1;
+}
+
 }  // namespace
 
 UiDrawer::UiDrawer(DeviceResources& resources, ShaderLibrary& shaders,
@@ -42,21 +50,38 @@ UiDrawer::UiDrawer(DeviceResources& resources, ShaderLibrary& shaders,
 }
 
 UiDrawer::~UiDrawer() {
-    for (auto& [size, texture] : fontTextures_) {
-        resources_.device().destroyTexture(texture);
+    for (auto& [size, font] : fontTextures_) {
+        resources_.device().destroyTexture(font.texture);
     }
     resources_.device().destroyGeometry(geometry_);
 }
 
-TextureId UiDrawer::fontTexture(const FontAtlas& atlas) {
-    auto found = fontTextures_.find(atlas.pixelSize());
-    if (found != fontTextures_.end()) {
-        return found->second;
+void UiDrawer::prepareTexts(const std::vector<UiDrawItem>& items) {
+    if (!font_) {
+        return;
     }
-    TextureId texture =
-        resources_.device().createTexture(atlas.width(), atlas.height(), atlas.rgba().data());
-    fontTextures_.emplace(atlas.pixelSize(), texture);
-    return texture;
+    for (const UiDrawItem& item : items) {
+        if (drawsText(item)) {
+            fontTexture(font_->atlas(pixelSizeOf(item), decodeUtf8(item.text)));
+        }
+    }
+}
+
+TextureId UiDrawer::fontTexture(const FontAtlas& atlas) {
+    RenderDevice& device = resources_.device();
+    auto found = fontTextures_.find(atlas.pixelSize());
+    if (found == fontTextures_.end()) {
+        TextureId texture =
+            device.createTexture(atlas.width(), atlas.height(), atlas.rgba().data());
+        fontTextures_.emplace(atlas.pixelSize(), FontTexture{texture, atlas.revision()});
+        return texture;
+    }
+    if (found->second.revision != atlas.revision()) {
+        device.updateTexture(found->second.texture, atlas.width(), atlas.height(),
+                             atlas.rgba().data());
+        found->second.revision = atlas.revision();
+    }
+    return found->second.texture;
 }
 
 void UiDrawer::addQuad(const Batch& batch, Rect rect, Rect uv, Color color) {
@@ -100,10 +125,11 @@ void UiDrawer::flush() {
 }
 
 void UiDrawer::drawText(const UiDrawItem& item) {
-    if (!font_ || item.text.empty() || item.fontSizePixels < 1) {
+    if (!font_ || !drawsText(item)) {
         return;
     }
-    const FontAtlas& atlas = font_->atlas(static_cast<int>(std::lround(item.fontSizePixels)));
+    // Its glyphs are on the atlas already (prepareTexts).
+    const FontAtlas& atlas = font_->atlas(pixelSizeOf(item), {});
     const Rect& rect = item.rect;
     std::vector<GlyphQuad> glyphs = layoutText(atlas, item.text, rect, settingsFor(item.alignment));
     Batch batch{fontTexture(atlas), item.clip};
@@ -120,6 +146,7 @@ void UiDrawer::draw(const std::vector<UiDrawItem>& items, int pixelWidth, int pi
     if (program.isEmpty() || items.empty()) {
         return;
     }
+    prepareTexts(items);
     RenderDevice& device = resources_.device();
     device.bindRenderTarget(RenderTargetId{}, {0, 0, pixelWidth, pixelHeight});
     device.useProgram(program);

@@ -38,13 +38,20 @@ class UiDrawer {
     };
     void addQuad(const Batch& batch, Rect rect, Rect uv, Color color);
     void flush();
+    // Every text's glyphs on its atlas, and the atlases that changed on the device, before any
+    // quad is queued: an atlas that grows places its glyphs again.
+    void prepareTexts(const std::vector<UiDrawItem>& items);
     TextureId fontTexture(const FontAtlas& atlas);
     void drawText(const UiDrawItem& item);
 
     DeviceResources& resources_;
     ShaderLibrary& shaders_;
     std::unique_ptr<Font> font_;
-    std::map<int, TextureId> fontTextures_;  // by pixel size
+    struct FontTexture {
+        TextureId texture;
+        int revision = 0;
+    };
+    std::map<int, FontTexture> fontTextures_;  // by pixel size
     GeometryId geometry_;
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;

@@ -18,6 +18,7 @@
 #include "backends/desktop/frame_capture.h"
 #include "backends/desktop/frame_pacer.h"
 #include "backends/desktop/screenshot.h"
+#include "backends/desktop/sound_start.h"
 #include "engine/actions/keyboard_player.h"
 #include "engine/audio/audio_source.h"  // AudioSystem keeps a list of them
 #include "engine/audio/audio_system.h"
@@ -99,7 +100,8 @@ class TimedGraphics final : public GraphicsDevice {
 // One run of the window: everything it opens lives here and goes when the run ends.
 class DesktopLoop {
   public:
-    DesktopLoop(EngineContext& context, const DesktopOptions& options, DesktopWindow& window)
+    DesktopLoop(EngineContext& context, const DesktopOptions& options, DesktopWindow& window,
+                std::unique_ptr<SoundStart> sound)
         : runtime_(context.runtime),
           options_(options),
           window_(window),
@@ -115,11 +117,12 @@ class DesktopLoop {
           guard_(runtime_, &timedGraphics_),
           input_(runtime_.system<Input>()),
           audioSystem_(runtime_.system<AudioSystem>()),
-          keyboard_(runtime_, context.registry, options.keyboard) {
+          keyboard_(runtime_, context.registry, options.keyboard),
+          soundStart_(std::move(sound)) {
         // A scene load takes a few frames of this much work each instead of one step a frame,
         // leaving the rest of the frame for drawing.
         runtime_.scenes().setLoadBudget(backend::sceneLoadBudgetSeconds);
-        backend::openSound(audio_, audioSystem_, "desktop");
+        followSound();
     }
 
     int run() {
@@ -135,6 +138,7 @@ class DesktopLoop {
             }
             runOneFrame();
             if (screenshotRun_ && frame_ >= screenshotFrames) {
+                followSound(true);
                 return writeScreenshot();
             }
             window_.swapBuffers();
@@ -142,6 +146,7 @@ class DesktopLoop {
                 break;
             }
         }
+        followSound(true);
         return closeCapture();
     }
 
@@ -195,6 +200,22 @@ class DesktopLoop {
 
     void liftKeyboard() { backend::liftKeyboard(input_, keyboard_); }
 
+    // The sound device once it has opened (or failed to); at the run's end waiting for it, so
+    // that a run too short to see the device settle still says when there is none.
+    void followSound(bool wait = false) {
+        if (soundStart_ == nullptr || !(wait || soundStart_->isDone())) {
+            return;
+        }
+        std::string error;
+        audio_ = soundStart_->take(error);
+        soundStart_.reset();
+        if (audioSystem_ == nullptr) {
+            audio_.reset();  // nothing to play
+            return;
+        }
+        backend::playSound(audio_.get(), error, audioSystem_, "desktop");
+    }
+
     void setSoundPaused(bool paused) { backend::pauseSound(audioSystem_, paused); }
 
     // The window's size to the runtime and the input, the screen saver to the runtime's wish.
@@ -226,6 +247,7 @@ class DesktopLoop {
 
     void runOneFrame() {
         followWindow();
+        followSound();
         const double frameSeconds = nextFrameSeconds();
         if (options_.beforeFrame) {
             options_.beforeFrame(runtime_);
@@ -315,8 +337,10 @@ class DesktopLoop {
     SessionGuard guard_;
     Input* input_;
     AudioSystem* audioSystem_;
-    AudioOutput audio_;
     KeyboardPlayer keyboard_;
+    // Goes before the runtime's audio system is told the frames move the voices on again.
+    std::unique_ptr<AudioOutput> audio_;
+    std::unique_ptr<SoundStart> soundStart_;
     InputTranslator translator_;
     FramePacer pacer_;
     std::unique_ptr<FrameCapture> capture_;
@@ -328,40 +352,61 @@ class DesktopLoop {
     int pixelHeight_ = 1;
 };
 
-WindowSettings windowSettingsFor(const DesktopOptions& options) {
+WindowSettings windowSettingsFor(const DesktopOptions& options, DesktopStart& start) {
     WindowSettings settings;
     settings.width = options.windowWidth;
     settings.height = options.windowHeight;
     settings.fullscreen = options.fullscreen;
     // A screenshot is taken at exactly the asked size.
     settings.resizable = options.screenshotFile.empty();
+    settings.videoStarted = [&start] { start.sound = std::make_unique<SoundStart>(); };
     return settings;
+}
+
+// A window that did not open leaves SDL's video started for whatever videoStarted began: that
+// ends first.
+void closeFailedWindow(DesktopStart& start) {
+    if (!start.window->isOpen()) {
+        start.sound.reset();
+        start.window->close();
+    }
 }
 
 }  // namespace
 
-int runDesktop(EngineContext& context, const DesktopOptions& options) {
-    DesktopWindow window;
-    std::string error;
-    window.open(windowSettingsFor(options), error);
-    return runDesktop(context, options, window, error);
+DesktopStart::DesktopStart() = default;
+DesktopStart::~DesktopStart() = default;  // the sound, declared after the window, goes first
+DesktopStart::DesktopStart(DesktopStart&&) noexcept = default;
+
+DesktopStart& DesktopStart::operator=(DesktopStart&& other) noexcept {
+    // The sound this start had goes before its window.
+    sound = std::move(other.sound);
+    window = std::move(other.window);
+    error = std::move(other.error);
+    return *this;
 }
 
-int runDesktop(EngineContext& context, const DesktopOptions& options, DesktopWindow& window,
-               const std::string& openError) {
-    if (!window.isOpen()) {
-        std::cerr << "desktop: " << (openError.empty() ? "the window is not open" : openError)
+int runDesktop(EngineContext& context, const DesktopOptions& options) {
+    DesktopStart start;
+    start.window = std::make_unique<DesktopWindow>();
+    start.window->open(windowSettingsFor(options, start), start.error);
+    closeFailedWindow(start);
+    return runDesktop(context, options, start);
+}
+
+int runDesktop(EngineContext& context, const DesktopOptions& options, DesktopStart& start) {
+    if (start.window == nullptr || !start.window->isOpen()) {
+        std::cerr << "desktop: " << (start.error.empty() ? "the window is not open" : start.error)
                   << '\n';
         return 1;
     }
-    DesktopLoop loop(context, options, window);
+    DesktopLoop loop(context, options, *start.window, std::move(start.sound));
     return loop.run();
 }
 
-std::unique_ptr<DesktopWindow> openWindowWhile(const DesktopOptions& options,
-                                               const std::function<void()>& work,
-                                               std::string& error) {
-    auto window = std::make_unique<DesktopWindow>();
+DesktopStart openWindowWhile(const DesktopOptions& options, const std::function<void()>& work) {
+    DesktopStart start;
+    start.window = std::make_unique<DesktopWindow>();
     std::exception_ptr failure;
     std::thread worker([&] {
         try {
@@ -370,14 +415,16 @@ std::unique_ptr<DesktopWindow> openWindowWhile(const DesktopOptions& options,
             failure = std::current_exception();
         }
     });
-    window->open(windowSettingsFor(options), error);
+    start.window->open(windowSettingsFor(options, start), start.error);
     // The join orders everything the work did before whatever this thread does next.
     worker.join();
+    closeFailedWindow(start);
     if (failure) {
-        window.reset();
+        start.sound.reset();
+        start.window.reset();
         std::rethrow_exception(failure);
     }
-    return window;
+    return start;
 }
 
 }  // namespace wakeline::desktop

@@ -15,6 +15,7 @@ class Runtime;
 namespace wakeline::desktop {
 
 class DesktopWindow;
+class SoundStart;
 
 // Times of one frame, for the timing report: the whole runtime frame less the drawing, and the
 // drawing (scene, image effects, interface) up to the swap.
@@ -56,25 +57,41 @@ struct DesktopOptions {
     std::filesystem::path fontFile;  // empty: <content root>/fonts/DejaVuSans.ttf
 };
 
+// What start-up opened: the window, and the sound device opening beside it (the sound goes
+// first, as SDL's video must outlive it).
+struct DesktopStart {
+    DesktopStart();
+    ~DesktopStart();
+    DesktopStart(DesktopStart&&) noexcept;
+    DesktopStart& operator=(DesktopStart&&) noexcept;
+
+    std::unique_ptr<DesktopWindow> window;
+    std::unique_ptr<SoundStart> sound;
+    std::string error;  // why the window did not open
+};
+
 // Opens the window and plays the context's runtime until the window is closed (or, with a
 // screenshot file, for the asked number of frames). Returns the process exit code: 0 when done,
 // 1 when the window, the OpenGL context, the screenshot or a captured frame failed (said on
 // stderr). A shader file that does not build is said once and what it draws is left out. Without a
 // sound device the game runs silent and says so once. Needs the render module (its render system
 // drives the drawing); the input, interface and audio modules are used when registered.
+//
+// The sound device opens beside the window and the first frames; until it is open the frames
+// move the voices on as they do without one, so the sound keeps time with the picture (a device
+// is mostly open before the first frame; one that is slow to give up plays nothing anyway), and
+// a run without a sound device plays frame for frame as it always did.
 int runDesktop(EngineContext& context, const DesktopOptions& options);
 // The same in a window opened beforehand (by openWindowWhile); one that did not open fails the
-// run with its cause.
-int runDesktop(EngineContext& context, const DesktopOptions& options, DesktopWindow& window,
-               const std::string& openError = {});
+// run with its cause. The run takes the start's sound.
+int runDesktop(EngineContext& context, const DesktopOptions& options, DesktopStart& start);
 
 // Opens the window for these options on the calling thread while work (the first scene's load)
-// runs on another, so that the window system and the graphics driver start while the game loads;
-// both are done on return. The work must not touch SDL or the window. An exception it throws is
-// thrown again here, once the window is closed again. A window that could not open comes back
-// closed (isOpen() false) with the cause in error.
-std::unique_ptr<DesktopWindow> openWindowWhile(const DesktopOptions& options,
-                                               const std::function<void()>& work,
-                                               std::string& error);
+// runs on another, so that the window system and the graphics driver start while the game loads,
+// and starts opening the sound device; the window and the work are done on return. The work must
+// not touch SDL or the window. An exception it throws is thrown again here, once the window is
+// closed again. A window that could not open comes back closed (isOpen() false) with the cause in
+// the start's error.
+DesktopStart openWindowWhile(const DesktopOptions& options, const std::function<void()>& work);
 
 }  // namespace wakeline::desktop

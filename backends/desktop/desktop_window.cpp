@@ -58,6 +58,9 @@ bool DesktopWindow::open(const WindowSettings& settings, std::string& error) {
         close();
         return false;
     }
+    if (settings.videoStarted) {
+        settings.videoStarted();
+    }
     const bool embedded = settings.context == backend::ShaderDialect::embedded30;
     backend::requestGlContext(settings.context);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -71,7 +74,7 @@ bool DesktopWindow::open(const WindowSettings& settings, std::string& error) {
                                SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
     if (window_ == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
-        close();
+        closeWindow();
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
@@ -79,7 +82,7 @@ bool DesktopWindow::open(const WindowSettings& settings, std::string& error) {
         error =
             std::string(embedded ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") +
             SDL_GetError();
-        close();
+        closeWindow();
         return false;
     }
     // The runner paces frames itself, to the runtime's target frame rate.
@@ -87,7 +90,7 @@ bool DesktopWindow::open(const WindowSettings& settings, std::string& error) {
     return true;
 }
 
-void DesktopWindow::close() {
+void DesktopWindow::closeWindow() {
     if (context_ != nullptr) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
         context_ = nullptr;
@@ -96,6 +99,10 @@ void DesktopWindow::close() {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
+}
+
+void DesktopWindow::close() {
+    closeWindow();
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted_ = false;

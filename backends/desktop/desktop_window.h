@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "backends/common/render_device.h"
@@ -18,11 +19,16 @@ struct WindowSettings {
     // desktopCore33: OpenGL 3.3 core; embedded30: OpenGL ES 3.0, as phones have (and as tests
     // use to check the shaders keep to the shared subset).
     backend::ShaderDialect context = backend::ShaderDialect::desktopCore33;
+    // Once SDL's video is started, before the window and its context are made (which, the
+    // graphics driver starting, is most of the wait): what may start beside them starts here.
+    std::function<void()> videoStarted;
 };
 
 // An SDL window with an OpenGL 3.3 core (or ES 3.0) context made current on the calling thread.
 // open() fails (returns false with the cause) when there is no display or no such context; the
-// object is then empty and close() is harmless.
+// object is then empty and close() is harmless. Once videoStarted has been called SDL's video
+// stays started, even when the window then fails, until close(), so that whatever videoStarted
+// began can be ended before it.
 class DesktopWindow {
   public:
     DesktopWindow() = default;
@@ -48,6 +54,8 @@ class DesktopWindow {
     void swapBuffers();
 
   private:
+    void closeWindow();
+
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
     bool videoStarted_ = false;

@@ -14,6 +14,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "game/rider/floater.h"
 
 namespace wakeline {
@@ -23,7 +24,11 @@ namespace {
 constexpr float frameSeconds = 0.02f;
 constexpr int boxCount = 20;
 
-void buildFloaterScene(Scene& scene, int floaters) {
+// Bare floaters, or floaters that each carry a collider, as the buoys, rocks and beach balls of a
+// level do (static colliders that move a little every step).
+enum class FloaterKind { bare, withCollider };
+
+void buildFloaterScene(Scene& scene, int floaters, FloaterKind kind = FloaterKind::bare) {
     GameObject& floor = scene.createObject("Floor");
     floor.transform().setPosition({0, -0.5f, 0});
     floor.addComponent<BoxCollider>().setSize({100, 1, 100});
@@ -41,13 +46,16 @@ void buildFloaterScene(Scene& scene, int floaters) {
             {static_cast<float>(index % 100), 0, 10 + static_cast<float>(index / 100)});
         Floater& floater = floating.addComponent<Floater>();
         floater.Obstacle = true;  // a random amplitude each
+        if (kind == FloaterKind::withCollider) {
+            floating.addComponent<SphereCollider>().setRadius(0.4f);
+        }
     }
 }
 
 struct FloaterScene {
-    explicit FloaterScene(int floaters) {
+    explicit FloaterScene(int floaters, FloaterKind kind = FloaterKind::bare) {
         registerPhysicsModule(engine);
-        buildFloaterScene(engine.runtime.scenes().loadEmpty("Floaters"), floaters);
+        buildFloaterScene(engine.runtime.scenes().loadEmpty("Floaters"), floaters, kind);
         // Two seconds for the boxes to settle on the floor.
         for (int frame = 0; frame < 100; ++frame) {
             engine.runtime.runFrame(frameSeconds);
@@ -58,9 +66,9 @@ struct FloaterScene {
 
 // Per frame, and per floater (the frame's cost over N, so at N = 10,000 nearly all of it is the
 // floaters').
-void floaterSceneFrame(benchmark::State& state) {
+void timeFloaterSceneFrames(benchmark::State& state, FloaterKind kind) {
     const int floaters = static_cast<int>(state.range(0));
-    FloaterScene scene(floaters);
+    FloaterScene scene(floaters, kind);
     for (auto _ : state) {
         scene.engine.runtime.runFrame(frameSeconds);
     }
@@ -72,7 +80,16 @@ void floaterSceneFrame(benchmark::State& state) {
     state.counters["updateCallsPerFrame"] =
         static_cast<double>(scene.engine.runtime.updateCallsLastFrame());
 }
+void floaterSceneFrame(benchmark::State& state) {
+    timeFloaterSceneFrames(state, FloaterKind::bare);
+}
 BENCHMARK(floaterSceneFrame)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same with a collider on each floater: what physics adds for each moving obstacle.
+void colliderFloaterSceneFrame(benchmark::State& state) {
+    timeFloaterSceneFrames(state, FloaterKind::withCollider);
+}
+BENCHMARK(colliderFloaterSceneFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Building the scene and one frame (every floater wakes and starts), then tearing it down by
 // switching to an empty scene; the two are timed apart.

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/kept_layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_layout.h"
@@ -58,7 +59,8 @@ struct ShopInterface {
     }
 };
 
-// One layout of every widget: the work done twice a frame (routing and drawing).
+// One layout of every widget: what a frame does when the tree of the interface changed (an
+// object activated, created or destroyed, the screen resized).
 void layOutEveryWidget(benchmark::State& state) {
     ShopInterface shop(static_cast<int>(state.range(0)));
     std::vector<WidgetPlacement> placements;
@@ -69,6 +71,45 @@ void layOutEveryWidget(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(placements.size()));
 }
 BENCHMARK(layOutEveryWidget)->Arg(16)->Arg(64)->Arg(256);
+
+// Times the kept layout's refresh of a frame after change(item), where item is the last item of
+// the grid (the one whose label is the deepest widget).
+template <class Change>
+void timeKeptLayout(benchmark::State& state, Change change) {
+    ShopInterface shop(static_cast<int>(state.range(0)));
+    GameObject& item = shop.deepest->transform().parent()->gameObject();
+    KeptLayout layout;
+    layout.refresh(shop.engine.runtime);
+    for (auto _ : state) {
+        change(item);
+        benchmark::DoNotOptimize(layout.refresh(shop.engine.runtime));
+    }
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<std::int64_t>(layout.placements().size()));
+}
+
+// Nothing that places a widget changed: the inputs compared, nothing laid out.
+void keptLayoutUnchanged(benchmark::State& state) {
+    timeKeptLayout(state, [](GameObject&) {});
+}
+BENCHMARK(keptLayoutUnchanged)->Arg(16)->Arg(64)->Arg(256);
+
+// One item moved (like a slider's handle, or a coin flying to the counter): that item and what
+// is below it laid out again.
+void keptLayoutOneWidgetMoved(benchmark::State& state) {
+    float step = 0;
+    timeKeptLayout(state, [&](GameObject& item) {
+        step = step > 100 ? 0 : step + 1;
+        item.getComponent<RectTransform>()->anchoredPosition.x = step;
+    });
+}
+BENCHMARK(keptLayoutOneWidgetMoved)->Arg(16)->Arg(64)->Arg(256);
+
+// One item switched off or on: a whole new layout.
+void keptLayoutWidgetSwitched(benchmark::State& state) {
+    timeKeptLayout(state, [](GameObject& item) { item.setActive(!item.activeSelf()); });
+}
+BENCHMARK(keptLayoutWidgetSwitched)->Arg(16)->Arg(64)->Arg(256);
 
 // A whole frame with the pointer held and moving over the grid: layout, hit test, routing, the
 // draw list.

@@ -1,7 +1,9 @@
 #include "engine/content/asset_database.h"
 
+#include <array>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/content_error.h"
 #include "engine/core/input_limits.h"
@@ -102,22 +104,31 @@ namespace {
 // walks a value recursively afterwards (the loader, a message describing it) would run out of
 // stack long before the parser does. Brackets inside strings do not count.
 void checkNesting(const std::string& text, const std::string& nameForMessages) {
+    // Most bytes are none of these, and a look-up in this table passes over them quickly: the
+    // scan is a share of the first load that counts.
+    static constexpr std::array<bool, 256> structural = [] {
+        std::array<bool, 256> table{};
+        for (const char character : std::string_view("\"[]{}\n")) {
+            table[static_cast<unsigned char>(character)] = true;
+        }
+        return table;
+    }();
     int depth = 0;
     int line = 1;
     std::size_t lineStart = 0;
-    bool isInString = false;
-    for (std::size_t index = 0; index < text.size(); ++index) {
+    const std::size_t size = text.size();
+    for (std::size_t index = 0; index < size; ++index) {
         const char character = text[index];
-        if (isInString) {
-            if (character == '\\') {
-                ++index;
-            } else if (character == '"') {
-                isInString = false;
-            }
+        if (!structural[static_cast<unsigned char>(character)]) {
             continue;
         }
         if (character == '"') {
-            isInString = true;
+            // To the closing quote; a backslash takes the byte after it along.
+            for (++index; index < size && text[index] != '"'; ++index) {
+                if (text[index] == '\\') {
+                    ++index;
+                }
+            }
         } else if (character == '\n') {
             ++line;
             lineStart = index + 1;
@@ -128,7 +139,7 @@ void checkNesting(const std::string& text, const std::string& nameForMessages) {
                                    ": arrays and objects nest deeper than " +
                                    std::to_string(inputLimits::contentNestingDepth));
             }
-        } else if (character == ']' || character == '}') {
+        } else {
             --depth;
         }
     }

@@ -43,6 +43,29 @@ std::size_t countObjects(const GameObject& root) {
 
 }  // namespace
 
+// A file walked into the objects it makes, in creation order: worked out once per version of
+// the file and shared by every build of it.
+struct ContentLoader::FlatFile {
+    struct Entry {
+        const nlohmann::json* json;
+        std::string path;
+        int parent;
+        // Set for a child added by an override: the child path inside the parent instance.
+        const std::string* innerPath;
+        // Objects it makes: one, or all those of the template it copies.
+        std::size_t objectCount;
+        // The template an instance copies, as it was when the file was walked.
+        const LoadedTemplate* copies;
+    };
+    // The parse the entries point into.
+    std::shared_ptr<const nlohmann::json> document;
+    std::vector<Entry> entries;
+    std::size_t totalObjects = 0;
+    // The loader's count of template builds once the walk was done: a template built again
+    // since may have changed its object count.
+    std::size_t templateBuilds = 0;
+};
+
 // One file being built into a scene: objects in slices, then references, then checks.
 class FileBuild final : public SceneBuild, public ReadContext {
   public:
@@ -54,6 +77,8 @@ class FileBuild final : public SceneBuild, public ReadContext {
     void setDocument(std::shared_ptr<const nlohmann::json> document) {
         document_ = std::move(document);
         parsed_ = true;
+        flat_ = std::make_shared<ContentLoader::FlatFile>();
+        flat_->document = document_;
     }
 
     // Scene files list their roots under "objects", templates give one under "object".
@@ -98,27 +123,38 @@ class FileBuild final : public SceneBuild, public ReadContext {
 
     float step() override {
         if (!parsed_) {
-            setDocument(loader_.document(file_));
-            flattenDocument(false);
+            std::shared_ptr<const nlohmann::json> document = loader_.document(file_);
+            if (auto kept = loader_.keptFlatFile(file_, document)) {
+                document_ = std::move(document);
+                parsed_ = true;
+                flat_ = std::move(kept);
+            } else {
+                setDocument(std::move(document));
+                flattenDocument(false);
+                flat_->templateBuilds = loader_.templateBuilds_;
+                loader_.flatFiles_[file_] = flat_;
+            }
             return 0.1f;
         }
         // The budget grows by the same amount every step and a template copy spends as many
         // objects as it makes, so a load lasts as many frames as its object count says, however
         // its content is split into files.
         objectBudget_ += static_cast<std::size_t>(ContentLoader::objectsPerStep);
-        while (created_.size() < entries_.size() && objectsCreated_ < objectBudget_) {
-            objectsCreated_ += entries_[created_.size()].objectCount;
+        const auto& entries = flat_->entries;
+        while (created_.size() < entries.size() && objectsCreated_ < objectBudget_) {
+            objectsCreated_ += entries[created_.size()].objectCount;
             createEntry(created_.size());
         }
-        if (created_.size() == entries_.size() && !finished_) {
+        if (created_.size() == entries.size() && !finished_) {
             resolveAll();
             finished_ = true;
         }
-        if (entries_.empty()) {
+        if (entries.empty()) {
             return 1.0f;
         }
         const auto done = static_cast<float>(std::min(objectsCreated_, objectBudget_));
-        return 0.1f + 0.85f * done / static_cast<float>(totalObjects_) + (finished_ ? 0.05f : 0.0f);
+        return 0.1f + 0.85f * done / static_cast<float>(flat_->totalObjects) +
+               (finished_ ? 0.05f : 0.0f);
     }
     bool isFinished() const override { return finished_; }
 
@@ -155,15 +191,7 @@ class FileBuild final : public SceneBuild, public ReadContext {
     }
 
   private:
-    struct Entry {
-        const nlohmann::json* json;
-        std::string path;
-        int parent;
-        // Set for a child added by an override: the child path inside the parent instance.
-        const std::string* innerPath;
-        // Objects it makes: one, or all those of the template it copies.
-        std::size_t objectCount;
-    };
+    using Entry = ContentLoader::FlatFile::Entry;
     struct Reference {
         bool isId;
         std::string name;
@@ -176,13 +204,15 @@ class FileBuild final : public SceneBuild, public ReadContext {
         if (!object.is_object()) {
             fail(path, "expected an object, found " + describeJson(object));
         }
-        const int index = static_cast<int>(entries_.size());
+        const int index = static_cast<int>(flat_->entries.size());
         std::size_t objectCount = 1;
+        const ContentLoader::LoadedTemplate* copies = nullptr;
         if (isInstance(object)) {
-            objectCount = loadTemplateOf(object, path).objectCount;
+            copies = &loadTemplateOf(object, path);
+            objectCount = copies->objectCount;
         }
-        totalObjects_ += objectCount;
-        entries_.push_back(Entry{&object, path, parent, innerPath, objectCount});
+        flat_->totalObjects += objectCount;
+        flat_->entries.push_back(Entry{&object, path, parent, innerPath, objectCount, copies});
         if (isInstance(object)) {
             for (const auto& [key, instead] :
                  {std::pair{"children", "addChildren"}, std::pair{"components", "addComponents"}}) {
@@ -255,7 +285,7 @@ class FileBuild final : public SceneBuild, public ReadContext {
     }
 
     void createEntry(std::size_t index) {
-        const Entry& entry = entries_[index];
+        const Entry& entry = flat_->entries[index];
         const nlohmann::json& json = *entry.json;
         const bool instance = isInstance(json);
         for (const auto& [key, _] : json.items()) {
@@ -274,7 +304,10 @@ class FileBuild final : public SceneBuild, public ReadContext {
         }
         GameObject* object = nullptr;
         if (instance) {
-            const ContentLoader::LoadedTemplate* loaded = &loadTemplateOf(json, entry.path);
+            // The template as the walk found it, unless it has gone since (then built again).
+            const ContentLoader::LoadedTemplate* loaded =
+                entry.copies != nullptr && entry.copies->root ? entry.copies
+                                                              : &loadTemplateOf(json, entry.path);
             const GameObject& original = *loaded->root;
             object = &copyObject(original, target_, parent, loader_.registry_);
             object->setActive(false);  // woken below, once its placement is set
@@ -416,8 +449,13 @@ class FileBuild final : public SceneBuild, public ReadContext {
         if (!components.is_array()) {
             fail(path, "expected a list of components, found " + describeJson(components));
         }
+        // One place name for the whole list, its last step rewritten for each component.
+        std::string at = path + "/";
+        const std::size_t listEnd = at.size();
         for (std::size_t component = 0; component < components.size(); ++component) {
-            createComponent(object, components[component], path + "/" + std::to_string(component));
+            at.resize(listEnd);
+            at += std::to_string(component);
+            createComponent(object, components[component], at);
         }
     }
 
@@ -461,13 +499,17 @@ class FileBuild final : public SceneBuild, public ReadContext {
                 fail(path + "/fields",
                      "expected an object of field values, found " + describeJson(fields));
             }
+            // One place name for all the fields, its last step rewritten for each.
+            std::string at = path + "/fields";
+            const std::size_t fieldsEnd = at.size();
             for (const auto& [name, value] : fields.items()) {
+                at.resize(fieldsEnd);
+                at += pointerStep(name);
                 const FieldInfo* field = type.findField(name);
                 if (field == nullptr) {
-                    fail(path + "/fields" + pointerStep(name),
-                         type.name + " has no field \"" + name + "\"");
+                    fail(at, type.name + " has no field \"" + name + "\"");
                 }
-                field->read(component, value, *this, path + "/fields" + pointerStep(name));
+                field->read(component, value, *this, at);
             }
         }
     }
@@ -500,12 +542,12 @@ class FileBuild final : public SceneBuild, public ReadContext {
         // Only now, with every field in place, do objects take their active flags; in a live
         // scene this is when they wake.
         for (std::size_t index = 0; index < created_.size(); ++index) {
-            if (entries_[index].parent >= 0) {
+            if (flat_->entries[index].parent >= 0) {
                 created_[index]->setActive(wantedActive_[index]);
             }
         }
         for (std::size_t index = 0; index < created_.size(); ++index) {
-            if (entries_[index].parent < 0) {
+            if (flat_->entries[index].parent < 0) {
                 created_[index]->setActive(wantedActive_[index]);
             }
         }
@@ -518,11 +560,10 @@ class FileBuild final : public SceneBuild, public ReadContext {
     std::shared_ptr<const nlohmann::json> document_;
     bool parsed_ = false;
     bool finished_ = false;
-    std::vector<Entry> entries_;
+    std::shared_ptr<ContentLoader::FlatFile> flat_;
     std::vector<GameObject*> created_;
     std::size_t objectsCreated_ = 0;  // copies of templates included
     std::size_t objectBudget_ = 0;
-    std::size_t totalObjects_ = 0;
     std::deque<bool> wantedActive_;  // a deque: applyObjectSettings takes its address
     std::unordered_map<std::string, ReferenceTarget> ids_;
     std::vector<Reference> references_;
@@ -571,11 +612,29 @@ const ContentLoader::LoadedTemplate& ContentLoader::loadTemplateFile(
         throw;
     }
     templatesInProgress_.pop_back();
+    ++templateBuilds_;
     LoadedTemplate& loaded = templates_[key];
     loaded.root = Handle<GameObject>(build.firstRoot());
     loaded.ids = build.takeIds();
     loaded.objectCount = countObjects(*loaded.root);
     return loaded;
+}
+
+std::shared_ptr<ContentLoader::FlatFile> ContentLoader::keptFlatFile(
+    const std::string& file, const std::shared_ptr<const nlohmann::json>& document) const {
+    auto found = flatFiles_.find(file);
+    if (found == flatFiles_.end()) {
+        return nullptr;
+    }
+    const FlatFile& flat = *found->second;
+    // Emptying the template store (unloading everything) drops the templates it copies.
+    const bool templatesKept = std::all_of(
+        flat.entries.begin(), flat.entries.end(),
+        [](const FlatFile::Entry& entry) { return !entry.copies || entry.copies->root; });
+    if (flat.document != document || flat.templateBuilds != templateBuilds_ || !templatesKept) {
+        return nullptr;
+    }
+    return found->second;
 }
 
 std::shared_ptr<const nlohmann::json> ContentLoader::document(const std::string& contentPath) {

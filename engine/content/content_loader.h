@@ -91,6 +91,10 @@ class ContentLoader final : public SceneSource {
         std::size_t objectCount = 0;
     };
     const LoadedTemplate& loadTemplateFile(const std::string& contentPath);
+    struct FlatFile;
+    // The walk of a scene file made from this parse, if nothing it depends on changed since.
+    std::shared_ptr<FlatFile> keptFlatFile(
+        const std::string& file, const std::shared_ptr<const nlohmann::json>& document) const;
     // The parsed file: parsed once per run, again only if its text has changed.
     std::shared_ptr<const nlohmann::json> document(const std::string& contentPath);
     struct ParsedFile {
@@ -100,6 +104,9 @@ class ContentLoader final : public SceneSource {
 
     std::unordered_map<std::string, LoadedTemplate> templates_;
     std::unordered_map<std::string, ParsedFile> documents_;
+    // Scene files walked once into their objects, kept while their parse and templates stay.
+    std::unordered_map<std::string, std::shared_ptr<FlatFile>> flatFiles_;
+    std::size_t templateBuilds_ = 0;
     std::vector<std::string> templatesInProgress_;
 };
 

@@ -37,6 +37,24 @@ void Behaviour::cancelInvoke() {
     runtime().scheduler().cancelInvoke(*this);
 }
 
+void Behaviour::update() {
+    leftEmpty(updateHook);
+}
+
+void Behaviour::physicsStep() {
+    leftEmpty(physicsStepHook);
+}
+
+void Behaviour::lateUpdate() {
+    leftEmpty(lateUpdateHook);
+}
+
+void Behaviour::leftEmpty(Hook hook) {
+    if (updateSlot_ != noSlot) {
+        runtime().hookLeftEmpty(updateSlot_, hook);
+    }
+}
+
 void Behaviour::onRenderImage(RenderTexture&, RenderTexture&) {}
 
 }  // namespace wakeline

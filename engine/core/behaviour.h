@@ -36,10 +36,13 @@ class Behaviour : public Component {
     // Cancels every repeating timer of this behaviour.
     void cancelInvoke();
 
+    // The per-frame hooks a class does not override cost nothing after their first call: the
+    // default tells the runtime, which stops calling it for this behaviour. So an override never
+    // calls the default (Behaviour::update()), which would stop the calls of the override too.
     virtual void start() {}
-    virtual void update() {}
-    virtual void physicsStep() {}
-    virtual void lateUpdate() {}
+    virtual void update();
+    virtual void physicsStep();
+    virtual void lateUpdate();
     virtual void onCollisionBegin(const Collision&) {}
     virtual void onCollisionEnd(const Collision&) {}
     virtual void onTriggerBegin(Collider&) {}
@@ -54,6 +57,9 @@ class Behaviour : public Component {
   private:
     friend class Runtime;
     static constexpr std::size_t noSlot = static_cast<std::size_t>(-1);
+    // The per-frame hooks, as bits of the runtime's record of those a behaviour leaves empty.
+    enum Hook : unsigned char { updateHook = 1, physicsStepHook = 2, lateUpdateHook = 4 };
+    void leftEmpty(Hook hook);
     bool enabled_ = true;
     bool started_ = false;
     std::size_t updateSlot_ = noSlot;  // its place in the runtime's update order, once awake

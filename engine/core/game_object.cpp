@@ -8,6 +8,9 @@
 namespace wakeline {
 
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+    // Most objects hold one or two components besides the transform, and three pointers take
+    // no more memory than one: the allocator's smallest block fits them.
+    components_.reserve(3);
     auto transform = std::make_unique<Transform>();
     transform_ = transform.get();
     transform->gameObject_ = this;

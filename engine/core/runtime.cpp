@@ -58,6 +58,9 @@ void Runtime::setMasterVolume(float volume) {
 void Runtime::runFrame(float unscaledDeltaSeconds) {
     ++time_.frameCount;
     updateCalls_ = 0;
+    if (hookListsStale_) {
+        rebuildHookLists();
+    }
 
     for (auto& system : systems_) {
         system->beginFrame();
@@ -74,15 +77,8 @@ void Runtime::runFrame(float unscaledDeltaSeconds) {
     runPhysicsSteps();
     runStarts();
 
-    const std::size_t count = behaviours_.size();
-    for (std::size_t index = 0; index < count; ++index) {
-        Behaviour* behaviour = behaviours_[index];
-        if (behaviour != nullptr && behaviour->started_ && behaviour->enabled_ &&
-            behaviour->gameObject().activeInHierarchy()) {
-            behaviour->update();
-            ++updateCalls_;
-        }
-    }
+    // Behaviours awoken by an update are updated from the next frame on.
+    updateCalls_ = runHook(updaters_, false, &Behaviour::update);
 
     for (Handle<GameObject>& object : scheduler_.runDue(time_)) {
         if (object) {
@@ -93,13 +89,7 @@ void Runtime::runFrame(float unscaledDeltaSeconds) {
         system->afterUpdate(time_.deltaTime, time_.unscaledDeltaTime);
     }
 
-    for (std::size_t index = 0; index < behaviours_.size(); ++index) {
-        Behaviour* behaviour = behaviours_[index];
-        if (behaviour != nullptr && behaviour->started_ && behaviour->enabled_ &&
-            behaviour->gameObject().activeInHierarchy()) {
-            behaviour->lateUpdate();
-        }
-    }
+    runHook(lateUpdaters_, true, &Behaviour::lateUpdate);
 
     // Subscribers may unsubscribe themselves (or others) while this runs.
     const auto subscribers = beforeRender_;
@@ -130,18 +120,64 @@ void Runtime::runPhysicsSteps() {
         time_.inPhysicsStep = true;
         const float frameDelta = time_.deltaTime;
         time_.deltaTime = Time::fixedDeltaTime;
-        for (std::size_t index = 0; index < behaviours_.size(); ++index) {
-            Behaviour* behaviour = behaviours_[index];
-            if (behaviour != nullptr && behaviour->started_ && behaviour->enabled_ &&
-                behaviour->gameObject().activeInHierarchy()) {
-                behaviour->physicsStep();
-            }
-        }
+        runHook(physicsSteppers_, true, &Behaviour::physicsStep);
         for (auto& system : systems_) {
             system->physicsStep(Time::fixedDeltaTime);
         }
         time_.deltaTime = frameDelta;
         time_.inPhysicsStep = false;
+    }
+}
+
+std::size_t Runtime::runHook(const std::vector<std::size_t>& slots, bool joinWhileRunning,
+                             void (Behaviour::*hook)()) {
+    ++hookLoops_;
+    std::size_t calls = 0;
+    const std::size_t count = slots.size();
+    // Indexed afresh each time: a hook may awake behaviours, which grows the lists.
+    for (std::size_t index = 0; index < slots.size() && (joinWhileRunning || index < count);
+         ++index) {
+        Behaviour* behaviour = behaviours_[slots[index]];
+        if (behaviour != nullptr && behaviour->started_ && behaviour->enabled_ &&
+            behaviour->gameObject().activeInHierarchy()) {
+            (behaviour->*hook)();
+            ++calls;
+        }
+    }
+    --hookLoops_;
+    if (hookLoops_ == 0 && behavioursDirty_) {
+        compactBehaviours();
+    }
+    return calls;
+}
+
+void Runtime::hookLeftEmpty(std::size_t slot, unsigned char hook) {
+    emptyHooks_[slot] |= hook;
+    hookListsStale_ = true;
+}
+
+void Runtime::rebuildHookLists() {
+    updaters_.clear();
+    lateUpdaters_.clear();
+    physicsSteppers_.clear();
+    for (std::size_t slot = 0; slot < behaviours_.size(); ++slot) {
+        if (behaviours_[slot] != nullptr) {
+            listHooks(slot);
+        }
+    }
+    hookListsStale_ = false;
+}
+
+void Runtime::listHooks(std::size_t slot) {
+    const unsigned char empty = emptyHooks_[slot];
+    if ((empty & Behaviour::updateHook) == 0) {
+        updaters_.push_back(slot);
+    }
+    if ((empty & Behaviour::lateUpdateHook) == 0) {
+        lateUpdaters_.push_back(slot);
+    }
+    if ((empty & Behaviour::physicsStepHook) == 0) {
+        physicsSteppers_.push_back(slot);
     }
 }
 
@@ -163,6 +199,8 @@ void Runtime::componentActivated(Component& component) {
         if (auto* behaviour = typeCast<Behaviour>(&component)) {
             behaviour->updateSlot_ = behaviours_.size();
             behaviours_.push_back(behaviour);
+            emptyHooks_.push_back(0);
+            listHooks(behaviour->updateSlot_);
         }
         component.awake();
         if (!component.gameObject().activeInHierarchy()) {
@@ -238,9 +276,12 @@ void Runtime::destroyNow(GameObject& object) {
         doomed->beingDestroyed_ = true;
         scheduler_.stopRoutinesOf(*doomed);
         for (auto& component : doomed->components_) {
-            if (component->awoken_) {
-                component->onDestroy();
+            // Only an awoken behaviour holds a place in the update order; most of a scene's
+            // objects never woke (levels not played), so the type test is left to the rest.
+            if (!component->awoken_) {
+                continue;
             }
+            component->onDestroy();
             if (auto* behaviour = typeCast<Behaviour>(component.get());
                 behaviour != nullptr && behaviour->updateSlot_ != Behaviour::noSlot) {
                 behaviours_[behaviour->updateSlot_] = nullptr;
@@ -275,14 +316,33 @@ void Runtime::removeDestroyed() {
 }
 
 void Runtime::compactBehaviours() {
+    if (hookLoops_ > 0) {
+        // Inside a hook loop (destroyImmediate from a hook): the slots it walks stay where they
+        // are, so that no behaviour after the destroyed ones misses its call; compacted after.
+        behavioursDirty_ = true;
+        return;
+    }
+    std::vector<std::size_t> movedTo(behaviours_.size(), Behaviour::noSlot);
     std::size_t kept = 0;
-    for (Behaviour* behaviour : behaviours_) {
-        if (behaviour != nullptr) {
+    for (std::size_t index = 0; index < behaviours_.size(); ++index) {
+        if (Behaviour* behaviour = behaviours_[index]) {
             behaviour->updateSlot_ = kept;
+            emptyHooks_[kept] = emptyHooks_[index];
+            movedTo[index] = kept;
             behaviours_[kept++] = behaviour;
         }
     }
     behaviours_.resize(kept);
+    emptyHooks_.resize(kept);
+    for (std::vector<std::size_t>* slots : {&updaters_, &lateUpdaters_, &physicsSteppers_}) {
+        std::size_t listed = 0;
+        for (const std::size_t slot : *slots) {
+            if (movedTo[slot] != Behaviour::noSlot) {
+                (*slots)[listed++] = movedTo[slot];
+            }
+        }
+        slots->resize(listed);
+    }
     behavioursDirty_ = false;
 }
 

@@ -149,6 +149,13 @@ class Runtime {
     void compactBehaviours();
     void runPhysicsSteps();
     void runStarts();
+    // Calls hook on the listed behaviours that are started, enabled and active; the number of
+    // calls. With joinWhileRunning, behaviours listed while it runs are called in the same pass.
+    std::size_t runHook(const std::vector<std::size_t>& slots, bool joinWhileRunning,
+                        void (Behaviour::*hook)());
+    void hookLeftEmpty(std::size_t slot, unsigned char hook);
+    void rebuildHookLists();
+    void listHooks(std::size_t slot);
 
     static inline Runtime* current_ = nullptr;
     Time time_;
@@ -162,6 +169,16 @@ class Runtime {
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, void*> services_;
     std::vector<Behaviour*> behaviours_;  // awake order; destroyed ones are null until compacted
+    // Slot for slot with behaviours_: the hooks (Behaviour::Hook bits) each one left empty.
+    std::vector<unsigned char> emptyHooks_;
+    // For each per-frame hook, the slots of the behaviours not known to leave it empty, in awake
+    // order: what the frame loops go through. Rebuilt at the next frame's start once a behaviour
+    // is found to leave a hook empty, and whenever the slots are compacted.
+    std::vector<std::size_t> updaters_;
+    std::vector<std::size_t> lateUpdaters_;
+    std::vector<std::size_t> physicsSteppers_;
+    bool hookListsStale_ = false;
+    int hookLoops_ = 0;  // hook loops running (runHook)
     std::vector<Handle<Behaviour>> pendingStart_;
     std::vector<Handle<GameObject>> pendingDestroy_;
     std::vector<std::pair<int, std::function<void()>>> beforeRender_;

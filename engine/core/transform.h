@@ -72,6 +72,8 @@ class Transform final : public Component {
     Transform& root();
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
+    // Room for this many children, so a copy of a tree grows each list of children once.
+    void reserveChildren(std::size_t count) { children_.reserve(count); }
     Transform* child(int index) const;
     int siblingIndex() const;
     void setSiblingIndex(int index);

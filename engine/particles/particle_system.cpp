@@ -97,12 +97,6 @@ Matrix4x4 ParticleSystem::simulationToWorld() const {
 }
 
 void ParticleSystem::moveParticles(float deltaSeconds) {
-    for (Particle& particle : particles_) {
-        particle.ageSeconds += deltaSeconds;
-    }
-    std::erase_if(particles_, [](const Particle& particle) {
-        return particle.ageSeconds >= particle.lifetimeSeconds;
-    });
     if (particles_.empty()) {
         return;
     }
@@ -122,11 +116,23 @@ void ParticleSystem::moveParticles(float deltaSeconds) {
                 Quaternion::angleAxis(degrees.y, toWorld * Vector3::up()) *
                 Quaternion::angleAxis(degrees.x, toWorld * Vector3::right());
     }
+    // Most effects have no orbit: their particles are not turned at all.
+    const bool orbits = orbit != Quaternion::identity();
+    // One pass: each particle ages, and the living move up to close the gaps of the dead, in
+    // order.
+    std::size_t kept = 0;
     for (Particle& particle : particles_) {
+        particle.ageSeconds += deltaSeconds;
+        if (particle.ageSeconds >= particle.lifetimeSeconds) {
+            continue;
+        }
         particle.velocity += gravity * deltaSeconds;
         particle.position += (particle.velocity + linear) * deltaSeconds;
-        particle.position = centre + orbit * (particle.position - centre);
+        const Vector3 offset = particle.position - centre;
+        particle.position = centre + (orbits ? orbit * offset : offset);
+        particles_[kept++] = particle;
     }
+    particles_.resize(kept);
 }
 
 void ParticleSystem::emitBetween(double fromSeconds, double toSeconds) {

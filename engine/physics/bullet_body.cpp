@@ -1,9 +1,12 @@
 #include "engine/physics/bullet_body.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 
+#include "engine/physics/bullet_bounds.h"
 #include "engine/physics/bullet_conversions.h"
 
 namespace wakeline {
@@ -20,6 +23,14 @@ bool isSolidConvex(const BulletShape& shape) {
     return shape.ownObject() == nullptr;
 }
 
+// How much larger than a placed static object its bounds are in the broadphase: bobbing
+// obstacles move a little every step, and while they stay inside these bounds the broadphase is
+// left as it is (no move between its trees, no search for new pairs).
+constexpr btScalar movedStaticMarginUnits = 0.25f;
+
+// Up to this many sleeping bodies are looked at one by one when something beside them changes.
+constexpr std::size_t fewSleepingBodies = 64;
+
 class WakeDynamicBodies final : public btBroadphaseAabbCallback {
   public:
     bool process(const btBroadphaseProxy* proxy) override {
@@ -35,10 +46,11 @@ class WakeDynamicBodies final : public btBroadphaseAabbCallback {
 }  // namespace
 
 BulletBody::BulletBody(btDiscreteDynamicsWorld& world, const LayerCollisionMatrix& matrix,
-                       const BodyDesc& desc, float stepSeconds, const bool& anyAsleep)
+                       const BodyDesc& desc, float stepSeconds,
+                       const std::vector<BulletBody*>& asleep)
     : world_(world),
       matrix_(matrix),
-      anyAsleep_(anyAsleep),
+      asleep_(asleep),
       stepSeconds_(stepSeconds),
       kind_(desc.kind),
       massKg_(desc.massKg),
@@ -54,7 +66,9 @@ BulletBody::BulletBody(btDiscreteDynamicsWorld& world, const LayerCollisionMatri
     setDrag(drag_, angularDrag_);
     coreTag_.body = this;
     applyMassAndKind();
-    joinWorld();
+    if (kind_ != BodyKind::Static) {
+        joinWorld();
+    }
 }
 
 BulletBody::~BulletBody() {
@@ -107,21 +121,35 @@ void BulletBody::setSphereRadius(BulletShape& shape, float radiusUnits) {
     dropPairs();
 }
 
-void BulletBody::setShapeLocalTransform(BulletShape& shape, const btTransform& localTransform) {
-    const bool wasCore = coreTag_.shape == &shape;
-    shape.setLocalTransform(localTransform);
-    if (wasCore) {
-        // The core carried the shape directly at its origin: it needs a compound now.
+void BulletBody::setShapeLocalTransforms(std::span<const ShapeMove> moves) {
+    bool movesCore = false;
+    for (const ShapeMove& move : moves) {
+        movesCore = movesCore || coreTag_.shape == move.shape;
+    }
+    if (movesCore) {
+        // The core carried a shape directly at its origin: it needs a compound now.
+        for (const ShapeMove& move : moves) {
+            move.shape->setLocalTransform(move.localTransform);
+        }
         rebuild();
         return;
     }
     wakeNeighbours();
-    if (compound_ && isSolidConvex(shape)) {
+    bool compoundChanged = false;
+    for (const ShapeMove& move : moves) {
+        move.shape->setLocalTransform(move.localTransform);
+        if (!compound_ || !isSolidConvex(*move.shape)) {
+            continue;
+        }
         for (int child = 0; child < compound_->getNumChildShapes(); ++child) {
-            if (compound_->getChildShape(child) == &shape.collisionShape()) {
-                compound_->updateChildTransform(child, localTransform);
+            if (compound_->getChildShape(child) == &move.shape->collisionShape()) {
+                compound_->updateChildTransform(child, move.localTransform, false);
+                compoundChanged = true;
             }
         }
+    }
+    if (compoundChanged) {
+        compound_->recalculateLocalAabb();
         applyMassAndKind();
     }
     followCore();
@@ -215,7 +243,11 @@ void BulletBody::rebuild() {
             shape->setOwnObjectKind(kind_);
         }
     }
-    joinWorld();
+    // A static body without shapes has nothing to collide with: it joins with its first shape,
+    // so that building a level enters each static object into the broadphase once.
+    if (kind_ != BodyKind::Static || !shapes_.empty()) {
+        joinWorld();
+    }
 }
 
 void BulletBody::leaveWorld() {
@@ -232,6 +264,8 @@ void BulletBody::leaveWorld() {
 }
 
 void BulletBody::joinWorld() {
+    // Bullet enters it with the bounds of its shapes.
+    widenedBounds_ = false;
     world_.addRigidBody(core_.get());
     for (const auto& shape : shapes_) {
         if (btRigidBody* object = shape->ownObject(); object != nullptr) {
@@ -311,23 +345,62 @@ void BulletBody::updateAabbs() {
     if (!core_->isInWorld()) {
         return;
     }
-    world_.updateSingleAabb(core_.get());
+    auto update = [&](btCollisionObject& object) {
+        if (kind_ != BodyKind::Static) {
+            world_.updateSingleAabb(&object);
+            return;
+        }
+        btVector3 low;
+        btVector3 high;
+        ownBounds(object, low, high);
+        btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+        if (!boundsEnclose(proxy.m_aabbMin, proxy.m_aabbMax, low, high)) {
+            const btVector3 margin(movedStaticMarginUnits, movedStaticMarginUnits,
+                                   movedStaticMarginUnits);
+            world_.getBroadphase()->setAabb(&proxy, low - margin, high + margin,
+                                            world_.getDispatcher());
+        }
+        widenedBounds_ = true;
+    };
+    update(*core_);
     for (const auto& shape : shapes_) {
         if (btRigidBody* object = shape->ownObject(); object != nullptr) {
-            world_.updateSingleAabb(object);
+            update(*object);
         }
     }
 }
 
 void BulletBody::wakeNeighbours() {
-    if (!anyAsleep_) {
+    if (asleep_.empty()) {
         return;
     }
     WakeDynamicBodies wakeEach;
     btBroadphaseInterface& broadphase = *world_.getBroadphase();
+    auto wakeWithin = [&](const btVector3& low, const btVector3& high) {
+        // A bobbing obstacle wakes its neighbours every step: while few bodies sleep, looking at
+        // each of them is cheaper than searching the broadphase, and finds the same ones.
+        if (asleep_.size() <= fewSleepingBodies) {
+            const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+            for (BulletBody* sleeping : asleep_) {
+                sleeping->wakeIfBoundsMeet(box);
+            }
+        } else {
+            broadphase.aabbTest(low, high, wakeEach);
+        }
+    };
     auto wakeAround = [&](const btCollisionObject& object) {
-        if (const btBroadphaseProxy* proxy = object.getBroadphaseHandle(); proxy != nullptr) {
-            broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, wakeEach);
+        const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        if (proxy == nullptr) {
+            return;
+        }
+        if (widenedBounds_) {
+            // Its own bounds, not the larger ones it has in the broadphase.
+            btVector3 low;
+            btVector3 high;
+            ownBounds(object, low, high);
+            wakeWithin(low, high);
+        } else {
+            wakeWithin(proxy->m_aabbMin, proxy->m_aabbMax);
         }
     };
     wakeAround(*core_);
@@ -335,6 +408,15 @@ void BulletBody::wakeNeighbours() {
         if (const btRigidBody* object = shape->ownObject(); object != nullptr) {
             wakeAround(*object);
         }
+    }
+}
+
+void BulletBody::wakeIfBoundsMeet(const btDbvtVolume& box) {
+    // As the broadphase's search: by the bounds of the body's leaf in its tree.
+    const auto* proxy = static_cast<const btDbvtProxy*>(core_->getBroadphaseHandle());
+    if (proxy != nullptr && core_->getActivationState() == ISLAND_SLEEPING &&
+        !core_->isStaticOrKinematicObject() && Intersect(proxy->leaf->volume, box)) {
+        core_->activate();
     }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // Private to engine/physics: includes Bullet.
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/physics/body_desc.h"
@@ -23,10 +25,11 @@ namespace wakeline {
 // otherwise, and empty when there is none. The centre of mass is the body's origin.
 class BulletBody {
   public:
-    // The world, the matrix and the flag must outlive the body. anyAsleep says whether some
-    // dynamic body of the world may be asleep: while none is, there is nobody to wake.
+    // The world, the matrix and the list must outlive the body. asleep holds the dynamic bodies
+    // of the world that fell asleep in the latest step (some may have woken since): while it is
+    // empty there is nobody to wake.
     BulletBody(btDiscreteDynamicsWorld& world, const LayerCollisionMatrix& matrix,
-               const BodyDesc& desc, float stepSeconds, const bool& anyAsleep);
+               const BodyDesc& desc, float stepSeconds, const std::vector<BulletBody*>& asleep);
     // Joints on the core must be gone first.
     ~BulletBody();
     BulletBody(const BulletBody&) = delete;
@@ -40,7 +43,12 @@ class BulletBody {
     const std::vector<std::unique_ptr<BulletShape>>& shapes() const { return shapes_; }
     void setShapeLayer(BulletShape& shape, int layer);
     void setSphereRadius(BulletShape& shape, float radiusUnits);
-    void setShapeLocalTransform(BulletShape& shape, const btTransform& localTransform);
+    struct ShapeMove {
+        BulletShape* shape;
+        btTransform localTransform;
+    };
+    // Several shapes of this body at once: bounds and neighbours are refreshed once.
+    void setShapeLocalTransforms(std::span<const ShapeMove> moves);
     // After the layer matrix changed.
     void refreshLayers();
     // Bullet keeps the manifold of a pair it stops testing, and refreshes old points from where
@@ -56,6 +64,9 @@ class BulletBody {
     void place(Vector3 position, Quaternion rotation);
     // Brings the own objects to the core's placement: after each step for dynamic bodies.
     void followCore();
+
+    // Kept by the world: the body's place in its list of dynamic bodies, -1 while it is not one.
+    int dynamicSlot = -1;
 
     float massKg() const { return massKg_; }
     void setMassKg(float massKg);
@@ -75,15 +86,19 @@ class BulletBody {
     void buildCoreShape();
     void applyMassAndKind();
     void applyGravity();
+    // A static body that moved has larger bounds in the broadphase than its own (see
+    // widenedBounds_), renewed only once it no longer fits them; other bodies have their own.
     void updateAabbs();
     // Wakes the dynamic bodies whose bounds meet this body's as the broadphase has them: called
     // before and after the body moves, changes shape or leaves, so that nothing sleeps on
     // something that moved or went away.
     void wakeNeighbours();
+    // Wakes this body if it sleeps and its bounds in the broadphase meet the box.
+    void wakeIfBoundsMeet(const btDbvtVolume& box);
 
     btDiscreteDynamicsWorld& world_;
     const LayerCollisionMatrix& matrix_;
-    const bool& anyAsleep_;
+    const std::vector<BulletBody*>& asleep_;
     float stepSeconds_;
     BodyKind kind_;
     float massKg_;
@@ -95,6 +110,9 @@ class BulletBody {
     btEmptyShape emptyShape_;
     std::unique_ptr<btCompoundShape> compound_;
     CollisionTag coreTag_;
+    // Whether the broadphase has this static body's objects with bounds larger than their own
+    // since it was last placed.
+    bool widenedBounds_ = false;
     std::unique_ptr<btRigidBody> core_;
 };
 

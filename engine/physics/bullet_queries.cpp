@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/bullet_bounds.h"
 #include "engine/physics/bullet_collision_tag.h"
 #include "engine/physics/bullet_conversions.h"
 #include "engine/physics/bullet_shape.h"
@@ -34,10 +35,22 @@ struct QueryFilter {
 class OverlapCollector : public btCollisionWorld::ContactResultCallback {
   public:
     OverlapCollector(const btCollisionObject& probe, QueryFilter filter)
-        : probe_(probe), filter_(filter) {}
+        : probe_(probe), filter_(filter) {
+        probe.getCollisionShape()->getAabb(probe.getWorldTransform(), probeLow_, probeHigh_);
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter_.mayAccept(*proxy);
+        if (!filter_.mayAccept(*proxy)) {
+            return false;
+        }
+        // The broadphase found it by bounds that may be larger than its own (a static object
+        // that moved): no narrow phase where its own bounds do not meet the probe's.
+        btVector3 low;
+        btVector3 high;
+        ownBounds(*static_cast<const btCollisionObject*>(proxy->m_clientObject), low, high);
+        return low.x() <= probeHigh_.x() && low.y() <= probeHigh_.y() &&
+               low.z() <= probeHigh_.z() && probeLow_.x() <= high.x() &&
+               probeLow_.y() <= high.y() && probeLow_.z() <= high.z();
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int,
@@ -60,6 +73,8 @@ class OverlapCollector : public btCollisionWorld::ContactResultCallback {
   private:
     const btCollisionObject& probe_;
     QueryFilter filter_;
+    btVector3 probeLow_;
+    btVector3 probeHigh_;
 };
 
 class NearestHitCollector : public btCollisionWorld::ClosestRayResultCallback {

@@ -64,10 +64,11 @@ PhysicsSystem::PhysicsSystem() : world_(std::make_unique<PhysicsWorld>(Time::fix
 PhysicsSystem::~PhysicsSystem() {
     // Components that outlive the system (a runtime torn down before its scenes) must not call
     // back into it.
-    for (Rigidbody* body : bodies_) {
-        body->system_ = nullptr;
-        body->body_ = {};
-    }
+    forEachBody([](Rigidbody& body) {
+        body.system_ = nullptr;
+        body.body_ = {};
+        body.depthSlot_ = -1;
+    });
     colliders_.forEach([](Collider& collider) {
         collider.system_ = nullptr;
         collider.shapeId_ = 0;
@@ -180,12 +181,12 @@ void PhysicsSystem::addBody(Rigidbody& body) {
     world_->setVelocity(body.body_, body.velocity_);
     world_->setAngularVelocity(body.body_, body.angularVelocity_);
 
-    // Parents before children, so that writing poses back after a step never moves a body that
-    // was already written.
-    const int depth = depthOf(transform);
-    auto at = std::find_if(bodies_.begin(), bodies_.end(),
-                           [&](Rigidbody* each) { return depthOf(each->transform()) > depth; });
-    bodies_.insert(at, &body);
+    body.joinedDepth_ = depthOf(transform);
+    if (static_cast<int>(bodiesByDepth_.size()) <= body.joinedDepth_) {
+        bodiesByDepth_.resize(static_cast<std::size_t>(body.joinedDepth_) + 1);
+    }
+    bodiesByDepth_[static_cast<std::size_t>(body.joinedDepth_)].push(body);
+    ++bodyCount_;
 
     // Colliders already in the world on its object or below it, which belonged to no body or to
     // one further up, move over.
@@ -208,7 +209,8 @@ void PhysicsSystem::removeBody(Rigidbody& body) {
     world_->destroyBody(body.body_);
     body.body_ = {};
     body.system_ = nullptr;
-    std::erase(bodies_, &body);
+    bodiesByDepth_[static_cast<std::size_t>(body.joinedDepth_)].erase(body);
+    --bodyCount_;
     for (Collider* collider : colliders) {
         if (staysInWorld(*collider)) {
             attach(*collider);
@@ -433,25 +435,25 @@ void PhysicsSystem::pushTransforms() {
     };
     // A pose is looked at only when its transform's world change count moved, and handed to the
     // world only when it differs from what the world has.
-    for (Rigidbody* body : bodies_) {
-        const Transform& transform = body->transform();
-        if (transform.worldChangeCount() != body->placedChanges_) {
+    forEachBody([&](Rigidbody& body) {
+        const Transform& transform = body.transform();
+        if (transform.worldChangeCount() != body.placedChanges_) {
             const Vector3 position = transform.position();
             const Quaternion rotation = transform.rotation();
-            body->placedChanges_ = transform.worldChangeCount();
-            if (position != body->placedPosition_ || rotation != body->placedRotation_) {
-                world_->setBodyTransform(body->body_, position, rotation);
-                body->placedPosition_ = position;
-                body->placedRotation_ = rotation;
+            body.placedChanges_ = transform.worldChangeCount();
+            if (position != body.placedPosition_ || rotation != body.placedRotation_) {
+                world_->setBodyTransform(body.body_, position, rotation);
+                body.placedPosition_ = position;
+                body.placedRotation_ = rotation;
             }
         }
-        for (Collider* collider : body->colliders_) {
+        for (Collider* collider : body.colliders_) {
             if (collider->shapeId_ == 0) {
                 continue;
             }
             followLayer(*collider);
             const Transform& own = collider->transform();
-            if (&collider->gameObject() == &body->gameObject() ||
+            if (&collider->gameObject() == &body.gameObject() ||
                 own.worldChangeCount() == collider->placedChanges_) {
                 continue;
             }
@@ -463,12 +465,16 @@ void PhysicsSystem::pushTransforms() {
                 localRotation != collider->placedRotation_) {
                 collider->placedPosition_ = localPosition;
                 collider->placedRotation_ = localRotation;
-                world_->setShapeLocalPose(collider->shapeId_,
-                                          localPosition + localRotation * collider->shapeOffset_,
-                                          localRotation * collider->shapeRotation_);
+                movedShapes_.push_back({collider->shapeId_,
+                                        localPosition + localRotation * collider->shapeOffset_,
+                                        localRotation * collider->shapeRotation_});
             }
         }
-    }
+        if (!movedShapes_.empty()) {
+            world_->setShapeLocalPoses(movedShapes_);
+            movedShapes_.clear();
+        }
+    });
     staticColliders_.forEach([&](Collider& collider) {
         if (collider.shapeId_ == 0) {
             return;
@@ -490,19 +496,19 @@ void PhysicsSystem::pushTransforms() {
 }
 
 void PhysicsSystem::pullTransforms() {
-    for (Rigidbody* body : bodies_) {
+    forEachBody([&](Rigidbody& body) {
         // A sleeping body has not moved.
-        if (body->isKinematic_ || world_->isSleeping(body->body_)) {
-            continue;
+        if (body.isKinematic_ || world_->isSleeping(body.body_)) {
+            return;
         }
-        Transform& transform = body->transform();
-        transform.setPositionAndRotation(world_->bodyPosition(body->body_),
-                                         world_->bodyRotation(body->body_));
+        Transform& transform = body.transform();
+        transform.setPositionAndRotation(world_->bodyPosition(body.body_),
+                                         world_->bodyRotation(body.body_));
         // What the transform holds after its own arithmetic, so that the next push sees no move.
-        body->placedPosition_ = transform.position();
-        body->placedRotation_ = transform.rotation();
-        body->placedChanges_ = transform.worldChangeCount();
-    }
+        body.placedPosition_ = transform.position();
+        body.placedRotation_ = transform.rotation();
+        body.placedChanges_ = transform.worldChangeCount();
+    });
 }
 
 void PhysicsSystem::deliverWorldEvents() {

@@ -16,6 +16,8 @@
 #include "engine/physics/layer_collision_matrix.h"
 #include "engine/physics/physics_handles.h"
 #include "engine/physics/raycast_hit.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_pose.h"
 
 namespace wakeline {
 
@@ -74,7 +76,7 @@ class PhysicsSystem final : public EngineSystem {
     bool raycast(Vector3 origin, Vector3 direction, float maxDistanceUnits, LayerMask layerMask,
                  bool includeTriggers, RaycastHit* hit = nullptr) const;
 
-    int rigidbodyCount() const { return static_cast<int>(bodies_.size()); }
+    int rigidbodyCount() const { return bodyCount_; }
     int colliderCount() const { return colliders_.size(); }
     // Collider pairs touching after the latest step.
     int contactPairCount() const;
@@ -111,6 +113,13 @@ class PhysicsSystem final : public EngineSystem {
     void makeWaitingJoints();
     bool tryMake(Joint& joint);
     void breakJointsOf(const Rigidbody& body);
+    // Parents before children (by their depth when they joined), each depth in join order.
+    template <typename Visit>
+    void forEachBody(Visit visit) const {
+        for (const auto& depth : bodiesByDepth_) {
+            depth.forEach(visit);
+        }
+    }
     void pushTransforms();
     void pullTransforms();
     // Delivers the world's pending events (or queues them while a delivery runs).
@@ -118,13 +127,17 @@ class PhysicsSystem final : public EngineSystem {
 
     std::unique_ptr<PhysicsWorld> world_;
     ContactDispatcher dispatcher_;
-    // In the order they joined.
-    std::vector<Rigidbody*> bodies_;
-    // Thousands go at a teardown: each leaves in constant time.
+    // Bodies by their depth in the hierarchy when they joined, so that writing poses back after a
+    // step never moves a body that was already written. Thousands of bodies and colliders go at a
+    // teardown: each leaves in constant time.
+    std::vector<JoinOrderList<Rigidbody, &Rigidbody::depthSlot_>> bodiesByDepth_;
+    int bodyCount_ = 0;
     JoinOrderList<Collider, &Collider::staticSlot_> staticColliders_;
     JoinOrderList<Collider, &Collider::allSlot_> colliders_;
     std::vector<Joint*> joints_;
     std::unordered_map<ShapeId, Collider*> byShape_;
+    // The shapes of one body that moved on it in this push, kept between pushes.
+    std::vector<ShapePose> movedShapes_;
     ShapeId nextShapeId_ = 1;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/physics/bullet_layer_overlap_filter.h"
 #include "engine/physics/bullet_queries.h"
 #include "engine/physics/bullet_shape.h"
+#include "engine/physics/join_order_list.h"
 #include "engine/physics/slot_table.h"
 
 namespace wakeline {
@@ -48,6 +49,8 @@ struct PhysicsWorld::State {
         joints.forEach(
             [&](JointId, Joint& joint) { world.removeConstraint(joint.constraint.get()); });
         joints = {};
+        // Nobody is left to wake while the bodies go.
+        asleep.clear();
         bodies = {};
     }
 
@@ -83,12 +86,39 @@ struct PhysicsWorld::State {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     // Read by the bodies: declared before them.
-    bool anyAsleep = false;
+    std::vector<BulletBody*> asleep;
+    // Bullet's broadphase trees take each object in without rebalancing, and objects that
+    // arrive in order along a course (or a grid) make them deep: each further insertion,
+    // removal and search then costs their depth. A tree that has doubled since it was last
+    // rebuilt is rebuilt balanced, so that building and tearing down a level stay much nearer
+    // linear in its objects.
+    void rebalanceGrownTrees() {
+        for (int set = 0; set < 2; ++set) {
+            btDbvt& tree = broadphase.m_sets[set];
+            int& balancedAt = balancedLeaves[set];
+            if (tree.m_leaves < balancedAt / 2) {
+                balancedAt = tree.m_leaves;
+            } else if (tree.m_leaves >= 2 * balancedAt + minimumRebalancedLeaves) {
+                tree.optimizeTopDown(rebalanceBottomUpLeaves);
+                balancedAt = tree.m_leaves;
+            }
+        }
+    }
+    static constexpr int minimumRebalancedLeaves = 256;
+    // Below this many leaves a subtree is paired up by Bullet's exhaustive bottom-up pass,
+    // whose cost grows with the cube of the count.
+    static constexpr int rebalanceBottomUpLeaves = 8;
+    int balancedLeaves[2] = {0, 0};
     SlotTable<std::unique_ptr<BulletBody>, BodyId> bodies;
+    // Those of the bodies that are dynamic, looked at after each step; thousands of static ones
+    // are left out.
+    JoinOrderList<BulletBody, &BulletBody::dynamicSlot> dynamicBodies;
     SlotTable<Joint, JointId> joints;
     std::unordered_map<ShapeId, ShapeEntry> shapes;
     BulletContactTracker tracker;
     std::vector<ContactEvent> events;
+    // Kept between calls of setShapeLocalPoses, which runs for animated bodies every step.
+    std::vector<BulletBody::ShapeMove> shapeMoves;
 };
 
 PhysicsWorld::PhysicsWorld(float stepSeconds) : state_(std::make_unique<State>(stepSeconds)) {
@@ -104,16 +134,15 @@ float PhysicsWorld::stepSeconds() const {
 void PhysicsWorld::step() {
     // No sub-steps: exactly one internal step of stepSeconds, whatever the clock says.
     state_->world.stepSimulation(state_->stepSeconds, 0, state_->stepSeconds);
-    // Bodies fall asleep only in a step: until the next one this tells whether any may be.
-    state_->anyAsleep = false;
-    state_->bodies.forEach([&](BodyId, std::unique_ptr<BulletBody>& body) {
-        if (body->kind() != BodyKind::Dynamic) {
-            return;
-        }
-        if (body->isSleeping()) {
-            state_->anyAsleep = true;
+    // The step moves objects that stayed put into the tree of resting ones.
+    state_->rebalanceGrownTrees();
+    // Bodies fall asleep only in a step: until the next one these are all that may sleep.
+    state_->asleep.clear();
+    state_->dynamicBodies.forEach([&](BulletBody& body) {
+        if (body.isSleeping()) {
+            state_->asleep.push_back(&body);
         } else {
-            body->followCore();
+            body.followCore();
         }
     });
     state_->tracker.update(state_->dispatcher, state_->events);
@@ -147,8 +176,12 @@ void PhysicsWorld::setLayerCollisionMatrix(const LayerCollisionMatrix& matrix) {
 }
 
 BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
-    return state_->bodies.insert(std::make_unique<BulletBody>(
-        state_->world, state_->matrix, desc, state_->stepSeconds, state_->anyAsleep));
+    auto body = std::make_unique<BulletBody>(state_->world, state_->matrix, desc,
+                                             state_->stepSeconds, state_->asleep);
+    if (desc.kind == BodyKind::Dynamic) {
+        state_->dynamicBodies.push(*body);
+    }
+    return state_->bodies.insert(std::move(body));
 }
 
 void PhysicsWorld::destroyBody(BodyId id) {
@@ -166,6 +199,10 @@ void PhysicsWorld::destroyBody(BodyId id) {
         gone.push_back(shape->id());
     }
     state_->forgetShapes(gone);
+    if (state_->dynamicBodies.contains(state_->body(id))) {
+        state_->dynamicBodies.erase(state_->body(id));
+    }
+    std::erase(state_->asleep, &state_->body(id));
     state_->bodies.erase(id);
 }
 
@@ -180,6 +217,7 @@ int PhysicsWorld::bodyCount() const {
 void PhysicsWorld::addShape(BodyId id, const ShapeDesc& desc) {
     assert(!hasShape(desc.id) && "the shape id is already in use in this world");
     state_->shapes[desc.id] = {&state_->body(id).addShape(desc), id};
+    state_->rebalanceGrownTrees();
 }
 
 void PhysicsWorld::removeShape(ShapeId id) {
@@ -218,9 +256,19 @@ void PhysicsWorld::setSphereRadius(ShapeId id, float radiusUnits) {
     shape.body().setSphereRadius(shape, radiusUnits);
 }
 
-void PhysicsWorld::setShapeLocalPose(ShapeId id, Vector3 localPosition, Quaternion localRotation) {
-    BulletShape& shape = state_->shape(id);
-    shape.body().setShapeLocalTransform(shape, toBullet(localPosition, localRotation));
+void PhysicsWorld::setShapeLocalPoses(std::span<const ShapePose> poses) {
+    if (poses.empty()) {
+        return;
+    }
+    std::vector<BulletBody::ShapeMove>& moves = state_->shapeMoves;
+    moves.clear();
+    for (const ShapePose& pose : poses) {
+        BulletShape& shape = state_->shape(pose.shape);
+        assert(&shape.body() == &state_->shape(poses.front().shape).body() &&
+               "the shapes moved together are on one body");
+        moves.push_back({&shape, toBullet(pose.localPosition, pose.localRotation)});
+    }
+    moves.front().shape->body().setShapeLocalTransforms(moves);
 }
 
 BodyKind PhysicsWorld::bodyKind(BodyId id) const {
@@ -228,7 +276,14 @@ BodyKind PhysicsWorld::bodyKind(BodyId id) const {
 }
 
 void PhysicsWorld::setBodyKind(BodyId id, BodyKind kind) {
-    state_->body(id).setKind(kind);
+    BulletBody& body = state_->body(id);
+    body.setKind(kind);
+    if (kind == BodyKind::Dynamic && !state_->dynamicBodies.contains(body)) {
+        state_->dynamicBodies.push(body);
+    } else if (kind != BodyKind::Dynamic && state_->dynamicBodies.contains(body)) {
+        state_->dynamicBodies.erase(body);
+        std::erase(state_->asleep, &body);
+    }
 }
 
 Vector3 PhysicsWorld::bodyPosition(BodyId id) const {

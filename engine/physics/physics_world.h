@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/math/quaternion.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/physics_handles.h"
 #include "engine/physics/shape_desc.h"
 #include "engine/physics/shape_hit.h"
+#include "engine/physics/shape_pose.h"
 
 namespace wakeline {
 
@@ -23,7 +25,9 @@ namespace wakeline {
 // begin/end events after each step, for every pair in which at least one body is dynamic or
 // kinematic (kinematic against static included; static against static never). Kinematic
 // bodies never sleep, so a body moved by its transform keeps reporting contacts; the bounds of
-// static bodies are worked out only when they are placed. A dynamic body that has rested for two
+// static bodies are worked out only when they are placed, and a placed one is kept in the
+// broadphase with bounds a little larger than its own, renewed once it leaves them (contacts,
+// queries and wakes still go by its own). A dynamic body that has rested for two
 // seconds sleeps (it is neither moved nor tested, and its contacts stand as they were) until it
 // is touched by a moving body, pushed, given a velocity, placed or changed, or until a body beside
 // it moves, changes its shapes or goes.
@@ -72,9 +76,10 @@ class PhysicsWorld {
     void setShapeLayer(ShapeId shape, int layer);
     // For sphere shapes; contacts see the new radius from the next step on.
     void setSphereRadius(ShapeId shape, float radiusUnits);
-    // Moves a shape on its body (a collider on a child object that was animated); contacts go
-    // on without a break while the shapes still touch.
-    void setShapeLocalPose(ShapeId shape, Vector3 localPosition, Quaternion localRotation);
+    // Moves shapes on their body, all on the same one (colliders on child objects that were
+    // animated): the body's bounds and its neighbours are refreshed once for all of them. Contacts
+    // go on without a break while the shapes still touch.
+    void setShapeLocalPoses(std::span<const ShapePose> poses);
 
     BodyKind bodyKind(BodyId body) const;
     void setBodyKind(BodyId body, BodyKind kind);

@@ -86,6 +86,10 @@ class Rigidbody final : public Component {
     Vector3 placedPosition_;
     Quaternion placedRotation_;
     std::uint32_t placedChanges_ = 0;  // as Collider::placedChanges_
+    // Its depth in the hierarchy when it joined, and its place in the physics system's list of
+    // bodies of that depth.
+    int joinedDepth_ = 0;
+    int depthSlot_ = -1;
     // In the order they joined.
     std::vector<Collider*> colliders_;
 };

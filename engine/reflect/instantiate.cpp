@@ -1,30 +1,78 @@
 #include "engine/reflect/instantiate.h"
 
 #include <cassert>
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/runtime.h"
+#include "engine/core/type_cast.h"
 #include "engine/reflect/component_registry.h"
 
 namespace wakeline {
 
 namespace {
 
+// Originals and their copies in one open-addressed table sized for the whole copy: one
+// allocation per copy, where a node-based map makes one per object and per component, and no
+// sort, which costs more than the copying itself for a tree of thousands of objects.
 class Remapping final : public CopyContext {
   public:
-    std::unordered_map<const Object*, Object*> copies;
+    explicit Remapping(std::size_t count) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * count) {
+            capacity *= 2;
+        }
+        slots_.assign(capacity, Slot{});
+    }
+
+    void add(const Object* original, Object* copy) {
+        std::size_t at = first(original);
+        while (slots_[at].original != nullptr) {
+            at = (at + 1) & (slots_.size() - 1);
+        }
+        slots_[at] = Slot{original, copy};
+    }
 
     Object* remap(Object* original) const override {
-        auto found = copies.find(original);
-        return found == copies.end() ? original : found->second;
+        for (std::size_t at = first(original);; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at].original == original) {
+                return slots_[at].copy;
+            }
+            if (slots_[at].original == nullptr) {
+                return original;
+            }
+        }
     }
+
+  private:
+    struct Slot {
+        const Object* original = nullptr;
+        Object* copy = nullptr;
+    };
+    // Fibonacci hashing of the address; the table is never more than half full.
+    std::size_t first(const Object* original) const {
+        const auto bits = reinterpret_cast<std::uintptr_t>(original) >> 4;
+        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
+    }
+
+    std::vector<Slot> slots_;
 };
 
-void collect(const GameObject& object, std::vector<const GameObject*>& out) {
-    out.push_back(&object);
+// An object of the original's tree, in creation order (depth first, parents before children),
+// with the index of its parent in that order (-1 for the original itself).
+struct Source {
+    const GameObject* object;
+    int parent;
+};
+
+void collect(const GameObject& object, int parent, std::vector<Source>& out,
+             std::size_t& componentCount) {
+    const int index = static_cast<int>(out.size());
+    out.push_back(Source{&object, parent});
+    componentCount += object.components().size();
     for (const Transform* child : object.transform().children()) {
-        collect(child->gameObject(), out);
+        collect(child->gameObject(), index, out, componentCount);
     }
 }
 
@@ -47,55 +95,59 @@ const ComponentRegistry& registryOf(const Runtime& runtime) {
 
 GameObject& copyObject(const GameObject& original, Scene& target, Transform* parent,
                        const ComponentRegistry& registry) {
-    std::vector<const GameObject*> originals;
-    collect(original, originals);
+    std::vector<Source> sources;
+    std::size_t componentCount = 0;
+    collect(original, -1, sources, componentCount);
 
-    // Objects and components first, inactive at the root so nothing wakes half-filled.
-    Remapping remapping;
+    // Objects and components first, inactive at the root so nothing wakes half-filled. Every
+    // object's transform is its first component, the copy's as the original's, so the two
+    // component lists match index by index.
+    Remapping remapping(sources.size() + componentCount);
     std::vector<GameObject*> copies;
-    copies.reserve(originals.size());
-    for (const GameObject* source : originals) {
-        Transform* copyParent =
-            source == &original
-                ? parent
-                : &static_cast<GameObject*>(remapping.remap(const_cast<GameObject*>(
-                                                &source->transform().parent()->gameObject())))
-                       ->transform();
-        GameObject& copy = target.createObject(source->name(), copyParent,
-                                               source == &original ? false : source->activeSelf());
-        copy.setLayer(source->layer());
+    copies.reserve(sources.size());
+    std::vector<const ComponentType*> types;
+    types.reserve(componentCount);
+    for (const Source& source : sources) {
+        const GameObject& from = *source.object;
+        Transform* copyParent = source.parent < 0
+                                    ? parent
+                                    : &copies[static_cast<std::size_t>(source.parent)]->transform();
+        GameObject& copy = target.createObject(from.name(), copyParent,
+                                               source.parent < 0 ? false : from.activeSelf());
+        copy.setLayer(from.layer());
         Transform& transform = copy.transform();
-        const Transform& from = source->transform();
-        transform.setLocalPosition(from.localPosition());
-        transform.setLocalRotation(from.localRotation());
-        transform.setLocalScale(from.localScale());
-        remapping.copies[source] = &copy;
-        remapping.copies[&from] = &transform;
-        for (const auto& component : source->components()) {
-            if (component.get() == &from) {
-                continue;
-            }
-            const ComponentType* type = registry.typeOf(*component);
+        const Transform& fromTransform = from.transform();
+        transform.reserveChildren(fromTransform.children().size());
+        transform.setLocalPosition(fromTransform.localPosition());
+        transform.setLocalRotation(fromTransform.localRotation());
+        transform.setLocalScale(fromTransform.localScale());
+        remapping.add(&from, &copy);
+        remapping.add(&fromTransform, &transform);
+        const auto& components = from.components();
+        assert(components.front().get() == &fromTransform);
+        for (std::size_t index = 1; index < components.size(); ++index) {
+            const ComponentType* type = registry.typeOf(*components[index]);
             assert(type && type->create && "every component of a template has a registered type");
             Component& added = copy.addComponent(type->create());
-            remapping.copies[component.get()] = &added;
+            remapping.add(components[index].get(), &added);
+            types.push_back(type);
         }
         copies.push_back(&copy);
     }
 
     // Then the field values, now that every internal reference has its counterpart.
-    for (std::size_t index = 0; index < originals.size(); ++index) {
-        for (const auto& component : originals[index]->components()) {
-            Object* counterpart = remapping.remap(component.get());
-            if (counterpart == component.get() || dynamic_cast<Transform*>(counterpart)) {
-                continue;
+    std::size_t typeIndex = 0;
+    for (std::size_t object = 0; object < sources.size(); ++object) {
+        const auto& components = sources[object].object->components();
+        const auto& copied = copies[object]->components();
+        assert(copied.size() == components.size());
+        for (std::size_t index = 1; index < components.size(); ++index) {
+            const Component& from = *components[index];
+            Component& copy = *copied[index];
+            for (const FieldInfo& field : types[typeIndex++]->fields) {
+                field.copy(from, copy, remapping);
             }
-            auto& copy = static_cast<Component&>(*counterpart);
-            const ComponentType* type = registry.typeOf(*component);
-            for (const FieldInfo& field : type->fields) {
-                field.copy(*component, copy, remapping);
-            }
-            if (auto* behaviour = dynamic_cast<const Behaviour*>(component.get())) {
+            if (const auto* behaviour = typeCast<const Behaviour>(&from)) {
                 static_cast<Behaviour&>(copy).setEnabled(behaviour->enabled());
             }
         }

@@ -16,9 +16,8 @@ EventSystem* EventSystem::current() {
 }
 
 GameObject* EventSystem::widgetAt(Vector2 screenPoint) const {
-    std::vector<WidgetPlacement> placements;
-    UiLayout::layOut(runtime_, placements);
-    return UiLayout::topmostTargetAt(placements, screenPoint);
+    layout_.refresh(runtime_);
+    return layout_.topmostTargetAt(screenPoint);
 }
 
 GameObject* EventSystem::objectOf(const Press& press) {
@@ -70,7 +69,7 @@ bool EventSystem::deliver(const Handle<Component>& target, Delivery delivery,
 }
 
 void EventSystem::pressAt(int pointer, Vector2 position) {
-    GameObject* hit = UiLayout::topmostTargetAt(placements_, position);
+    GameObject* hit = layout_.topmostTargetAt(position);
     Press& press = presses_[pointer];
     press = Press{};
     press.pressPosition = position;
@@ -128,7 +127,7 @@ void EventSystem::releaseAt(int pointer, Vector2 position) {
     const PointerEvent event{position, press.pressPosition, {}};
     deliver(press.down, Delivery::any, &PointerTarget::handlePointerUp, event);
     if (press.click) {
-        GameObject* hit = UiLayout::topmostTargetAt(placements_, position);
+        GameObject* hit = layout_.topmostTargetAt(position);
         if (firstTaker(hit, PointerEventKind::click) == press.click.get()) {
             deliver(press.click, Delivery::onlyInteractable, &PointerTarget::handleClick, event);
         }
@@ -170,14 +169,13 @@ void EventSystem::routeFingers(const Input& input) {
 }
 
 void EventSystem::routeInput() {
-    UiLayout::layOut(runtime_, placements_);
+    layout_.refresh(runtime_);
     const Input* input = runtime_.service<Input>();
     if (input == nullptr) {
         pointerOverWidget_ = false;
         return;
     }
-    pointerOverWidget_ =
-        UiLayout::topmostTargetAt(placements_, input->pointerPosition()) != nullptr;
+    pointerOverWidget_ = layout_.topmostTargetAt(input->pointerPosition()) != nullptr;
     // A finger driving the primary pointer is routed as that finger, not twice.
     if (!input->pointerPressedByFinger()) {
         routeMouse(*input);
@@ -192,8 +190,8 @@ void EventSystem::render() {
 const std::vector<UiDrawItem>& EventSystem::drawList() const {
     if (drawListFrame_ != runtime_.time().frameCount) {
         drawListFrame_ = runtime_.time().frameCount;
-        UiLayout::layOut(runtime_, drawPlacements_);
-        buildDrawList(drawPlacements_, drawList_);
+        layout_.refresh(runtime_);
+        buildDrawList(layout_.placements(), drawList_);
     }
     return drawList_;
 }

@@ -6,9 +6,9 @@
 #include "engine/core/engine_system.h"
 #include "engine/core/handle.h"
 #include "engine/math/vector2.h"
+#include "engine/ui/kept_layout.h"
 #include "engine/ui/pointer_target.h"
 #include "engine/ui/ui_draw_list.h"
-#include "engine/ui/ui_layout.h"
 
 namespace wakeline {
 
@@ -49,8 +49,11 @@ class EventSystem final : public EngineSystem {
     // Whether the primary pointer (Input::pointerPosition) was over a widget (a raycast target) at
     // this frame's routing.
     bool isPointerOverWidget() const { return pointerOverWidget_; }
-    // The widget object a point hits now (a fresh layout); null for none.
+    // The widget object a point hits now (the layout brought up to date); null for none.
     GameObject* widgetAt(Vector2 screenPoint) const;
+    // Goes up whenever the interface was laid out again, in part or whole: it stays while
+    // nothing that places a widget changes.
+    std::uint64_t layoutRevision() const { return layout_.revision(); }
     // The object whose widget took a press that is still held (the mouse's first, then the
     // fingers' in the order of their ids), null when none is.
     GameObject* pressedObject() const;
@@ -58,8 +61,8 @@ class EventSystem final : public EngineSystem {
     float dragThresholdPixels() const { return dragThresholdPixels_; }
     void setDragThresholdPixels(float pixels) { dragThresholdPixels_ = pixels; }
 
-    // The interface as drawn this frame, built when first asked for in the frame, so a run that
-    // draws nothing (headless) does not lay the interface out a second time every frame.
+    // The interface as drawn this frame, built when first asked for in the frame from the kept
+    // layout (brought up to date first), so a run that draws nothing (headless) builds none.
     const std::vector<UiDrawItem>& drawList() const;
 
     void routeInput() override;
@@ -91,8 +94,8 @@ class EventSystem final : public EngineSystem {
     static GameObject* objectOf(const Press& press);
 
     Runtime& runtime_;
-    std::vector<WidgetPlacement> placements_;
-    mutable std::vector<WidgetPlacement> drawPlacements_;
+    // Laid out at routing and again before drawing, each time only as far as something changed.
+    mutable KeptLayout layout_;
     mutable std::vector<UiDrawItem> drawList_;
     mutable int drawListFrame_ = -1;
     std::map<int, Press> presses_;

@@ -11,6 +11,7 @@
 #include "engine/ui/pointer_target.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/same_bits.h"
 
 namespace wakeline {
 
@@ -68,17 +69,6 @@ bool UiLayout::isRaycastTarget(const GameObject& object) {
     return false;
 }
 
-GameObject* UiLayout::topmostTargetAt(const std::vector<WidgetPlacement>& placements,
-                                      Vector2 screenPoint) {
-    for (auto at = placements.rbegin(); at != placements.rend(); ++at) {
-        if (at->raycastTarget && at->screenRect.contains(screenPoint) &&
-            (!at->clip || at->clip->contains(screenPoint))) {
-            return at->object;
-        }
-    }
-    return nullptr;
-}
-
 UiLayout::Frame UiLayout::canvasFrame(GameObject& canvas, int screenWidth, int screenHeight,
                                       WidgetPlacement& placement) {
     const float scale = Canvas::scaleFactor(screenWidth, screenHeight);
@@ -86,8 +76,13 @@ UiLayout::Frame UiLayout::canvasFrame(GameObject& canvas, int screenWidth, int s
     const Vector2 centre{static_cast<float>(screenWidth) * 0.5f,
                          static_cast<float>(screenHeight) * 0.5f};
     Transform& transform = canvas.transform();
-    transform.setPosition({centre.x, centre.y, 0});
-    transform.setLocalScale({scale, scale, 1});
+    // Unchanged values are not written again, so the world values cached below stay valid.
+    if (const Vector3 position{centre.x, centre.y, 0}; !sameBits(position, transform.position())) {
+        transform.setPosition(position);
+    }
+    if (const Vector3 localScale{scale, scale, 1}; !sameBits(localScale, transform.localScale())) {
+        transform.setLocalScale(localScale);
+    }
     RectTransform* rectTransform = canvas.getComponent<RectTransform>();
     if (rectTransform != nullptr) {
         rectTransform->sizeDelta = size;
@@ -134,7 +129,10 @@ UiLayout::Frame UiLayout::placeChild(const Frame& parent, GameObject& object,
     const Vector2 pivotPosition = anchorReference + rect.anchoredPosition;
     local.x = pivotPosition.x;
     local.y = pivotPosition.y;
-    transform.setLocalPosition(local);
+    // As for the canvas, an unchanged position is not written again.
+    if (!sameBits(local, transform.localPosition())) {
+        transform.setLocalPosition(local);
+    }
     rect.laidOutLocalPosition_ = local;
 
     const Vector2 size = anchorSpan + rect.sizeDelta;
@@ -146,7 +144,8 @@ UiLayout::Frame UiLayout::placeChild(const Frame& parent, GameObject& object,
     placement.screenRect = normalizedRect(origin + multiply(rectMin, scale), multiply(size, scale));
     placement.pixelScale = scale;
     placement.clip = parent.clip;
-    if (object.getComponent<RectMask>() != nullptr && object.getComponent<RectMask>()->enabled()) {
+    if (const RectMask* mask = object.getComponent<RectMask>();
+        mask != nullptr && mask->enabled()) {
         placement.clip =
             parent.clip ? intersection(*parent.clip, placement.screenRect) : placement.screenRect;
     }
@@ -154,56 +153,77 @@ UiLayout::Frame UiLayout::placeChild(const Frame& parent, GameObject& object,
     return Frame{origin, scale, rectMin, size, placement.clip};
 }
 
-void UiLayout::layOutChildren(const Frame& frame, GameObject& object,
-                              std::vector<WidgetPlacement>& placements) {
+void UiLayout::gatherCanvas(GameObject& canvas, std::vector<WidgetPlacement>& placements,
+                            std::vector<Link>& links) {
+    placements.emplace_back().object = &canvas;
+    links.emplace_back();
+    gatherChildren(canvas, static_cast<int>(links.size()) - 1, placements, links);
+}
+
+void UiLayout::gatherChildren(GameObject& object, int parent,
+                              std::vector<WidgetPlacement>& placements, std::vector<Link>& links) {
     for (Transform* child : object.transform().children()) {
         GameObject& childObject = child->gameObject();
         if (!childObject.activeInHierarchy()) {
             continue;
         }
-        WidgetPlacement placement;
-        const Frame childFrame = placeChild(frame, childObject, placement);
-        placements.push_back(placement);
-        layOutChildren(childFrame, childObject, placements);
+        placements.emplace_back().object = &childObject;
+        links.emplace_back().parent = parent;
+        gatherChildren(childObject, static_cast<int>(links.size()) - 1, placements, links);
     }
+    links[static_cast<std::size_t>(parent)].subtreeEnd = links.size();
 }
 
-void UiLayout::findCanvases(GameObject& object, int screenWidth, int screenHeight,
-                            std::vector<WidgetPlacement>& placements) {
+void UiLayout::findCanvases(GameObject& object, std::vector<WidgetPlacement>& placements,
+                            std::vector<Link>& links) {
     if (!object.activeInHierarchy()) {
         return;
     }
     if (object.getComponent<Canvas>() != nullptr) {
-        WidgetPlacement placement;
-        const Frame frame = canvasFrame(object, screenWidth, screenHeight, placement);
-        placements.push_back(placement);
-        layOutChildren(frame, object, placements);
+        gatherCanvas(object, placements, links);
         return;
     }
     for (Transform* child : object.transform().children()) {
-        findCanvases(child->gameObject(), screenWidth, screenHeight, placements);
+        findCanvases(child->gameObject(), placements, links);
     }
 }
 
 void UiLayout::layOut(const Runtime& runtime, std::vector<WidgetPlacement>& placements) {
+    std::vector<Link> links;
+    layOut(runtime, placements, links);
+}
+
+void UiLayout::layOut(const Runtime& runtime, std::vector<WidgetPlacement>& placements,
+                      std::vector<Link>& links) {
     placements.clear();
+    links.clear();
     if (const auto* list = runtime.system<CanvasList>()) {
         for (Canvas* canvas : list->outermostInDrawingOrder(runtime)) {
-            WidgetPlacement placement;
-            const Frame frame = canvasFrame(canvas->gameObject(), runtime.screenWidth(),
-                                            runtime.screenHeight(), placement);
-            placements.push_back(placement);
-            layOutChildren(frame, canvas->gameObject(), placements);
+            gatherCanvas(canvas->gameObject(), placements, links);
         }
-        return;
+    } else {
+        // Without the interface module's list (a bare runtime), walk the scenes.
+        for (Scene* scene : runtime.loadedScenes()) {
+            const std::vector<Transform*> roots = scene->roots();
+            for (Transform* root : roots) {
+                findCanvases(root->gameObject(), placements, links);
+            }
+        }
     }
-    // Without the interface module's list (a bare runtime), walk the scenes.
-    for (Scene* scene : runtime.loadedScenes()) {
-        const std::vector<Transform*> roots = scene->roots();
-        for (Transform* root : roots) {
-            findCanvases(root->gameObject(), runtime.screenWidth(), runtime.screenHeight(),
-                         placements);
-        }
+    layOutAgain(runtime, 0, placements.size(), placements, links);
+}
+
+void UiLayout::layOutAgain(const Runtime& runtime, std::size_t first, std::size_t last,
+                           std::vector<WidgetPlacement>& placements, std::vector<Link>& links) {
+    // Entries are in depth-first order, so every parent is placed before its children.
+    for (std::size_t index = first; index < last; ++index) {
+        Link& link = links[index];
+        WidgetPlacement& placement = placements[index];
+        GameObject& object = *placement.object;
+        link.frame =
+            link.parent < 0
+                ? canvasFrame(object, runtime.screenWidth(), runtime.screenHeight(), placement)
+                : placeChild(links[static_cast<std::size_t>(link.parent)].frame, object, placement);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -32,33 +33,50 @@ struct WidgetPlacement {
 // canvas passes its parent's rect on to its children unchanged.
 class UiLayout {
   public:
+    // The space a placed object gives its children: where its pivot is on screen, its pixels per
+    // local unit and its rect in local units relative to the pivot.
+    struct Frame {
+        Vector2 origin;  // screen pixels of the local origin (the pivot)
+        Vector2 scale;   // pixels per local unit
+        Vector2 rectMin;
+        Vector2 rectSize;
+        std::optional<Rect> clip;
+    };
+    // Where a placement sits in the tree of its layout, entry for entry with the placements.
+    struct Link {
+        int parent = -1;             // the parent's entry; -1 for a canvas
+        std::size_t subtreeEnd = 0;  // one past the last entry below this one
+        Frame frame;                 // what it passes to its children
+    };
+
     // Lays out every active canvas; writes the widgets' Transforms (see RectTransform).
     static void layOut(const Runtime& runtime, std::vector<WidgetPlacement>& placements);
+    // The same, also giving each placement's place in the tree.
+    static void layOut(const Runtime& runtime, std::vector<WidgetPlacement>& placements,
+                       std::vector<Link>& links);
+    // Lays out again, in place, the entries [first, last) of an earlier layOut: a whole subtree
+    // (or several), after its values changed but not which objects are in it. The parents of the
+    // range's entries outside it keep the frames they gave.
+    static void layOutAgain(const Runtime& runtime, std::size_t first, std::size_t last,
+                            std::vector<WidgetPlacement>& placements, std::vector<Link>& links);
     // One object's placement, computed along its parent chain (inactive objects too); none when
     // no canvas is above it.
     static std::optional<WidgetPlacement> placementOf(const GameObject& object);
     // An active object whose enabled graphic is a raycast target, or that carries an enabled
     // pointer-handling widget.
     static bool isRaycastTarget(const GameObject& object);
-    // The topmost raycast target whose rect (and clip) holds the point; null for none.
-    static GameObject* topmostTargetAt(const std::vector<WidgetPlacement>& placements,
-                                       Vector2 screenPoint);
 
   private:
-    struct Frame {
-        Vector2 origin;   // screen pixels of the local origin (the pivot)
-        Vector2 scale;    // pixels per local unit
-        Vector2 rectMin;  // the rect in local units, relative to the pivot
-        Vector2 rectSize;
-        std::optional<Rect> clip;
-    };
     static Frame canvasFrame(GameObject& canvas, int screenWidth, int screenHeight,
                              WidgetPlacement& placement);
     static Frame placeChild(const Frame& parent, GameObject& object, WidgetPlacement& placement);
-    static void layOutChildren(const Frame& frame, GameObject& object,
-                               std::vector<WidgetPlacement>& placements);
-    static void findCanvases(GameObject& object, int screenWidth, int screenHeight,
-                             std::vector<WidgetPlacement>& placements);
+    // Appends the active objects of a canvas (the canvas first), depth first, with their links.
+    static void gatherCanvas(GameObject& canvas, std::vector<WidgetPlacement>& placements,
+                             std::vector<Link>& links);
+    static void gatherChildren(GameObject& object, int parent,
+                               std::vector<WidgetPlacement>& placements, std::vector<Link>& links);
+    static void findCanvases(GameObject& object, std::vector<WidgetPlacement>& placements,
+                             std::vector<Link>& links);
 };
 
 }  // namespace wakeline

@@ -1,7 +1,8 @@
 #include "engine/ui/ui_queries.h"
 
-#include <vector>
-
+#include "engine/core/runtime.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/kept_layout.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_layout.h"
 
@@ -20,9 +21,12 @@ std::optional<Vector2> sliderScreenPoint(const Slider& slider, float value) {
 }
 
 GameObject* widgetAt(const Runtime& runtime, Vector2 screenPoint) {
-    std::vector<WidgetPlacement> placements;
-    UiLayout::layOut(runtime, placements);
-    return UiLayout::topmostTargetAt(placements, screenPoint);
+    if (const auto* eventSystem = runtime.system<EventSystem>()) {
+        return eventSystem->widgetAt(screenPoint);
+    }
+    KeptLayout layout;
+    layout.refresh(runtime);
+    return layout.topmostTargetAt(screenPoint);
 }
 
 }  // namespace wakeline

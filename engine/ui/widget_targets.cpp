@@ -1,6 +1,8 @@
 #include "engine/ui/widget_targets.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -28,16 +30,6 @@ bool splitMember(std::string_view target, MemberTarget& result) {
     return true;
 }
 
-// Calls visit for every object of the loaded scenes, active scene first.
-template <class Visit>
-void forEachObject(const Runtime& runtime, Visit visit) {
-    for (Scene* scene : runtime.loadedScenes()) {
-        for (const auto& object : scene->objects()) {
-            visit(*object);
-        }
-    }
-}
-
 // The candidates a target fits, each once, in the order they were found.
 class Candidates {
   public:
@@ -62,26 +54,23 @@ GameObject* objectOf(const Object* described) {
     return nullptr;
 }
 
-std::vector<GameObject*> findByField(const Runtime& runtime, const ComponentRegistry& registry,
-                                     const MemberTarget& target) {
+// One target being looked for: what it names and what fits it so far.
+struct Search {
+    enum class Kind { path, field, binding, malformed };
+    Kind kind = Kind::malformed;
+    std::string_view path;
+    MemberTarget member;
     Candidates choice;
-    FieldDescription description(registry);
-    forEachObject(runtime, [&](GameObject& object) {
-        for (const auto& component : object.components()) {
-            const ComponentType* type = registry.typeOf(*component);
-            const FieldInfo* field = type ? type->findField(target.member) : nullptr;
-            if (type == nullptr || type->name != target.className || field == nullptr) {
-                continue;
-            }
-            description.clear();
-            field->write(*component, description);
-            for (const Object* described : description.described()) {
-                choice.offer(objectOf(described));
-            }
+
+    explicit Search(std::string_view target) {
+        if (!target.starts_with('@') && !target.starts_with('#')) {
+            kind = Kind::path;
+            path = target;
+        } else if (splitMember(target, member)) {
+            kind = target.starts_with('@') ? Kind::field : Kind::binding;
         }
-    });
-    return std::move(choice.all());
-}
+    }
+};
 
 bool callsOperation(const ComponentRegistry& registry,
                     const std::vector<OperationBinding>& bindings, const MemberTarget& target) {
@@ -95,31 +84,66 @@ bool callsOperation(const ComponentRegistry& registry,
     return false;
 }
 
-std::vector<GameObject*> findByBinding(const Runtime& runtime, const ComponentRegistry& registry,
-                                       const MemberTarget& target) {
-    Candidates choice;
-    const std::type_index bindingList(typeid(std::vector<OperationBinding>));
-    forEachObject(runtime, [&](GameObject& object) {
-        for (const auto& component : object.components()) {
-            const ComponentType* type = registry.typeOf(*component);
-            if (type == nullptr) {
-                continue;
+// One look through the scenes on behalf of several searches: each component is offered to every
+// search it may fit.
+class ScenePass {
+  public:
+    ScenePass(const ComponentRegistry& registry, std::vector<Search>& searches)
+        : registry_(registry), searches_(searches), description_(registry) {}
+
+    void offer(GameObject& object, const Component& component) {
+        const ComponentType* type = registry_.typeOf(component);
+        if (type == nullptr) {
+            return;
+        }
+        for (Search& search : searches_) {
+            if (search.kind == Search::Kind::field && type->name == search.member.className) {
+                offerField(component, *type, search);
             }
-            for (const FieldInfo& field : type->fields) {
-                if (field.valueType != bindingList) {
-                    continue;
-                }
-                const auto& bindings =
-                    *static_cast<const std::vector<OperationBinding>*>(field.address(*component));
+        }
+        for (const FieldInfo* field : bindingFieldsOf(*type)) {
+            const auto& bindings =
+                *static_cast<const std::vector<OperationBinding>*>(field->address(component));
+            for (Search& search : searches_) {
                 // Only widgets take the pointer; an enable binding on a panel is no control.
-                if (callsOperation(registry, bindings, target) && UiLayout::placementOf(object)) {
-                    choice.offer(&object);
+                if (search.kind == Search::Kind::binding &&
+                    callsOperation(registry_, bindings, search.member) &&
+                    UiLayout::placementOf(object)) {
+                    search.choice.offer(&object);
                 }
             }
         }
-    });
-    return std::move(choice.all());
-}
+    }
+
+  private:
+    void offerField(const Component& component, const ComponentType& type, Search& search) {
+        if (const FieldInfo* field = type.findField(search.member.member)) {
+            description_.clear();
+            field->write(component, description_);
+            for (const Object* described : description_.described()) {
+                search.choice.offer(objectOf(described));
+            }
+        }
+    }
+    // A type's lists of bindings, found once per pass (comparing field types is not cheap).
+    const std::vector<const FieldInfo*>& bindingFieldsOf(const ComponentType& type) {
+        auto [at, added] = bindingFields_.try_emplace(&type);
+        if (added) {
+            const std::type_index bindingList(typeid(std::vector<OperationBinding>));
+            for (const FieldInfo& field : type.fields) {
+                if (field.valueType == bindingList) {
+                    at->second.push_back(&field);
+                }
+            }
+        }
+        return at->second;
+    }
+
+    const ComponentRegistry& registry_;
+    std::vector<Search>& searches_;
+    FieldDescription description_;
+    std::unordered_map<const ComponentType*, std::vector<const FieldInfo*>> bindingFields_;
+};
 
 }  // namespace
 
@@ -132,23 +156,41 @@ GameObject* firstActive(const std::vector<GameObject*>& candidates) {
     return candidates.empty() ? nullptr : candidates.front();
 }
 
+std::vector<std::vector<GameObject*>> findWidgetTargets(
+    const Runtime& runtime, const ComponentRegistry& registry,
+    const std::vector<std::string_view>& targets) {
+    std::vector<Search> searches(targets.begin(), targets.end());
+    const bool scansComponents =
+        std::any_of(searches.begin(), searches.end(), [](const Search& search) {
+            return search.kind == Search::Kind::field || search.kind == Search::Kind::binding;
+        });
+    ScenePass pass(registry, searches);
+    for (Scene* scene : runtime.loadedScenes()) {
+        for (Search& search : searches) {
+            if (search.kind == Search::Kind::path) {
+                search.choice.offer(scene->findByPath(search.path));
+            }
+        }
+        if (!scansComponents) {
+            continue;
+        }
+        for (const auto& object : scene->objects()) {
+            for (const auto& component : object->components()) {
+                pass.offer(*object, *component);
+            }
+        }
+    }
+    std::vector<std::vector<GameObject*>> found;
+    for (Search& search : searches) {
+        found.push_back(std::move(search.choice.all()));
+    }
+    return found;
+}
+
 std::vector<GameObject*> findWidgetTargets(const Runtime& runtime,
                                            const ComponentRegistry& registry,
                                            std::string_view target) {
-    MemberTarget member;
-    if (target.starts_with('@')) {
-        return splitMember(target, member) ? findByField(runtime, registry, member)
-                                           : std::vector<GameObject*>();
-    }
-    if (target.starts_with('#')) {
-        return splitMember(target, member) ? findByBinding(runtime, registry, member)
-                                           : std::vector<GameObject*>();
-    }
-    Candidates choice;
-    for (Scene* scene : runtime.loadedScenes()) {
-        choice.offer(scene->findByPath(target));
-    }
-    return std::move(choice.all());
+    return std::move(findWidgetTargets(runtime, registry, std::vector{target}).front());
 }
 
 GameObject* findWidgetTarget(const Runtime& runtime, const ComponentRegistry& registry,

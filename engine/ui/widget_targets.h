@@ -23,6 +23,11 @@ GameObject* findWidgetTarget(const Runtime& runtime, const ComponentRegistry& re
 std::vector<GameObject*> findWidgetTargets(const Runtime& runtime,
                                            const ComponentRegistry& registry,
                                            std::string_view target);
+// The same for several targets at once, in their order: one pass over the scenes serves them
+// all, so a caller that presses several controls looks through a scene once.
+std::vector<std::vector<GameObject*>> findWidgetTargets(
+    const Runtime& runtime, const ComponentRegistry& registry,
+    const std::vector<std::string_view>& targets);
 
 // The first candidate active in the hierarchy, else the first; null for none.
 GameObject* firstActive(const std::vector<GameObject*>& candidates);

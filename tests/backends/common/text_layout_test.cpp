@@ -62,6 +62,108 @@ TEST_F(TextLayoutTest, AtlasHoldsLatinGlyphsWithCoverage) {
     EXPECT_EQ(glyphs.advance(0x4E2D), glyphs.advance('?'));
 }
 
+// At every size, from the smallest to the largest, each glyph with ink is drawn on the atlas
+// in a place of its own: none is left out or drawn over another when the square grows.
+TEST_F(TextLayoutTest, EveryGlyphIsDrawnInAPlaceOfItsOwnAtEverySize) {
+    for (int size : {4, 13, 32, 90, 256}) {
+        SCOPED_TRACE(size);
+        const FontAtlas& glyphs = font_->atlas(size);
+        struct Texels {
+            int x0, y0, x1, y1;
+        };
+        std::vector<Texels> places;
+        for (std::uint32_t codepoint = FontAtlas::firstCodepoint + 1;
+             codepoint <= FontAtlas::lastCodepoint; ++codepoint) {
+            if (codepoint >= 0x7F && codepoint <= 0xA0) {
+                continue;  // controls and the no-break space have no ink
+            }
+            float pen = 0;
+            GlyphQuad quad = glyphs.place(codepoint, pen, 0);
+            const Texels texels{static_cast<int>(std::lround(quad.u0 * glyphs.width())),
+                                static_cast<int>(std::lround(quad.v0 * glyphs.height())),
+                                static_cast<int>(std::lround(quad.u1 * glyphs.width())),
+                                static_cast<int>(std::lround(quad.v1 * glyphs.height()))};
+            ASSERT_LT(texels.x0, texels.x1) << "U+" << std::hex << codepoint;
+            ASSERT_LT(texels.y0, texels.y1) << "U+" << std::hex << codepoint;
+            int ink = 0;
+            for (int y = texels.y0; y < texels.y1; ++y) {
+                for (int x = texels.x0; x < texels.x1; ++x) {
+                    ink +=
+                        glyphs.rgba()[(static_cast<std::size_t>(y) * glyphs.width() + x) * 4 + 3];
+                }
+            }
+            EXPECT_GT(ink, 0) << "U+" << std::hex << codepoint;
+            for (const Texels& other : places) {
+                const bool apart = texels.x1 <= other.x0 || other.x1 <= texels.x0 ||
+                                   texels.y1 <= other.y0 || other.y1 <= texels.y0;
+                EXPECT_TRUE(apart) << "U+" << std::hex << codepoint;
+            }
+            places.push_back(texels);
+        }
+    }
+}
+
+// The coverage under a glyph quad, row by row.
+std::vector<int> inkOf(const FontAtlas& atlas, const GlyphQuad& quad) {
+    std::vector<int> ink;
+    const int x0 = static_cast<int>(std::lround(quad.u0 * atlas.width()));
+    const int x1 = static_cast<int>(std::lround(quad.u1 * atlas.width()));
+    const int y0 = static_cast<int>(std::lround(quad.v1 * atlas.height()));
+    const int y1 = static_cast<int>(std::lround(quad.v0 * atlas.height()));
+    for (int y = std::min(y0, y1); y < std::max(y0, y1); ++y) {
+        for (int x = x0; x < x1; ++x) {
+            ink.push_back(atlas.rgba()[(static_cast<std::size_t>(y) * atlas.width() + x) * 4 + 3]);
+        }
+    }
+    return ink;
+}
+
+// An atlas drawn a text at a time, growing as the texts need, lays out and draws each text as
+// one with every glyph drawn at once: the same quads on the screen, the same coverage under them.
+TEST_F(TextLayoutTest, GlyphsDrawnAsTextsNeedThemMatchAnAtlasDrawnInFull) {
+    struct Case {
+        int size;
+        std::vector<std::string> texts;  // in the order they are first drawn
+        bool grows;                      // past the first square
+    };
+    const Case cases[] = {
+        {32, {"LEVEL 07"}, false},
+        {24, {"00", "COINS +02", "77 % TO UNLOCK SKI 01"}, false},
+        // Few glyphs fit a square this large: it grows twice, glyphs drawn before moving too.
+        {200, {"A", "WAKELINE", "QUIZ BOX"}, true},
+        // One text that needs the square doubled more than once.
+        {256, {"Q", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, true},
+        {40, {"\xC3\x80 \xC3\xA9 \xC3\x9F \xC3\xB1", "\xE4\xB8\xAD ?"}, false},
+    };
+    const Rect rect{0, 0, 2000, 400};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.size);
+        std::string error;
+        std::unique_ptr<Font> font = Font::load(
+            std::filesystem::path(WAKELINE_SOURCE_DIR) / "content/fonts/DejaVuSans.ttf", error);
+        ASSERT_NE(font, nullptr) << error;
+        for (const std::string& text : test.texts) {
+            font->atlas(test.size, decodeUtf8(text));
+        }
+        const FontAtlas& grown = font->atlas(test.size, {});
+        EXPECT_EQ(grown.width() > 256, test.grows) << grown.width();
+        const FontAtlas& full = font_->atlas(test.size);
+        for (const std::string& text : test.texts) {
+            SCOPED_TRACE(text);
+            std::vector<GlyphQuad> drawn = layoutText(grown, text, rect, {});
+            std::vector<GlyphQuad> expected = layoutText(full, text, rect, {});
+            ASSERT_EQ(drawn.size(), expected.size());
+            for (std::size_t i = 0; i < drawn.size(); ++i) {
+                EXPECT_FLOAT_EQ(drawn[i].x0, expected[i].x0);
+                EXPECT_FLOAT_EQ(drawn[i].y0, expected[i].y0);
+                EXPECT_FLOAT_EQ(drawn[i].x1, expected[i].x1);
+                EXPECT_FLOAT_EQ(drawn[i].y1, expected[i].y1);
+                EXPECT_EQ(inkOf(grown, drawn[i]), inkOf(full, expected[i])) << "glyph " << i;
+            }
+        }
+    }
+}
+
 TEST_F(TextLayoutTest, AlignmentPlacesTheLineInsideTheRect) {
     const Rect rect{100, 200, 400, 100};
     struct Case {

@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL_events.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "backends/common/shader_library.h"
 #include "backends/desktop/desktop_runner.h"
 #include "backends/desktop/desktop_window.h"
+#include "backends/desktop/sound_start.h"
 #include "engine/audio/audio_module.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -296,6 +298,41 @@ TEST_F(DesktopWindowTest, ScreenshotShowsSceneAndInterface) {
     EXPECT_FALSE(isGreen(120, 90));
 }
 
+// A text's letters are drawn on its size's atlas the first time they show; letters new to it
+// (the atlas growing for them) read the same as from an atlas that had them from the start.
+TEST_F(DesktopWindowTest, LettersNewToTheAtlasShowAsIfDrawnFromTheStart) {
+    Text& text = *label->getComponent<Text>();
+    const std::string later = "QUIZ WAKE BOX";
+    text.text = later;
+    Picture fromTheStart = screenshot(3);
+    text.text = "LEVEL 07";
+    DesktopOptions options;
+    int frame = 0;
+    options.beforeFrame = [&](Runtime&) {
+        if (++frame == 2) {
+            text.text = later;
+        }
+    };
+    Picture changed = screenshot(3, options);
+    ASSERT_EQ(changed.width, fromTheStart.width);
+    int letterPixels = 0;
+    int largestDifference = 0;
+    for (int y = 960 * 3 / 4; y < 960 * 9 / 10; ++y) {
+        for (int x = 54; x < 486; ++x) {
+            const unsigned char* first = fromTheStart.at(x, y);
+            const unsigned char* second = changed.at(x, y);
+            letterPixels += first[0] > 200 && first[1] > 200 && first[2] > 200 ? 1 : 0;
+            for (int channel = 0; channel < 3; ++channel) {
+                largestDifference =
+                    std::max(largestDifference, std::abs(first[channel] - second[channel]));
+            }
+        }
+    }
+    EXPECT_GT(letterPixels, 500);
+    // Glyphs in other places on the atlas may round a sample the other way.
+    EXPECT_LE(largestDifference, 2);
+}
+
 TEST_F(DesktopWindowTest, MouseAndFingerPressButtons) {
     DesktopOptions options;
     // The button's centre: x at 0.75 of 540, y at 0.1 of 960 from the bottom (SDL counts from
@@ -432,19 +469,78 @@ TEST_F(DesktopWindowTest, MinimisedWindowHoldsTimeAndSound) {
     EXPECT_FALSE(audio->isRenderedByDevice());
 }
 
-TEST_F(DesktopWindowTest, NoSoundDeviceRunsSilentAndSaysSoOnce) {
-    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    DesktopOptions options;
-    ::testing::internal::CaptureStderr();
-    options.screenshotFile = scratch / "shot.png";
-    options.screenshotFrames = 3;
-    EXPECT_EQ(runDesktop(engine, options), 0);
-    std::string said = ::testing::internal::GetCapturedStderr();
+// SDL's sound is started with the environment's driver and its device file, if any.
+struct SoundSetting {
+    const char* driver;
+    const char* deviceFile;  // null: none
+};
+
+void useSound(const SoundSetting& setting) {
+    ::setenv("SDL_AUDIODRIVER", setting.driver, 1);
+    if (setting.deviceFile != nullptr) {
+        ::setenv("SDL_DISKAUDIOFILE", setting.deviceFile, 1);
+    }
+}
+
+void forgetSound() {
     ::unsetenv("SDL_AUDIODRIVER");
-    const std::string notice = "no sound device";
-    ASSERT_NE(said.find(notice), std::string::npos) << said;
-    EXPECT_EQ(said.find(notice, said.find(notice) + 1), std::string::npos) << said;
-    EXPECT_FALSE(engine.runtime.system<AudioSystem>()->isRenderedByDevice());
+    ::unsetenv("SDL_DISKAUDIOFILE");
+}
+
+// Ways of having no sound device: no such sound system (it fails to start), and a device that
+// fails on the thread that opens it (a file device into a folder that does not exist). Runs of
+// one frame end before the device is known to be missing and must say so all the same.
+TEST_F(DesktopWindowTest, NoSoundDeviceRunsSilentAndSaysSoOnce) {
+    const SoundSetting settings[] = {{"no-such-driver", nullptr},
+                                     {"disk", "/no-such-folder/sound.raw"}};
+    for (const SoundSetting& setting : settings) {
+        for (int frames : {1, 3}) {
+            SCOPED_TRACE(std::string(setting.driver) + ", frames " + std::to_string(frames));
+            useSound(setting);
+            DesktopOptions options;
+            options.screenshotFile = scratch / "shot.png";
+            options.screenshotFrames = frames;
+            ::testing::internal::CaptureStderr();
+            EXPECT_EQ(runDesktop(engine, options), 0);
+            std::string said = ::testing::internal::GetCapturedStderr();
+            forgetSound();
+            const std::string notice = "no sound device";
+            ASSERT_NE(said.find(notice), std::string::npos) << said;
+            EXPECT_EQ(said.find(notice, said.find(notice) + 1), std::string::npos) << said;
+            EXPECT_FALSE(engine.runtime.system<AudioSystem>()->isRenderedByDevice());
+        }
+    }
+}
+
+// The device opens on a thread of its own; what comes back is a device or the cause.
+TEST(SoundStartTest, OpensTheDeviceOrSaysWhy) {
+    struct Case {
+        SoundSetting setting;
+        bool opens;
+    };
+    const std::filesystem::path soundFile =
+        std::filesystem::temp_directory_path() /
+        ("wakeline-sound-start-" + std::to_string(::getpid()) + ".raw");
+    const Case cases[] = {{{"dummy", nullptr}, true},
+                          {{"disk", soundFile.c_str()}, true},
+                          {{"no-such-driver", nullptr}, false},
+                          {{"disk", "/no-such-folder/sound.raw"}, false}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.setting.driver);
+        useSound(test.setting);
+        std::unique_ptr<backend::AudioOutput> output;
+        std::string error;
+        {
+            SoundStart start;
+            output = start.take(error);
+            EXPECT_TRUE(start.isDone());
+        }
+        forgetSound();
+        EXPECT_EQ(output != nullptr, test.opens) << error;
+        EXPECT_EQ(output != nullptr && output->isOpen(), test.opens);
+        EXPECT_EQ(error.empty(), test.opens) << error;
+    }
+    std::filesystem::remove(soundFile);
 }
 
 TEST_F(DesktopWindowTest, UnwritableScreenshotFails) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/actions/keyboard_player.h"
@@ -152,6 +153,42 @@ TEST_F(KeyboardPlayerTest, WidgetTargetsFindTheShowingWidget) {
     for (const char* target : {"Canvas/Nothing", "#GameHandler", "#.Started", "@Controller.",
                                "@Controller.Speed", "#Nobody.Started", ""}) {
         EXPECT_EQ(findWidgetTarget(runtime, engine.registry, target), nullptr) << target;
+    }
+}
+
+// Several targets looked for at once: each gets what fits it alone, in scene order, whatever
+// else is looked for beside it.
+TEST_F(KeyboardPlayerTest, SeveralTargetsAtOnceEachFindTheirOwn) {
+    GameObject& again = widget(*result, "Again", {0.1f, 0.8f}, {0.4f, 0.9f});
+    again.addComponent<Image>();
+    again.addComponent<Button>().onClick = {binding("Started")};
+    struct Case {
+        std::string_view target;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases{
+        {"#GameHandler.Started", {"Play", "Again"}},
+        {"Canvas/ResultPanel/Continue", {"Continue"}},
+        {"@Controller.m_Slider", {"Steering"}},
+        {"#Nobody.Started", {}},
+        {"#GameHandler.OnStop", {"Ride"}},
+        {"#GameHandler.Started", {"Play", "Again"}},
+        {"@Controller.", {}},
+        {"", {}},
+    };
+    std::vector<std::string_view> targets;
+    for (const Case& test : cases) {
+        targets.push_back(test.target);
+    }
+    const std::vector<std::vector<GameObject*>> found =
+        findWidgetTargets(engine.runtime, engine.registry, targets);
+    ASSERT_EQ(found.size(), cases.size());
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        std::vector<std::string> names;
+        for (const GameObject* object : found[index]) {
+            names.push_back(object->name());
+        }
+        EXPECT_EQ(names, cases[index].names) << cases[index].target;
     }
 }
 

@@ -48,6 +48,8 @@ TEST_F(ContentLimitsTest, DeepNestingIsRefusedWithItsLineAndColumn) {
          "fields/speed: expected a number, found an array " + std::string(37, '[') + "..."},
         {"brackets in a string", R"({"objects": [{"name": ")" + std::string(500, '[') + R"("}]})",
          ""},
+        {"brackets after an escaped quote in a string",
+         R"({"objects": [{"name": "say \")" + std::string(300, '[') + R"(\\"}]})", ""},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

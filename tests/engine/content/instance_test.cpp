@@ -263,5 +263,50 @@ TEST_F(InstanceTest, EditedSceneFileShowsOnTheNextLoad) {
     EXPECT_EQ(find("Before"), nullptr);
 }
 
+// A scene file is walked into its objects once, and every later load builds from that walk:
+// the same frames and progress each time. Once the template store is emptied and a template
+// edited, the next load copies the new template and is paced by its new size.
+TEST_F(InstanceTest, KeptWalkOfASceneFollowsItsTemplates) {
+    auto fleet = [&](int buoys) {
+        std::string children;
+        for (int index = 0; index < buoys; ++index) {
+            children += std::string(index ? "," : "") + R"({"name": "Buoy)" +
+                        std::to_string(index) + R"("})";
+        }
+        write("templates/fleet.json",
+              R"({"object": {"name": "Fleet", "children": [)" + children + "]}}");
+    };
+    fleet(3 * ContentLoader::objectsPerStep);
+    write("scenes/copied.json",
+          R"({"objects": [{"template": "templates/fleet.json"}, {"name": "Last"}]})");
+    write("scenes/first.json", R"({"objects": [{"name": "First"}]})");
+    SceneManager& scenes = engine.runtime.scenes();
+    scenes.setBuildList(
+        {SceneEntry{"First", "scenes/first.json"}, SceneEntry{"Copied", "scenes/copied.json"}});
+    auto framesToLoad = [&] {
+        auto operation = scenes.loadSceneAsync("Copied");
+        std::vector<float> progress;
+        while (!operation->isDone() && progress.size() < 100) {
+            engine.runtime.runFrame(1.0f / 30.0f);
+            progress.push_back(operation->progress());
+        }
+        return progress;
+    };
+    ASSERT_TRUE(scenes.loadNow(0));
+    const std::vector<float> first = framesToLoad();
+    EXPECT_GT(first.size(), 4u);
+    EXPECT_EQ(framesToLoad(), first) << "a load from the kept walk unfolds the same";
+    EXPECT_NE(find("Fleet/Buoy100"), nullptr);
+
+    scenes.unloadAll();
+    fleet(2);
+    ASSERT_TRUE(scenes.loadNow(0));
+    const std::vector<float> smaller = framesToLoad();
+    EXPECT_LT(smaller.size(), first.size()) << "paced by the template as it is now";
+    EXPECT_NE(find("Fleet/Buoy1"), nullptr);
+    EXPECT_EQ(find("Fleet/Buoy2"), nullptr);
+    EXPECT_NE(find("Last"), nullptr);
+}
+
 }  // namespace
 }  // namespace wakeline::testing

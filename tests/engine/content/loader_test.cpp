@@ -94,13 +94,16 @@ TEST_F(LoaderTest, BadContentNamesFileJsonPathAndCause) {
     };
     for (const Case& test : cases) {
         write("scenes/bad.json", test.scene);
-        ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(loadScene("scenes/bad.json")) << test.scene;
-        const std::string printed = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(lastError().find(test.expected), std::string::npos)
-            << "expected \"" << test.expected << "\" in \"" << lastError() << "\"";
-        EXPECT_NE(lastError().find("scenes/bad.json"), std::string::npos) << lastError();
-        EXPECT_NE(printed.find("does not start"), std::string::npos);
+        // A second load of the same text says the same: nothing of a failed walk is kept.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            ::testing::internal::CaptureStderr();
+            EXPECT_FALSE(loadScene("scenes/bad.json")) << test.scene;
+            const std::string printed = ::testing::internal::GetCapturedStderr();
+            EXPECT_NE(lastError().find(test.expected), std::string::npos)
+                << "expected \"" << test.expected << "\" in \"" << lastError() << "\"";
+            EXPECT_NE(lastError().find("scenes/bad.json"), std::string::npos) << lastError();
+            EXPECT_NE(printed.find("does not start"), std::string::npos);
+        }
     }
 }
 

@@ -41,6 +41,67 @@ TEST_F(TemplateTest, CopiesRepointInternalReferencesAndKeepOutwardOnes) {
     EXPECT_EQ(second.getComponent<Sample>()->target.get(), &original);
 }
 
+// A tree several levels deep, with siblings, several components on one object, a disabled
+// behaviour and an inactive child: the copy mirrors each object in order, and every reference
+// into the tree (to an object, a transform, the second of two components) lands on the copy's
+// counterpart at the same place.
+TEST_F(TemplateTest, DeepCopiesMirrorEveryObjectComponentAndReference) {
+    write("templates/tree.json", R"({"object": {"name": "Root", "id": "root", "components": [
+            {"type": "Sample", "fields": {"target": {"ref": "leaf"}, "anchor": {"ref": "mid"},
+                                          "peer": {"ref": "second"},
+                                          "items": [{"ref": "root"}, {"ref": "quiet"}]}}],
+        "children": [
+            {"name": "Mid", "id": "mid", "layer": 4, "position": [0, 2, 0], "children": [
+                {"name": "Leaf", "id": "leaf", "scale": [2, 2, 2], "components": [
+                    {"type": "Sample", "fields": {"count": 1}},
+                    {"type": "Sample", "id": "second", "enabled": false,
+                     "fields": {"count": 2, "peer": {"ref": "second"}}}]}]},
+            {"name": "Quiet", "id": "quiet", "active": false, "components": [
+                {"type": "DerivedSample", "fields": {"extra": 7}}]}]}})");
+    Scene& scene = engine.runtime.scenes().loadEmpty("Live");
+    const GameObject& original = engine.loader.loadTemplate("templates/tree.json");
+    GameObject& copy = instantiate(original, nullptr);
+    ASSERT_EQ(&copy.scene(), &scene);
+
+    struct Place {
+        const char* path;
+        std::size_t components;
+        bool activeSelf;
+        int layer;
+    };
+    for (const Place& place :
+         {Place{"Root", 2, true, 0}, Place{"Root/Mid", 1, true, 4},
+          Place{"Root/Mid/Leaf", 3, true, 0}, Place{"Root/Quiet", 2, false, 0}}) {
+        SCOPED_TRACE(place.path);
+        GameObject* object = scene.findByPath(place.path);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->components().size(), place.components);
+        EXPECT_EQ(object->activeSelf(), place.activeSelf);
+        EXPECT_EQ(object->layer(), place.layer);
+    }
+    GameObject& leaf = *scene.findByPath("Root/Mid/Leaf");
+    EXPECT_EQ(leaf.transform().localScale(), (Vector3{2, 2, 2}));
+    EXPECT_EQ(leaf.transform().position(), (Vector3{0, 2, 0}));
+    const std::vector<Sample*> leafSamples = leaf.getComponents<Sample>();
+    ASSERT_EQ(leafSamples.size(), 2u);
+    EXPECT_EQ(leafSamples[0]->count, 1);
+    EXPECT_TRUE(leafSamples[0]->enabled());
+    EXPECT_EQ(leafSamples[1]->count, 2);
+    EXPECT_FALSE(leafSamples[1]->enabled());
+    EXPECT_EQ(leafSamples[1]->peer.get(), leafSamples[1]) << "a reference to itself";
+
+    const auto& root = *copy.getComponent<Sample>();
+    EXPECT_EQ(root.target.get(), &leaf);
+    EXPECT_EQ(root.anchor.get(), &scene.findByPath("Root/Mid")->transform());
+    EXPECT_EQ(root.peer.get(), leafSamples[1]);
+    ASSERT_EQ(root.items.size(), 2u);
+    EXPECT_EQ(root.items[0].get(), &copy);
+    EXPECT_EQ(root.items[1].get(), scene.findByPath("Root/Quiet"));
+    EXPECT_EQ(scene.findByPath("Root/Quiet")->getComponent<DerivedSample>()->extra, 7);
+    EXPECT_FALSE(scene.findByPath("Root/Quiet")->activeInHierarchy());
+    EXPECT_TRUE(leaf.activeInHierarchy());
+}
+
 TEST_F(TemplateTest, CopyUnderAParentKeepsLocalPlacementAndComponentCopiesMatch) {
     write("templates/thing.json", R"({"object": {"name": "Thing", "position": [0, 1, 0],
         "components": [{"type": "Sample", "fields": {"label": "copied"}}]}})");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -159,6 +160,88 @@ TEST_F(LifecycleTest, DestroyingManyKeepsTheOrderOfTheRest) {
         roots.push_back(root->gameObject().name());
     }
     EXPECT_EQ(roots, (std::vector<std::string>{"Parent", "1", "late"}));
+}
+
+// Records only the hooks it overrides: update (u), late update (l), physics step (p) or none.
+class HookUser : public Behaviour {
+  public:
+    HookUser(std::vector<std::string>& log, std::string tag) : log_(log), tag_(std::move(tag)) {}
+
+  protected:
+    std::vector<std::string>& log_;
+    std::string tag_;
+};
+class Updater final : public HookUser {
+  public:
+    using HookUser::HookUser;
+    void update() override { log_.push_back(tag_ + ".update"); }
+};
+class LateUpdater final : public HookUser {
+  public:
+    using HookUser::HookUser;
+    void lateUpdate() override { log_.push_back(tag_ + ".late"); }
+};
+class PhysicsStepper final : public HookUser {
+  public:
+    using HookUser::HookUser;
+    void physicsStep() override { log_.push_back(tag_ + ".physics"); }
+};
+class Idle final : public Behaviour {};
+
+// Behaviours that leave a per-frame hook empty stop costing a call once they are found to; the
+// ones that use it keep being called in creation order, frame after frame, among idle ones
+// created before, between and after them, and after others come and go.
+TEST_F(LifecycleTest, OnlyTheHooksABehaviourUsesAreCalledAfterItsFirstFrame) {
+    scene.createObject("idle0").addComponent<Idle>();
+    scene.createObject("a").addComponent<Updater>(log, "a");
+    scene.createObject("idle1").addComponent<Idle>();
+    scene.createObject("b").addComponent<LateUpdater>(log, "b");
+    scene.createObject("c").addComponent<PhysicsStepper>(log, "c");
+    scene.createObject("d").addComponent<Updater>(log, "d");
+    GameObject& gone = scene.createObject("gone");
+    gone.addComponent<Idle>();
+    runtime.runFrame(Time::fixedDeltaTime);
+    runtime.destroy(gone);
+    runtime.runFrame(Time::fixedDeltaTime);
+    scene.createObject("idle2").addComponent<Idle>();
+    scene.createObject("e").addComponent<Updater>(log, "e");
+    runtime.runFrame(Time::fixedDeltaTime);
+    log.clear();
+    runtime.runFrame(Time::fixedDeltaTime);
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"c.physics", "a.update", "d.update", "e.update", "b.late"}));
+    EXPECT_EQ(runtime.updateCallsLastFrame(), 3u);
+}
+
+// An update that destroys, at once, an object whose behaviour came earlier in the update order
+// leaves no later behaviour without its update in that frame.
+TEST_F(LifecycleTest, ADestroyImmediateInsideAnUpdateSkipsNoLaterUpdate) {
+    class Destroyer final : public HookUser {
+      public:
+        using HookUser::HookUser;
+        GameObject* target = nullptr;
+        void update() override {
+            log_.push_back(tag_ + ".update");
+            if (target != nullptr) {
+                runtime().destroyImmediate(*std::exchange(target, nullptr));
+            }
+        }
+    };
+    GameObject& early = scene.createObject("early");
+    early.addComponent<Updater>(log, "early");
+    auto& destroyer = scene.createObject("destroyer").addComponent<Destroyer>(log, "destroyer");
+    for (const char* tag : {"x", "y"}) {
+        scene.createObject(tag).addComponent<Updater>(log, tag);
+    }
+    runtime.runFrame(frame);
+    destroyer.target = &early;
+    log.clear();
+    runtime.runFrame(frame);
+    EXPECT_EQ(log, (std::vector<std::string>{"early.update", "destroyer.update", "x.update",
+                                             "y.update"}));
+    log.clear();
+    runtime.runFrame(frame);
+    EXPECT_EQ(log, (std::vector<std::string>{"destroyer.update", "x.update", "y.update"}));
 }
 
 TEST_F(LifecycleTest, LookUpsFollowActivity) {

@@ -14,6 +14,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 // A static rock on the obstacle layer, and a kinematic rider beside it, both logging.
 constexpr const char* rockAndRider = R"([
@@ -134,6 +135,25 @@ TEST_F(PhysicsSceneContacts, ChildColliderMovedOnItsBodyIsFollowed) {
                 ElementsAre("Rock: begin Head", "Head: begin Rock", "Rider: begin Rock at Head"));
     object("Rider/Head").transform().setLocalPosition({0, 1, 0});
     EXPECT_THAT(step(), ElementsAre("Rock: end Head", "Head: end Rock", "Rider: end Rock at Head"));
+}
+
+TEST_F(PhysicsSceneContacts, ChildCollidersMovedTogetherOnTheirBodyAreAllFollowed) {
+    loadPhysicsScene(riderWithHitZones);
+    object("Rider").transform().setPosition({2.4f, -2, 0});
+    ASSERT_THAT(step(), IsEmpty());
+    // One animation frame lifts head and board together, both up to the rock (out of the
+    // bounds the body had).
+    object("Rider/Head").transform().setLocalPosition({0, 3, 0});
+    object("Rider/Board").transform().setLocalPosition({0, 3, 0});
+    EXPECT_THAT(step(), UnorderedElementsAre("Rock: begin Head", "Head: begin Rock",
+                                             "Rider: begin Rock at Head", "Rock: begin Board",
+                                             "Rider: begin Rock at Board"));
+    object("Rider/Head").transform().setLocalPosition({0, 1, 0});
+    object("Rider/Board").transform().setLocalPosition({0, 0, 0});
+    EXPECT_THAT(step(),
+                UnorderedElementsAre("Rock: end Head", "Head: end Rock", "Rider: end Rock at Head",
+                                     "Rock: end Board", "Rider: end Rock at Board"));
+    EXPECT_EQ(system().contactPairCount(), 0);
 }
 
 struct LeaveCase {

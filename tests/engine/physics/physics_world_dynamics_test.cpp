@@ -152,13 +152,19 @@ TEST(PhysicsDynamics, KinematicMovedByTransformReportsVelocityAndPushesDynamic) 
 
 TEST(PhysicsDynamics, KindChangesSwitchBetweenFollowingAndFalling) {
     PhysicsWorld world;
-    BodyId body = addBody(world, BodyKind::Kinematic, {}, {sphereShape(1, 0.5f)});
+    BodyId body = addBody(world, BodyKind::Kinematic, {},
+                          {sphereShape(1, 0.5f), asTrigger(sphereShape(2, 0.2f))});
     world.step();
     EXPECT_EQ(world.bodyPosition(body), (Vector3{}));
 
     world.setBodyKind(body, BodyKind::Dynamic);
-    world.step();
-    EXPECT_LT(world.bodyPosition(body).y, 0);
+    for (int step = 0; step < 25; ++step) {
+        world.step();
+    }
+    const Vector3 fallen = world.bodyPosition(body);
+    EXPECT_LT(fallen.y, -0.5f);
+    EXPECT_EQ(world.overlapSphere(fallen, 0.05f, allLayers, true), (std::vector<ShapeId>{1, 2}))
+        << "the trigger falls with the body";
 
     world.setBodyKind(body, BodyKind::Kinematic);
     Vector3 held = world.bodyPosition(body);

@@ -125,6 +125,58 @@ TEST_F(PhysicsQueries, SeeStaticBodyWhereItWasMovedWithoutAStep) {
     EXPECT_EQ(hit->shape, 2u);
 }
 
+// A static body moved a little at a time (a bobbing obstacle) keeps larger bounds in the
+// broadphase than its own; queries must still find it where it is, and only there.
+TEST_F(PhysicsQueries, FollowStaticBodyMovedALittleAtATime) {
+    for (int move = 1; move <= 30; ++move) {
+        const float height = 0.1f * static_cast<float>(move);
+        world.setBodyTransform(sphere, {0, height, 0}, {});
+        if (move % 3 == 0) {
+            world.step();
+        }
+        ASSERT_EQ(world.overlapSphere({0, height, 0}, 0.1f, allLayers, false),
+                  std::vector<ShapeId>{1})
+            << "at " << height;
+        EXPECT_EQ(world.overlapSphere({0, height - 0.75f, 0}, 0.1f, allLayers, false),
+                  std::vector<ShapeId>{})
+            << "below it at " << height;
+        std::optional<ShapeHit> hit =
+            world.raycast({-10, height, 0}, {1, 0, 0}, 20, allLayers, false);
+        ASSERT_TRUE(hit) << "at " << height;
+        EXPECT_EQ(hit->shape, 1u);
+        EXPECT_NEAR(hit->distanceUnits, 9.5f, 1e-3f);
+    }
+}
+
+// Hundreds of obstacles laid out in order along a course make the broadphase rebuild its trees
+// while they are added, after a step and while they go: each must still be found where it is,
+// and none that went.
+TEST(PhysicsQueriesAlongACourse, FindEveryObstacleThatStaysAndNoneThatWent) {
+    PhysicsWorld world;
+    constexpr int obstacles = 1200;
+    std::vector<BodyId> bodies;
+    for (int index = 0; index < obstacles; ++index) {
+        const ShapeId shape = static_cast<ShapeId>(index + 1);
+        bodies.push_back(addBody(world, BodyKind::Static, {0, 0, 2.0f * static_cast<float>(index)},
+                                 {boxShape(shape, {1, 1, 1})}));
+    }
+    world.step();
+    for (int index = 0; index < obstacles; index += 2) {
+        world.destroyBody(bodies[static_cast<std::size_t>(index)]);
+    }
+    world.step();
+    for (int index = 0; index < obstacles; ++index) {
+        const Vector3 at{0, 0, 2.0f * static_cast<float>(index)};
+        const std::vector<ShapeId> expected =
+            index % 2 == 0 ? std::vector<ShapeId>{}
+                           : std::vector<ShapeId>{static_cast<ShapeId>(index + 1)};
+        ASSERT_EQ(world.overlapSphere(at, 0.2f, allLayers, true), expected) << "at " << index;
+        std::optional<ShapeHit> hit =
+            world.raycast(at + Vector3{-5, 0, 0}, {1, 0, 0}, 10, allLayers, true);
+        ASSERT_EQ(hit.has_value(), index % 2 == 1) << "at " << index;
+    }
+}
+
 TEST_F(PhysicsQueries, SeeTheNewRadiusOfASphere) {
     world.setSphereRadius(5, 1);
     EXPECT_EQ(world.overlapSphere({0.5f, 0, 3.9f}, 0.2f, allLayers, true), std::vector<ShapeId>{5});

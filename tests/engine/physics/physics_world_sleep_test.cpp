@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "tests/engine/physics/physics_test_support.h"
@@ -161,6 +163,61 @@ TEST(PhysicsSleep, FarAwayChangesLeaveItAsleep) {
     addBody(scene.world, BodyKind::Static, {20, 0, 0}, {boxShape(9, {1, 1, 1})});
     scene.world.step();
     EXPECT_TRUE(scene.world.isSleeping(scene.crate));
+}
+
+// Crates asleep in a row on a floor, few or many of them: a static box placed against one wakes
+// that one alone.
+class PhysicsWakeInARow : public ::testing::TestWithParam<int> {};
+
+TEST_P(PhysicsWakeInARow, WakesOnlyTheCrateItReaches) {
+    const int crates = GetParam();
+    PhysicsWorld world;
+    addBody(world, BodyKind::Static, {0, -0.5f, 0},
+            {boxShape(1, {4.0f * static_cast<float>(crates) + 10, 1, 10})});
+    std::vector<BodyId> row;
+    for (int index = 0; index < crates; ++index) {
+        const float x = 3.0f * static_cast<float>(index - crates / 2);
+        row.push_back(addBody(world, BodyKind::Dynamic, {x, 0.5f, 0},
+                              {boxShape(static_cast<ShapeId>(index + 10), {1, 1, 1})}));
+    }
+    auto allAsleep = [&] {
+        return std::all_of(row.begin(), row.end(),
+                           [&](BodyId crate) { return world.isSleeping(crate); });
+    };
+    for (int step = 0; step < 500 && !allAsleep(); ++step) {
+        world.step();
+    }
+    ASSERT_TRUE(allAsleep());
+
+    const int reached = crates / 2;
+    const Vector3 at = world.bodyPosition(row[static_cast<std::size_t>(reached)]);
+    const BodyId wall =
+        addBody(world, BodyKind::Static, at + Vector3{0, 0, 5}, {boxShape(2, {1, 1, 1})});
+    world.setBodyTransform(wall, at + Vector3{1.0f, 0, 0}, {});
+    for (int index = 0; index < crates; ++index) {
+        EXPECT_EQ(world.isSleeping(row[static_cast<std::size_t>(index)]), index != reached)
+            << "crate " << index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FewOrMany, PhysicsWakeInARow, ::testing::Values(4, 100));
+
+// A static box bobbing a hand's breadth beside the crate (as obstacles on the water do) wakes it
+// only when it comes within touching distance, not when the broadphase's looser bounds of the box
+// reach it.
+TEST(PhysicsSleep, StaticBobbingBesideItWakesItOnlyWithinReach) {
+    RestingCrate scene;
+    ASSERT_TRUE(scene.settle());
+    const BodyId buoy =
+        addBody(scene.world, BodyKind::Static, {1.15f, 0.5f, 0}, {boxShape(9, {1, 1, 1})});
+    for (int step = 0; step < 20; ++step) {
+        const float bob = 0.05f * std::sin(static_cast<float>(step));
+        scene.world.setBodyTransform(buoy, {1.15f, 0.5f + bob, 0}, {});
+        scene.world.step();
+        ASSERT_TRUE(scene.world.isSleeping(scene.crate)) << "step " << step;
+    }
+    scene.world.setBodyTransform(buoy, {1.02f, 0.5f, 0}, {});
+    EXPECT_FALSE(scene.world.isSleeping(scene.crate));
 }
 
 }  // namespace

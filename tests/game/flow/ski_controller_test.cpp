@@ -31,7 +31,7 @@ class SkiControllerTest : public FlowFixture {
     SkiController& ski = rig.addComponent<SkiController>();
 
     SkiControllerTest() {
-        course.controlPoints = {{0, 0, 0}, {0, 0, 2000}};
+        course.setControlPoints({{0, 0, 0}, {0, 0, 2000}});
         follower.pathCurve = &course;
         destination.transform().setPosition({0, 0, 2000});
         rig.transform().setPosition({0, 0, -0.5f});
@@ -215,7 +215,7 @@ TEST_F(SkiControllerTest, NothingMovesBeforeTheRideStarts) {
 }
 
 TEST_F(SkiControllerTest, TheRigChasesTheFollowerFacingAwayFromIt) {
-    course.controlPoints = {{0, 0, 0}, {0, 0, 50}, {50, 0, 100}};
+    course.setControlPoints({{0, 0, 0}, {0, 0, 50}, {50, 0, 100}});
     ride();
     ski.OnTouchStart();
     runFrames(90);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -34,7 +35,7 @@ void expectNear(Vector3 actual, Vector3 expected, float tolerance) {
 }
 
 TEST_F(PathCurveTest, StraightPointsGiveTheStraightLineAtEveryDistance) {
-    curve.controlPoints = {{0, 0, 0}, {0, 0, 4}, {0, 0, 10}};
+    curve.setControlPoints({{0, 0, 0}, {0, 0, 4}, {0, 0, 10}});
     EXPECT_NEAR(curve.length(), 10, 1e-3);
     for (float distance : {0.0f, 2.5f, 4.0f, 7.0f, 10.0f}) {
         expectNear(curve.pointAtDistance(distance), {0, 0, distance}, 1e-3f);
@@ -43,16 +44,16 @@ TEST_F(PathCurveTest, StraightPointsGiveTheStraightLineAtEveryDistance) {
 }
 
 TEST_F(PathCurveTest, DistancesOutsideTheCurveStopAtItsEnds) {
-    curve.controlPoints = {{0, 0, 0}, {5, 0, 0}};
+    curve.setControlPoints({{0, 0, 0}, {5, 0, 0}});
     expectNear(curve.pointAtDistance(-3), {0, 0, 0}, 1e-4f);
     expectNear(curve.pointAtDistance(100), {5, 0, 0}, 1e-4f);
     expectNear(curve.pointAtDistance(std::nanf("")), {0, 0, 0}, 1e-4f);
 }
 
 TEST_F(PathCurveTest, PassesThroughEveryControlPoint) {
-    curve.controlPoints = {{0, 0, 0}, {3, 0, 8}, {-4, 1, 15}, {2, 0, 24}, {0, 0, 30}};
+    curve.setControlPoints({{0, 0, 0}, {3, 0, 8}, {-4, 1, 15}, {2, 0, 24}, {0, 0, 30}});
     // Walk the curve finely; every control point must be met within the walk's step.
-    for (Vector3 point : curve.controlPoints) {
+    for (Vector3 point : curve.controlPoints()) {
         float closest = 1e9f;
         for (float distance = 0; distance <= curve.length(); distance += 0.02f) {
             closest = std::min(closest, Vector3::distance(curve.pointAtDistance(distance), point));
@@ -63,8 +64,8 @@ TEST_F(PathCurveTest, PassesThroughEveryControlPoint) {
 
 TEST_F(PathCurveTest, ArcLengthMatchesACircleAndEqualStepsAreEqualArcs) {
     const float radius = 20;
-    curve.controlPoints = circle(radius, 16);
-    curve.closed = true;
+    curve.setControlPoints(circle(radius, 16));
+    curve.setClosed(true);
     const float circumference = 2 * math::pi * radius;
     EXPECT_NEAR(curve.length(), circumference, circumference * 0.002f);
     // Arc-length parametrised: the angle swept grows in step with the distance.
@@ -77,8 +78,8 @@ TEST_F(PathCurveTest, ArcLengthMatchesACircleAndEqualStepsAreEqualArcs) {
 }
 
 TEST_F(PathCurveTest, AClosedCurveWrapsAndIsSmoothAtItsSeam) {
-    curve.controlPoints = circle(10, 8);
-    curve.closed = true;
+    curve.setControlPoints(circle(10, 8));
+    curve.setClosed(true);
     const float length = curve.length();
     expectNear(curve.pointAtDistance(length + 3), curve.pointAtDistance(3), 1e-3f);
     expectNear(curve.pointAtDistance(-2), curve.pointAtDistance(length - 2), 1e-3f);
@@ -96,22 +97,105 @@ TEST_F(PathCurveTest, DegenerateCurvesHaveNoLengthAndStayPut) {
     };
     for (const Case& test : {Case{{}, {0, 0, 0}}, Case{{{1, 2, 3}}, {1, 2, 3}},
                              Case{{{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, {1, 2, 3}}}) {
-        curve.controlPoints = test.points;
+        curve.setControlPoints(test.points);
         EXPECT_EQ(curve.length(), 0);
         expectNear(curve.pointAtDistance(5), test.at, 1e-6f);
         expectNear(curve.directionAtDistance(5), {0, 0, 1}, 1e-6f);
     }
 }
 
-TEST_F(PathCurveTest, RepeatedPointsAreSkippedAndChangesAreSeen) {
-    curve.controlPoints = {{0, 0, 0}, {0, 0, 0}, {0, 0, 6}, {0, 0, 6}};
+TEST_F(PathCurveTest, RepeatedPointsAreSkipped) {
+    curve.setControlPoints({{0, 0, 0}, {0, 0, 0}, {0, 0, 6}, {0, 0, 6}});
     EXPECT_NEAR(curve.length(), 6, 1e-3);
-    curve.controlPoints.push_back({0, 0, 9});
-    EXPECT_NEAR(curve.length(), 9, 1e-3) << "a changed list rebuilds the table";
+}
+
+// The table is kept between queries: every change made between two queries must still show in
+// the second one.
+TEST_F(PathCurveTest, AChangeBetweenTwoQueriesIsSeenByTheSecond) {
+    struct Case {
+        const char* change;
+        std::function<void(PathCurve&)> apply;
+        float length;
+        float at;  // the distance the expected point is read at
+        Vector3 point;
+    };
+    const std::vector<Case> cases{
+        {"a point moved",
+         [](PathCurve& c) {
+             c.setControlPoint(1, {0, 0, 4});
+         },
+         4,
+         4,
+         {0, 0, 4}},
+        {"the last point moved sideways",
+         [](PathCurve& c) {
+             c.setControlPoint(1, {8, 0, 0});
+         },
+         8,
+         8,
+         {8, 0, 0}},
+        {"a point added",
+         [](PathCurve& c) {
+             c.setControlPoints({{0, 0, 0}, {0, 0, 10}, {0, 0, 15}});
+         },
+         15,
+         15,
+         {0, 0, 15}},
+        {"the points taken away", [](PathCurve& c) { c.setControlPoints({}); }, 0, 5, {0, 0, 0}},
+        {"closed", [](PathCurve& c) { c.setClosed(true); }, 20, 15, {0, 0, 5}},
+    };
+    for (const Case& test : cases) {
+        curve.setClosed(false);
+        curve.setControlPoints({{0, 0, 0}, {0, 0, 10}});
+        ASSERT_NEAR(curve.length(), 10, 1e-3) << test.change;
+        expectNear(curve.pointAtDistance(5), {0, 0, 5}, 1e-3f);
+        test.apply(curve);
+        EXPECT_NEAR(curve.length(), test.length, 1e-3) << test.change;
+        expectNear(curve.pointAtDistance(test.at), test.point, 1e-3f);
+    }
+}
+
+// A walk remembers where it is in the table; whatever order it is asked in, it must answer as a
+// single query does, to the bit.
+TEST_F(PathCurveTest, AWalkAnswersAsSingleQueriesDoInAnyOrder) {
+    struct Case {
+        const char* walk;
+        bool closed;
+        std::vector<float> distances;
+    };
+    // Half steps stride over table entries; tenth steps often stay between the same two.
+    std::vector<float> halfSteps;
+    for (float distance = -3; distance <= 70; distance += 0.5f) {
+        halfSteps.push_back(distance);
+    }
+    std::vector<float> tenthSteps;
+    for (float distance = 0; distance <= 10; distance += 0.1f) {
+        tenthSteps.push_back(distance);
+    }
+    const std::vector<Case> cases{
+        {"on by half steps past both ends", false, halfSteps},
+        {"on by tenth steps", false, tenthSteps},
+        {"on by long strides", false, {0.1f, 9, 21, 40, 40, 40.5f, 60}},
+        {"back and forth", false, {30, 29.9f, 31, 5, 50, 0, 0, 12}},
+        {"round a closed curve and over its seam", true, {50, 58, 66, 3, 11, -4, 120}},
+        {"distances that are no numbers", false, {10, std::nanf(""), 20, INFINITY, 15}},
+    };
+    for (const Case& test : cases) {
+        curve.setControlPoints({{0, 0, 0}, {3, 0, 8}, {-4, 1, 15}, {2, 0, 24}, {0, 0, 30}});
+        curve.setClosed(test.closed);
+        PathCurve::Walk walk(curve);
+        for (float distance : test.distances) {
+            const Vector3 expected = curve.pointAtDistance(distance);
+            const Vector3 walked = walk.pointAtDistance(distance);
+            EXPECT_EQ(walked.x, expected.x) << test.walk << " at " << distance;
+            EXPECT_EQ(walked.y, expected.y) << test.walk << " at " << distance;
+            EXPECT_EQ(walked.z, expected.z) << test.walk << " at " << distance;
+        }
+    }
 }
 
 TEST_F(PathCurveTest, PointsAreLocalToTheCurveObject) {
-    curve.controlPoints = {{0, 0, 0}, {0, 0, 10}};
+    curve.setControlPoints({{0, 0, 0}, {0, 0, 10}});
     curve.transform().setPosition({5, 0, 0});
     curve.transform().setRotation(Quaternion::fromEuler(0, 90, 0));
     expectNear(curve.pointAtDistance(10), {15, 0, 0}, 1e-3f);

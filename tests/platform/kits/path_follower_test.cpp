@@ -16,7 +16,7 @@ class PathFollowerTest : public ::testing::Test {
     PathFollower& follower = scene.createObject("Follower").addComponent<PathFollower>();
 
     PathFollowerTest() {
-        curve.controlPoints = {{0, 0, 0}, {0, 0, 10}};
+        curve.setControlPoints({{0, 0, 0}, {0, 0, 10}});
         follower.pathCurve = &curve;
     }
 };
@@ -58,7 +58,7 @@ TEST_F(PathFollowerTest, ALongStepOnAShortCurveStillBouncesToAPlaceOnIt) {
 }
 
 TEST_F(PathFollowerTest, MovesEveryFrameByGameTimeAndFacesTheCurve) {
-    curve.controlPoints = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}};
+    curve.setControlPoints({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
     follower.speed = 6;
     runtime.runFrame(1.0f / 30);  // start places it, the update moves it
     EXPECT_NEAR(follower.transform().position().x, 0.2, 1e-4);

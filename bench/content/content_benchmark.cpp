@@ -1,0 +1,49 @@
+// Copying a template: a level of the shipped game, thousands of objects, copied whole into an
+// empty scene the way a scene load copies its instances. The copy alone is timed (not the
+// teardown that follows), and the cost per object says whether it grows in step with the size.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/common/scratch_game.h"
+#include "engine/reflect/component_registry.h"
+#include "engine/reflect/instantiate.h"
+
+namespace wakeline {
+namespace {
+
+std::size_t objectsIn(const GameObject& root) {
+    std::size_t count = 1;
+    for (const Transform* child : root.transform().children()) {
+        count += objectsIn(child->gameObject());
+    }
+    return count;
+}
+
+void copyLevelTemplate(benchmark::State& state) {
+    ScratchGame game("content");
+    const std::string file = "templates/levels/level" + std::to_string(state.range(0)) + ".json";
+    const GameObject& level = game.context().loader.loadTemplate(file);
+    const ComponentRegistry& registry = game.context().registry;
+    SceneManager& scenes = game.runtime().scenes();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene& scene = scenes.loadEmpty("Copies");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(&copyObject(level, scene, nullptr, registry));
+        state.PauseTiming();
+        scenes.loadEmpty("Empty");
+        state.ResumeTiming();
+    }
+    const auto objects = static_cast<double>(objectsIn(level));
+    state.counters["objects"] = objects;
+    state.counters["perObject"] = benchmark::Counter(
+        objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(copyLevelTemplate)->Arg(0)->Arg(7)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace wakeline
+
+BENCHMARK_MAIN();

@@ -1,0 +1,105 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "bench/common/scratch_game.h"
+#include "engine/core/runtime.h"
+#include "game/flow/game_handler.h"
+#include "platform/path_curve.h"
+
+namespace wakeline {
+namespace {
+
+// A course as the levels author one: a control point every 20 units over 600 units, swinging a
+// few units from side to side.
+struct Course {
+    Runtime runtime;
+    PathCurve& curve =
+        runtime.scenes().loadEmpty("Bench").createObject("Course").addComponent<PathCurve>();
+
+    Course() {
+        std::vector<Vector3> points;
+        for (int index = 0; index <= 30; ++index) {
+            const float along = 20.0f * static_cast<float>(index);
+            points.push_back({4.0f * std::sin(along / 60.0f), 0, along});
+        }
+        curve.setControlPoints(std::move(points));
+    }
+};
+
+// A query swept along the course at the autoplay's search step, the way it reads the road ahead
+// (a walk along the course is at hand for queries that take one).
+template <class Query>
+void sweepCourse(benchmark::State& state, Query query) {
+    Course course;
+    PathCurve::Walk walk(course.curve);
+    float distance = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(query(course.curve, walk, distance));
+        distance = distance < 600 ? distance + 0.5f : 0.0f;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void curvePointAtDistance(benchmark::State& state) {
+    sweepCourse(state, [](const PathCurve& curve, PathCurve::Walk&, float at) {
+        return curve.pointAtDistance(at);
+    });
+}
+BENCHMARK(curvePointAtDistance);
+
+void curveWalk(benchmark::State& state) {
+    sweepCourse(state, [](const PathCurve&, PathCurve::Walk& walk, float at) {
+        return walk.pointAtDistance(at);
+    });
+}
+BENCHMARK(curveWalk);
+
+void curveDirectionAtDistance(benchmark::State& state) {
+    sweepCourse(state, [](const PathCurve& curve, PathCurve::Walk&, float at) {
+        return curve.directionAtDistance(at);
+    });
+}
+BENCHMARK(curveDirectionAtDistance);
+
+// The autoplay deciding what to press over one whole level (the argument is the layout): only
+// its look at the scene and the road is timed, not the game's frames. Reports the driver's
+// cost per frame.
+void autoplayDriver(benchmark::State& state) {
+    std::optional<ScratchGame> game;
+    double frames = 0;
+    for (auto _ : state) {
+        // A fresh game each time: the fingers of the last ride must not carry over.
+        game.reset();
+        game.emplace("course");
+        game->store().setInt("LevelCount", static_cast<int>(state.range(0)));
+        if (!game->load()) {
+            state.SkipWithError("the Game scene did not load");
+            return;
+        }
+        Autoplay autoplay(game->context(), Autoplay::Mode::ride, 1);
+        const GameHandler* handler = GameHandler::Instance.get();
+        std::chrono::duration<double> deciding{0};
+        for (int frame = 0; frame < 30 * 600 && !handler->LevelCompleted && !handler->GameOver;
+             ++frame) {
+            const auto before = std::chrono::steady_clock::now();
+            autoplay.beforeFrame(game->runtime());
+            deciding += std::chrono::steady_clock::now() - before;
+            game->runtime().runFrame(1.0f / 30);
+            frames += 1;
+        }
+        state.SetIterationTime(deciding.count());
+    }
+    state.counters["perFrame"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(autoplayDriver)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace
+}  // namespace wakeline
+
+BENCHMARK_MAIN();

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+#include "engine/ui/ui_layout.h"
+
+namespace wakeline {
+
+class Behaviour;
+class Graphic;
+class RectTransform;
+class Runtime;
+class Transform;
+
+// What a kept interface layout was computed from, entry for entry with its placements, so that
+// a frame can tell cheaply whether laying out again would give anything new, and where.
+//
+// Two kinds of input. The tree: which objects are laid out, in which order, with which
+// components, on which screen; it is checked through the runtime's hierarchy change count
+// (objects created, destroyed, re-parented, reordered, activated or deactivated, given a
+// component) and the screen size. Each entry's own values: its rect, its local position and
+// scale, the enabled states of its graphics, masks and pointer widgets, whether its graphics
+// catch the pointer; they are compared with what was read, bit for bit, so a write by any path
+// (game code setting a field, reflection from content or an input script, a Transform setter, an
+// animation clip) shows without the writer having to say so. Texts are not inputs: the layout
+// reads no text, and the draw list reads them afresh.
+class LayoutInputs {
+  public:
+    // Takes down the inputs of a whole new layout.
+    void recordTree(const Runtime& runtime, const std::vector<WidgetPlacement>& placements,
+                    const std::vector<UiLayout::Link>& links);
+    // Takes down again the values of the entries [first, last), laid out again in place.
+    void recordEntries(std::size_t first, std::size_t last,
+                       const std::vector<WidgetPlacement>& placements);
+    // The tree differs from the one recorded, or none was: only a whole new layout will do.
+    bool treeChanged(const Runtime& runtime) const;
+    // The entry's own values differ from those recorded (asked only while the tree is the same,
+    // which keeps the objects the entries point to alive).
+    bool entryChanged(std::size_t index) const;
+    // The next treeChanged says yes.
+    void forget() { recorded_ = false; }
+
+  private:
+    enum class Kind : unsigned char { canvas, widget, plain };
+    // The values of a canvas or a widget that its placement depends on.
+    struct Values {
+        Vector2 anchorMin;
+        Vector2 anchorMax;
+        Vector2 pivot;
+        Vector2 sizeDelta;
+        Vector2 anchoredPosition;
+        Vector3 localPosition;
+        Vector3 localScale;
+        Vector3 worldPosition;  // canvases only: the layout puts them at the screen centre
+    };
+    struct Entry {
+        const Transform* transform = nullptr;
+        const RectTransform* rect = nullptr;
+        Kind kind = Kind::plain;
+        std::size_t firstSwitch = 0;
+        std::size_t endSwitch = 0;
+        Values values{};
+    };
+    // A component whose state decides a placement's clip or whether it catches the pointer.
+    struct Switch {
+        const Behaviour* behaviour = nullptr;
+        const Graphic* graphic = nullptr;  // the same component when it is a graphic
+        bool enabled = false;
+        bool raycastTarget = false;
+    };
+
+    static Values valuesOf(const Entry& entry);
+    static bool sameValues(const Values& a, const Values& b);
+    static Switch switchOf(const Behaviour& behaviour);
+    void recordSwitches(const WidgetPlacement& placement, Entry& entry, bool appending);
+
+    bool recorded_ = false;
+    std::uint64_t hierarchyChanges_ = 0;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+    std::vector<Entry> entries_;
+    std::vector<Switch> switches_;
+};
+
+}  // namespace wakeline
