@@ -72,8 +72,13 @@ void ParticleSystem::clear() {
 }
 
 void ParticleSystem::emit(int count) {
+    if (count <= 0 || particleCount() >= main.maxParticles) {
+        return;
+    }
     Random& random = runtime().random();
     const bool inWorld = main.simulationSpace == ParticleSimulationSpace::world;
+    // The system does not move while it emits: its world rotation is read once.
+    const Quaternion toWorld = inWorld ? transform().rotation() : Quaternion::identity();
     for (int made = 0; made < count && particleCount() < main.maxParticles; ++made) {
         const ParticleStart start = sampleShape(shape, random);
         Particle particle;
@@ -81,7 +86,7 @@ void ParticleSystem::emit(int count) {
         particle.velocity = start.direction * main.startSpeed;
         if (inWorld) {
             particle.position = transform().transformPoint(start.position);
-            particle.velocity = transform().rotation() * particle.velocity;
+            particle.velocity = toWorld * particle.velocity;
         }
         particle.color = main.startColor;
         particle.size = main.startSize;
@@ -102,7 +107,6 @@ void ParticleSystem::moveParticles(float deltaSeconds) {
     }
     // Gravity points down the world; the system's own axes carry the velocity over lifetime.
     const bool inWorld = main.simulationSpace == ParticleSimulationSpace::world;
-    const Quaternion toWorld = inWorld ? transform().rotation() : Quaternion::identity();
     const Vector3 gravity =
         (inWorld ? worldGravity : transform().rotation().inverse() * worldGravity) *
         main.gravityModifier;
@@ -110,6 +114,8 @@ void ParticleSystem::moveParticles(float deltaSeconds) {
     Quaternion orbit = Quaternion::identity();
     const Vector3 centre = inWorld ? transform().position() : Vector3::zero();
     if (velocityOverLifetime.enabled) {
+        // Only the velocity over lifetime needs the system's world rotation.
+        const Quaternion toWorld = inWorld ? transform().rotation() : Quaternion::identity();
         linear = toWorld * velocityOverLifetime.linear;
         const Vector3 degrees = velocityOverLifetime.orbitalDegreesPerSecond() * deltaSeconds;
         orbit = Quaternion::angleAxis(degrees.z, toWorld * Vector3::forward()) *
@@ -118,19 +124,24 @@ void ParticleSystem::moveParticles(float deltaSeconds) {
     }
     // Most effects have no orbit: their particles are not turned at all.
     const bool orbits = orbit != Quaternion::identity();
+    const Vector3 fall = gravity * deltaSeconds;
     // One pass: each particle ages, and the living move up to close the gaps of the dead, in
-    // order.
+    // order. Until the first death every particle stays where it is.
     std::size_t kept = 0;
-    for (Particle& particle : particles_) {
+    for (std::size_t index = 0; index < particles_.size(); ++index) {
+        Particle& particle = particles_[index];
         particle.ageSeconds += deltaSeconds;
         if (particle.ageSeconds >= particle.lifetimeSeconds) {
             continue;
         }
-        particle.velocity += gravity * deltaSeconds;
+        particle.velocity += fall;
         particle.position += (particle.velocity + linear) * deltaSeconds;
         const Vector3 offset = particle.position - centre;
         particle.position = centre + (orbits ? orbit * offset : offset);
-        particles_[kept++] = particle;
+        if (kept != index) {
+            particles_[kept] = particle;
+        }
+        ++kept;
     }
     particles_.resize(kept);
 }

@@ -193,6 +193,29 @@ TEST_F(ParticleSystemTest, StartValuesGravityAndLinearVelocityMoveEachParticle) 
     expectNear(particle.position, {2, -9.81f * 36 / 64, 0}, "gravity and the turned linear");
 }
 
+TEST_F(ParticleSystemTest, AParticleDyingBetweenLivingOnesLeavesTheOthersMovingInOrder) {
+    json fields = stillParticles({{"gravityModifier", 1}});
+    ParticleSystem& effect = loadEffect(fields);
+    effect.emit(1);
+    effect.main.startLifetimeSeconds = 0.25f;
+    effect.emit(1);
+    effect.main.startLifetimeSeconds = 100;
+    effect.main.startSize = 2;
+    effect.emit(1);
+    runFrames(1);
+    ASSERT_EQ(effect.particleCount(), 3);
+    runFrames(3);
+    ASSERT_EQ(effect.particleCount(), 2) << "the middle one lived a quarter second";
+    // Both kept falling every frame, also in the frames after the gap closed.
+    for (const Particle& particle : effect.particles()) {
+        EXPECT_FLOAT_EQ(particle.ageSeconds, 0.5f);
+        expectNear(particle.velocity, {0, -9.81f / 2, 0}, "gravity for half a second");
+        expectNear(particle.position, {0, -9.81f * 10 / 64, 0}, "four steps of gravity");
+    }
+    EXPECT_FLOAT_EQ(effect.particles()[0].size, 1);
+    EXPECT_FLOAT_EQ(effect.particles()[1].size, 2) << "the last emitted stays last";
+}
+
 TEST_F(ParticleSystemTest, TheStartDirectionComesFromTheShapeAndSpeed) {
     json fields = stillParticles({{"startSpeed", 3}});
     fields["shape"] = {{"kind", 0}, {"angleDegrees", 30}, {"radius", 1}};
