@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -125,10 +126,13 @@ void ParticleSystem::moveParticles(float deltaSeconds) {
     // Most effects have no orbit: their particles are not turned at all.
     const bool orbits = orbit != Quaternion::identity();
     const Vector3 fall = gravity * deltaSeconds;
-    // One pass: each particle ages, and the living move up to close the gaps of the dead, in
-    // order. Until the first death every particle stays where it is.
-    std::size_t kept = 0;
-    for (std::size_t index = 0; index < particles_.size(); ++index) {
+    // One pass: each particle ages, and the living behind the first living one move up to close
+    // the gaps of the dead, in order. Particles die oldest first as a rule, so the dead usually
+    // lead and go in one move at the end.
+    const std::size_t count = particles_.size();
+    std::size_t firstLiving = count;
+    std::size_t kept = 0;  // one past the last living particle packed behind firstLiving
+    for (std::size_t index = 0; index < count; ++index) {
         Particle& particle = particles_[index];
         particle.ageSeconds += deltaSeconds;
         if (particle.ageSeconds >= particle.lifetimeSeconds) {
@@ -138,12 +142,18 @@ void ParticleSystem::moveParticles(float deltaSeconds) {
         particle.position += (particle.velocity + linear) * deltaSeconds;
         const Vector3 offset = particle.position - centre;
         particle.position = centre + (orbits ? orbit * offset : offset);
+        if (firstLiving == count) {
+            firstLiving = index;
+            kept = index;
+        }
         if (kept != index) {
             particles_[kept] = particle;
         }
         ++kept;
     }
     particles_.resize(kept);
+    particles_.erase(particles_.begin(),
+                     particles_.begin() + static_cast<std::ptrdiff_t>(std::min(firstLiving, kept)));
 }
 
 void ParticleSystem::emitBetween(double fromSeconds, double toSeconds) {

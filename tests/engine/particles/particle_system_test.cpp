@@ -193,19 +193,23 @@ TEST_F(ParticleSystemTest, StartValuesGravityAndLinearVelocityMoveEachParticle) 
     expectNear(particle.position, {2, -9.81f * 36 / 64, 0}, "gravity and the turned linear");
 }
 
-TEST_F(ParticleSystemTest, AParticleDyingBetweenLivingOnesLeavesTheOthersMovingInOrder) {
+TEST_F(ParticleSystemTest, ParticlesDyingBeforeAndBetweenLivingOnesLeaveTheOthersMovingInOrder) {
     json fields = stillParticles({{"gravityModifier", 1}});
     ParticleSystem& effect = loadEffect(fields);
-    effect.emit(1);
-    effect.main.startLifetimeSeconds = 0.25f;
-    effect.emit(1);
-    effect.main.startLifetimeSeconds = 100;
-    effect.main.startSize = 2;
-    effect.emit(1);
+    // Lifetimes and sizes in order of emission: short-lived ones lead and sit in the middle.
+    const struct {
+        float lifetime;
+        float size;
+    } emitted[] = {{0.25f, 3}, {100, 1}, {0.25f, 3}, {100, 2}};
+    for (const auto& particle : emitted) {
+        effect.main.startLifetimeSeconds = particle.lifetime;
+        effect.main.startSize = particle.size;
+        effect.emit(1);
+    }
     runFrames(1);
-    ASSERT_EQ(effect.particleCount(), 3);
+    ASSERT_EQ(effect.particleCount(), 4);
     runFrames(3);
-    ASSERT_EQ(effect.particleCount(), 2) << "the middle one lived a quarter second";
+    ASSERT_EQ(effect.particleCount(), 2) << "the short-lived ones lived a quarter second";
     // Both kept falling every frame, also in the frames after the gap closed.
     for (const Particle& particle : effect.particles()) {
         EXPECT_FLOAT_EQ(particle.ageSeconds, 0.5f);
