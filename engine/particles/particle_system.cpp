@@ -70,6 +70,7 @@ void ParticleSystem::stop(bool clearParticles) {
 
 void ParticleSystem::clear() {
     particles_.clear();
+    firstParticle_ = 0;
 }
 
 void ParticleSystem::emit(int count) {
@@ -103,7 +104,7 @@ Matrix4x4 ParticleSystem::simulationToWorld() const {
 }
 
 void ParticleSystem::moveParticles(float deltaSeconds) {
-    if (particles_.empty()) {
+    if (particleCount() == 0) {
         return;
     }
     // Gravity points down the world; the system's own axes carry the velocity over lifetime.
@@ -128,11 +129,11 @@ void ParticleSystem::moveParticles(float deltaSeconds) {
     const Vector3 fall = gravity * deltaSeconds;
     // One pass: each particle ages, and the living behind the first living one move up to close
     // the gaps of the dead, in order. Particles die oldest first as a rule, so the dead usually
-    // lead and go in one move at the end.
+    // lead, and the living list then simply starts later.
     const std::size_t count = particles_.size();
     std::size_t firstLiving = count;
     std::size_t kept = 0;  // one past the last living particle packed behind firstLiving
-    for (std::size_t index = 0; index < count; ++index) {
+    for (std::size_t index = firstParticle_; index < count; ++index) {
         Particle& particle = particles_[index];
         particle.ageSeconds += deltaSeconds;
         if (particle.ageSeconds >= particle.lifetimeSeconds) {
@@ -152,8 +153,12 @@ void ParticleSystem::moveParticles(float deltaSeconds) {
         ++kept;
     }
     particles_.resize(kept);
-    particles_.erase(particles_.begin(),
-                     particles_.begin() + static_cast<std::ptrdiff_t>(std::min(firstLiving, kept)));
+    firstParticle_ = std::min(firstLiving, kept);
+    if (firstParticle_ > kept - firstParticle_) {
+        particles_.erase(particles_.begin(),
+                         particles_.begin() + static_cast<std::ptrdiff_t>(firstParticle_));
+        firstParticle_ = 0;
+    }
 }
 
 void ParticleSystem::emitBetween(double fromSeconds, double toSeconds) {
@@ -212,7 +217,7 @@ void ParticleSystem::simulate(float deltaSeconds) {
             }
         }
     }
-    if (isPlaying_ && !isEmitting_ && particles_.empty()) {
+    if (isPlaying_ && !isEmitting_ && particleCount() == 0) {
         isPlaying_ = false;
     }
 }

@@ -218,6 +218,11 @@ TEST_F(ParticleSystemTest, ParticlesDyingBeforeAndBetweenLivingOnesLeaveTheOther
     }
     EXPECT_FLOAT_EQ(effect.particles()[0].size, 1);
     EXPECT_FLOAT_EQ(effect.particles()[1].size, 2) << "the last emitted stays last";
+    effect.main.startSize = 4;
+    effect.emit(1);
+    ASSERT_EQ(effect.particleCount(), 3);
+    EXPECT_FLOAT_EQ(effect.particles()[0].size, 1);
+    EXPECT_FLOAT_EQ(effect.particles()[2].size, 4) << "a new particle comes after the living";
 }
 
 TEST_F(ParticleSystemTest, TheStartDirectionComesFromTheShapeAndSpeed) {
