@@ -23,15 +23,23 @@ void setInteractable(Button* button, bool interactable) {
     }
 }
 
+// The shop restyles every picture every frame; one already showing the sprite is left as it is
+// rather than taking a new share of it.
+void showPicture(Image& image, const std::shared_ptr<Sprite>& sprite) {
+    if (image.sprite != sprite) {
+        image.sprite = sprite;
+    }
+}
+
 void showFace(Button* button, const std::shared_ptr<Sprite>& sprite) {
     if (button != nullptr && button->image() != nullptr) {
-        button->image()->sprite = sprite;
+        showPicture(*button->image(), sprite);
     }
 }
 
 void showSprite(const Handle<Image>& image, const std::shared_ptr<Sprite>& sprite) {
     if (image) {
-        image->sprite = sprite;
+        showPicture(*image, sprite);
     }
 }
 
@@ -157,7 +165,7 @@ void Characters::highlightButtons() {
         // The lock picture follows the highlight whether its overlay is shown or not. A scene
         // with fewer overlays than buttons leaves the extra buttons without one.
         if (Image* lock = lockImage(index)) {
-            lock->sprite = highlighted ? SelectedLockSprite : DefaultLockSprite;
+            showPicture(*lock, highlighted ? SelectedLockSprite : DefaultLockSprite);
         }
     }
 }
