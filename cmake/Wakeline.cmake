@@ -13,6 +13,80 @@ if(WAKELINE_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(wakeline_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
+if(WAKELINE_FUZZ)
+  # libFuzzer's coverage for what the fuzz targets reach, so the fuzz programs and the tests
+  # share one build; programs that do not link libFuzzer get the sanitizer runtime's empty
+  # coverage hooks, and the code the fuzz targets never run keeps its speed in the tests.
+  # The copy is named by its contents, so that a change to the list rebuilds what it instruments.
+  set(allowlist ${PROJECT_SOURCE_DIR}/fuzz/coverage_allowlist.txt)
+  file(SHA1 ${allowlist} allowlist_hash)
+  string(SUBSTRING ${allowlist_hash} 0 12 allowlist_hash)
+  set(allowlist_copy ${PROJECT_BINARY_DIR}/fuzz_coverage_${allowlist_hash}.txt)
+  configure_file(${allowlist} ${allowlist_copy} COPYONLY)
+  target_compile_options(wakeline_sanitizers INTERFACE -fsanitize=fuzzer-no-link
+    -fsanitize-coverage-allowlist=${allowlist_copy})
+endif()
+
+# Compile settings of the test programs' own sources beyond those of the libraries they test.
+add_library(wakeline_test_settings INTERFACE)
+
+# With WAKELINE_PCH every source of a module, and every test source, starts from the same
+# precompiled third-party and standard headers: the JSON library alone is a third of a small
+# file's compile. One precompiled header serves all modules and one all tests; a host target
+# with an empty source carries each. Off by default, so that builds without it still catch a
+# missing #include.
+set(wakeline_module_headers
+  <nlohmann/json.hpp> <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory>
+  <optional> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
+set(wakeline_test_headers ${wakeline_module_headers} <gtest/gtest.h> <gmock/gmock.h>)
+
+# ccache keeps the sources built on a precompiled header only when told it may trust the
+# header's macros and time stamps (the settings its manual gives for precompiled headers).
+if(WAKELINE_PCH)
+  foreach(language C CXX)
+    if(CMAKE_${language}_COMPILER_LAUNCHER MATCHES "ccache$")
+      set(CMAKE_${language}_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+          CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+          ${CMAKE_${language}_COMPILER_LAUNCHER})
+    endif()
+  endforeach()
+endif()
+
+function(wakeline_precompiled_host name)
+  set(sources)
+  foreach(extension cpp c)
+    set(source ${PROJECT_BINARY_DIR}/precompiled/${name}.${extension})
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "// Carries the precompiled header ${name}.\n")
+    endif()
+    list(APPEND sources ${source})
+  endforeach()
+  add_library(wakeline_${name} OBJECT ${sources})
+  target_link_libraries(wakeline_${name} PRIVATE ${ARGN} wakeline_sanitizers wakeline_warnings)
+  # C sources (the node programs' glue) get a header of their own language: any C source of a
+  # target that reuses this one needs one.
+  set(headers ${wakeline_${name}})
+  list(TRANSFORM headers REPLACE "^(<.+)>$" "$<$<COMPILE_LANGUAGE:CXX>:\\1$<ANGLE-R>>")
+  target_precompile_headers(wakeline_${name} PRIVATE ${headers} "$<$<COMPILE_LANGUAGE:C>:<stddef.h$<ANGLE-R>>")
+  target_compile_options(wakeline_${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+endfunction()
+
+# wakeline_precompiled(TARGET module_headers|test_headers) gives TARGET's C++ sources that
+# precompiled header, made on first use.
+function(wakeline_precompiled target headers)
+  if(NOT WAKELINE_PCH)
+    return()
+  endif()
+  if(NOT TARGET wakeline_${headers})
+    if(headers STREQUAL "test_headers")
+      wakeline_precompiled_host(${headers} nlohmann_json::nlohmann_json GTest::gtest GTest::gmock
+                                wakeline_test_settings)
+    else()
+      wakeline_precompiled_host(${headers} nlohmann_json::nlohmann_json)
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM wakeline_${headers})
+endfunction()
 
 # wakeline_module(NAME DEPENDS dep...) builds every .cpp of the calling folder into the
 # static library wakeline_NAME. Headers are included by their path from the project root:
@@ -24,6 +98,7 @@ function(wakeline_module name)
   target_include_directories(wakeline_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(wakeline_${name} PUBLIC ${ARG_DEPENDS} wakeline_sanitizers
                         PRIVATE wakeline_warnings ${ARG_SYSTEM_DEPENDS})
+  wakeline_precompiled(wakeline_${name} module_headers)
 endfunction()
 
 # wakeline_test(NAME SOURCES... LIBS ...) adds one GoogleTest program, its cases found by ctest.
@@ -42,9 +117,10 @@ function(wakeline_test name)
   endforeach()
   add_executable(test_${name} ${ARG_SOURCES})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
-                        wakeline_warnings wakeline_sanitizers)
+                        wakeline_warnings wakeline_sanitizers wakeline_test_settings)
   target_compile_definitions(test_${name} PRIVATE
     WAKELINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" WAKELINE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  wakeline_precompiled(test_${name} test_headers)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "WAKELINE_CONTENT=${PROJECT_SOURCE_DIR}/content")
 endfunction()

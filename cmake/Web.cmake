@@ -30,6 +30,10 @@ add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=8MB)
 include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/backends/web/compat)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
+# The tests' own sources are unoptimised: they only drive the optimised libraries, and at -O3
+# they would take longer to compile than all the tests take to run.
+target_compile_options(wakeline_test_settings INTERFACE -O0)
+
 # Programs run by node (the headless game and every test program): the host's file system as
 # it is, the environment of the node process, and main's result as the exit status. Their code
 # is optimised when compiled; -O1 at the link leaves out the whole-program passes, which take

@@ -12,10 +12,10 @@ namespace {
 
 constexpr float frameSeconds = 1.0f / 60.0f;
 
-// One frame of the particle updater over the spray of a busy moment: `systems` effects in world
-// space, each held at about 200 live particles (rate 200 per second, lifetime 1 s) with gravity
-// and an orbit, so emission, ageing, removal and motion are all measured.
-void stepSprayEffects(benchmark::State& state) {
+// One frame of the particle updater over `systems` effects in world space, each held at about
+// 200 live particles (rate 200 per second, lifetime 1 s) with gravity, turning orbitalY degrees
+// per second, so emission, ageing, removal and motion are all measured.
+void stepEffects(benchmark::State& state, float orbitalY) {
     const int systems = static_cast<int>(state.range(0));
     EngineContext engine(std::filesystem::temp_directory_path());
     registerParticlesModule(engine);
@@ -27,7 +27,7 @@ void stepSprayEffects(benchmark::State& state) {
         effect.main.simulationSpace = ParticleSimulationSpace::world;
         effect.emission.rateOverTime = 200;
         effect.velocityOverLifetime.enabled = true;
-        effect.velocityOverLifetime.orbitalY = 90;
+        effect.velocityOverLifetime.orbitalY = orbitalY;
     }
     ParticleSystemUpdater& updater = *engine.runtime.system<ParticleSystemUpdater>();
     for (int warmUp = 0; warmUp < 90; ++warmUp) {
@@ -40,7 +40,18 @@ void stepSprayEffects(benchmark::State& state) {
     state.counters["particles"] = static_cast<double>(updater.particleCount());
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(updater.particleCount()));
 }
+
+// The spray of a busy moment: its particles orbit.
+void stepSprayEffects(benchmark::State& state) {
+    stepEffects(state, 90);
+}
+
+// The wakes and splashes of a course: most effects move their particles without turning them.
+void stepWakeEffects(benchmark::State& state) {
+    stepEffects(state, 0);
+}
 BENCHMARK(stepSprayEffects)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(stepWakeEffects)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace wakeline

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -69,11 +70,17 @@ void ParticleSystem::stop(bool clearParticles) {
 
 void ParticleSystem::clear() {
     particles_.clear();
+    firstParticle_ = 0;
 }
 
 void ParticleSystem::emit(int count) {
+    if (count <= 0 || particleCount() >= main.maxParticles) {
+        return;
+    }
     Random& random = runtime().random();
     const bool inWorld = main.simulationSpace == ParticleSimulationSpace::world;
+    // The system does not move while it emits: its world rotation is read once.
+    const Quaternion toWorld = inWorld ? transform().rotation() : Quaternion::identity();
     for (int made = 0; made < count && particleCount() < main.maxParticles; ++made) {
         const ParticleStart start = sampleShape(shape, random);
         Particle particle;
@@ -81,7 +88,7 @@ void ParticleSystem::emit(int count) {
         particle.velocity = start.direction * main.startSpeed;
         if (inWorld) {
             particle.position = transform().transformPoint(start.position);
-            particle.velocity = transform().rotation() * particle.velocity;
+            particle.velocity = toWorld * particle.velocity;
         }
         particle.color = main.startColor;
         particle.size = main.startSize;
@@ -97,12 +104,11 @@ Matrix4x4 ParticleSystem::simulationToWorld() const {
 }
 
 void ParticleSystem::moveParticles(float deltaSeconds) {
-    if (particles_.empty()) {
+    if (particleCount() == 0) {
         return;
     }
     // Gravity points down the world; the system's own axes carry the velocity over lifetime.
     const bool inWorld = main.simulationSpace == ParticleSimulationSpace::world;
-    const Quaternion toWorld = inWorld ? transform().rotation() : Quaternion::identity();
     const Vector3 gravity =
         (inWorld ? worldGravity : transform().rotation().inverse() * worldGravity) *
         main.gravityModifier;
@@ -110,6 +116,8 @@ void ParticleSystem::moveParticles(float deltaSeconds) {
     Quaternion orbit = Quaternion::identity();
     const Vector3 centre = inWorld ? transform().position() : Vector3::zero();
     if (velocityOverLifetime.enabled) {
+        // Only the velocity over lifetime needs the system's world rotation.
+        const Quaternion toWorld = inWorld ? transform().rotation() : Quaternion::identity();
         linear = toWorld * velocityOverLifetime.linear;
         const Vector3 degrees = velocityOverLifetime.orbitalDegreesPerSecond() * deltaSeconds;
         orbit = Quaternion::angleAxis(degrees.z, toWorld * Vector3::forward()) *
@@ -118,21 +126,39 @@ void ParticleSystem::moveParticles(float deltaSeconds) {
     }
     // Most effects have no orbit: their particles are not turned at all.
     const bool orbits = orbit != Quaternion::identity();
-    // One pass: each particle ages, and the living move up to close the gaps of the dead, in
-    // order.
-    std::size_t kept = 0;
-    for (Particle& particle : particles_) {
+    const Vector3 fall = gravity * deltaSeconds;
+    // One pass: each particle ages, and the living behind the first living one move up to close
+    // the gaps of the dead, in order. Particles die oldest first as a rule, so the dead usually
+    // lead, and the living list then simply starts later.
+    const std::size_t count = particles_.size();
+    std::size_t firstLiving = count;
+    std::size_t kept = 0;  // one past the last living particle packed behind firstLiving
+    for (std::size_t index = firstParticle_; index < count; ++index) {
+        Particle& particle = particles_[index];
         particle.ageSeconds += deltaSeconds;
         if (particle.ageSeconds >= particle.lifetimeSeconds) {
             continue;
         }
-        particle.velocity += gravity * deltaSeconds;
+        particle.velocity += fall;
         particle.position += (particle.velocity + linear) * deltaSeconds;
         const Vector3 offset = particle.position - centre;
         particle.position = centre + (orbits ? orbit * offset : offset);
-        particles_[kept++] = particle;
+        if (firstLiving == count) {
+            firstLiving = index;
+            kept = index;
+        }
+        if (kept != index) {
+            particles_[kept] = particle;
+        }
+        ++kept;
     }
     particles_.resize(kept);
+    firstParticle_ = std::min(firstLiving, kept);
+    if (firstParticle_ > kept - firstParticle_) {
+        particles_.erase(particles_.begin(),
+                         particles_.begin() + static_cast<std::ptrdiff_t>(firstParticle_));
+        firstParticle_ = 0;
+    }
 }
 
 void ParticleSystem::emitBetween(double fromSeconds, double toSeconds) {
@@ -191,7 +217,7 @@ void ParticleSystem::simulate(float deltaSeconds) {
             }
         }
     }
-    if (isPlaying_ && !isEmitting_ && particles_.empty()) {
+    if (isPlaying_ && !isEmitting_ && particleCount() == 0) {
         isPlaying_ = false;
     }
 }

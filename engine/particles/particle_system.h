@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -56,14 +57,16 @@ class ParticleSystem final : public Component {
     bool isPlaying() const { return isPlaying_; }
     bool isEmitting() const { return isEmitting_; }
     // Playing or any particle still alive.
-    bool isAlive() const { return isPlaying_ || !particles_.empty(); }
+    bool isAlive() const { return isPlaying_ || particleCount() > 0; }
     // Seconds into the current pass.
     float time() const { return static_cast<float>(timeSeconds_); }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
+    int particleCount() const { return static_cast<int>(particles_.size() - firstParticle_); }
 
     // For the renderer: the live particles in emission order. Transient: valid until the next
     // step. Their positions are in the simulation space; simulationToWorld() maps them.
-    std::span<const Particle> particles() const { return particles_; }
+    std::span<const Particle> particles() const {
+        return std::span<const Particle>(particles_).subspan(firstParticle_);
+    }
     Matrix4x4 simulationToWorld() const;
 
     // One step of deltaSeconds (the ParticleSystemUpdater calls it): ages, moves and removes the
@@ -84,7 +87,11 @@ class ParticleSystem final : public Component {
     // main.durationSeconds, or the shortest pass when content gives none.
     double durationSeconds();
 
+    // The living particles are particles_[firstParticle_...], oldest first. The dead ahead of
+    // them are dropped only once they outnumber the living, so a frame in which the oldest die
+    // moves nothing.
     std::vector<Particle> particles_;
+    std::size_t firstParticle_ = 0;
     double timeSeconds_ = 0;
     double emissionCarry_ = 0;  // fraction of a particle owed by the rate so far
     bool isPlaying_ = false;

@@ -42,7 +42,7 @@ void CharacterSKI::CheckValues() {
 }
 
 void CharacterSKI::CheckLocks() {
-    shopSteps::showLocks(savedProgress(runtime()), GunLocked, GunPrefs);
+    shopSteps::showLocks(savedProgress(runtime()), GunLocked, gunKeys_);
 }
 
 void CharacterSKI::OpenSKISelection() {
@@ -55,7 +55,7 @@ void CharacterSKI::OpenSKISelection() {
 void CharacterSKI::CheckProps(int Index) {
     GunID = Index;
     ProgressStore& store = savedProgress(runtime());
-    if (!shopSteps::isOwned(store, GunPrefs, Index)) {
+    if (!shopSteps::isOwned(store, gunKeys_, Index)) {
         return;
     }
     store.setInt(SelectGun, GunID);

@@ -7,6 +7,7 @@
 #include "engine/core/handle.h"
 #include "engine/reflect/type_builder.h"
 #include "game/common/saved_keys.h"
+#include "game/progress/shop_steps.h"
 
 namespace wakeline {
 
@@ -41,6 +42,9 @@ class CharacterSKI final : public Behaviour {
   protected:
     void start() override;
     void update() override;
+
+  private:
+    shopSteps::ItemKeys gunKeys_{GunPrefs};
 };
 
 }  // namespace wakeline

@@ -56,8 +56,8 @@ void CharacterSKIN::CheckValues() {
 
 void CharacterSKIN::CheckLocks() {
     const ProgressStore& store = savedProgress(runtime());
-    if (shopSteps::showLocks(store, SkinLocked, SkinPrefs)) {
-        shopSteps::setShown(BuyButton, !shopSteps::isOwned(store, SkinPrefs, SkinID));
+    if (shopSteps::showLocks(store, SkinLocked, skinKeys_)) {
+        shopSteps::setShown(BuyButton, !shopSteps::isOwned(store, skinKeys_, SkinID));
     }
 }
 
@@ -71,7 +71,7 @@ void CharacterSKIN::OpenSKINSelection() {
 void CharacterSKIN::CheckProps(int Index) {
     SkinID = Index;
     ProgressStore& store = savedProgress(runtime());
-    if (!shopSteps::isOwned(store, SkinPrefs, Index)) {
+    if (!shopSteps::isOwned(store, skinKeys_, Index)) {
         return;  // only highlighted; the refresh shows the buy button for it
     }
     shopSteps::setShown(BuyButton, false);

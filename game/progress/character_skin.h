@@ -7,6 +7,7 @@
 #include "engine/core/handle.h"
 #include "engine/reflect/type_builder.h"
 #include "game/common/saved_keys.h"
+#include "game/progress/shop_steps.h"
 
 namespace wakeline {
 
@@ -54,6 +55,8 @@ class CharacterSKIN final : public Behaviour {
   private:
     // Shows the rider model of the saved skin now.
     static void showSelectedRider();
+
+    shopSteps::ItemKeys skinKeys_{SkinPrefs};
 };
 
 }  // namespace wakeline

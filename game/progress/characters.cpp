@@ -23,15 +23,23 @@ void setInteractable(Button* button, bool interactable) {
     }
 }
 
+// The shop restyles every picture every frame; one already showing the sprite is left as it is
+// rather than taking a new share of it.
+void showPicture(Image& image, const std::shared_ptr<Sprite>& sprite) {
+    if (image.sprite != sprite) {
+        image.sprite = sprite;
+    }
+}
+
 void showFace(Button* button, const std::shared_ptr<Sprite>& sprite) {
     if (button != nullptr && button->image() != nullptr) {
-        button->image()->sprite = sprite;
+        showPicture(*button->image(), sprite);
     }
 }
 
 void showSprite(const Handle<Image>& image, const std::shared_ptr<Sprite>& sprite) {
     if (image) {
-        image->sprite = sprite;
+        showPicture(*image, sprite);
     }
 }
 
@@ -135,12 +143,12 @@ void Characters::SetValues(UIState TargetSet) {
 void Characters::CheckLocks() {
     const ProgressStore& store = savedProgress(runtime());
     if (SetState == UIState::GunState) {
-        if (shopSteps::showLocks(store, GunLocked, GunPrefs)) {
+        if (shopSteps::showLocks(store, GunLocked, gunKeys_)) {
             shopSteps::setShown(BuyButton, false);
         }
     } else if (SetState == UIState::SkinState) {
-        if (shopSteps::showLocks(store, SkinLocked, SkinPrefs)) {
-            shopSteps::setShown(BuyButton, !shopSteps::isOwned(store, SkinPrefs, SkinID));
+        if (shopSteps::showLocks(store, SkinLocked, skinKeys_)) {
+            shopSteps::setShown(BuyButton, !shopSteps::isOwned(store, skinKeys_, SkinID));
         }
     }
     highlightButtons();
@@ -156,12 +164,29 @@ void Characters::highlightButtons() {
         showSprite(SkinButtons[index], highlighted ? SelectedSprite : DefaultSprite);
         // The lock picture follows the highlight whether its overlay is shown or not. A scene
         // with fewer overlays than buttons leaves the extra buttons without one.
-        if (index < SkinLocked.size() && SkinLocked[index]) {
-            if (Image* lock = SkinLocked[index]->getComponentInChildren<Image>(true)) {
-                lock->sprite = highlighted ? SelectedLockSprite : DefaultLockSprite;
-            }
+        if (Image* lock = lockImage(index)) {
+            showPicture(*lock, highlighted ? SelectedLockSprite : DefaultLockSprite);
         }
     }
+}
+
+Image* Characters::lockImage(std::size_t index) {
+    if (index >= SkinLocked.size()) {
+        return nullptr;
+    }
+    const std::uint64_t changes = runtime().hierarchyChanges();
+    if (lockImages_.size() != SkinLocked.size() || lockImagesAt_ != changes) {
+        lockImages_.assign(SkinLocked.size(), {});
+        lockImagesAt_ = changes;
+    }
+    LockImage& kept = lockImages_[index];
+    const Handle<GameObject>& overlay = SkinLocked[index];
+    if (!(kept.overlay == overlay.id())) {
+        kept.overlay = overlay.id();
+        kept.image =
+            overlay ? Handle<Image>(overlay->getComponentInChildren<Image>(true)) : nullptr;
+    }
+    return kept.image.get();
 }
 
 void Characters::OpenGunSelection() {
@@ -201,13 +226,13 @@ void Characters::CheckProps(int Index) {
     ProgressStore& store = savedProgress(runtime());
     if (SetState == UIState::SkinState) {
         SkinID = Index;
-        if (shopSteps::isOwned(store, SkinPrefs, Index)) {
+        if (shopSteps::isOwned(store, skinKeys_, Index)) {
             shopSteps::setShown(BuyButton, false);
             store.setInt(SelectSkin, SkinID);
         }
     } else if (SetState == UIState::GunState) {
         GunID = Index;
-        if (shopSteps::isOwned(store, GunPrefs, Index)) {
+        if (shopSteps::isOwned(store, gunKeys_, Index)) {
             store.setInt(SelectGun, GunID);
         }
     }

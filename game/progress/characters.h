@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "engine/reflect/type_builder.h"
 #include "engine/render/sprite.h"
 #include "game/common/saved_keys.h"
+#include "game/progress/shop_steps.h"
 
 namespace wakeline {
 
@@ -91,6 +94,18 @@ class Characters final : public Behaviour {
     void open(UIState tab);
     void switchTo(UIState tab);
     void highlightButtons();
+    // The lock picture of each skin overlay (in the overlay or below it, shown or not), looked up
+    // again only once the hierarchy or the overlays changed.
+    Image* lockImage(std::size_t index);
+
+    shopSteps::ItemKeys gunKeys_{GunPrefs};
+    shopSteps::ItemKeys skinKeys_{SkinPrefs};
+    struct LockImage {
+        ObjectId overlay;
+        Handle<Image> image;
+    };
+    std::vector<LockImage> lockImages_;
+    std::uint64_t lockImagesAt_ = 0;
 };
 
 }  // namespace wakeline

@@ -29,6 +29,21 @@ bool isOwned(const ProgressStore& store, std::string_view prefix, int index) {
     return store.getInt(itemKey(prefix, index)) != 0;
 }
 
+std::string_view ItemKeys::at(int index) {
+    if (index < 0) {
+        unlisted_ = itemKey(prefix_, index);
+        return unlisted_;
+    }
+    while (keys_.size() <= static_cast<std::size_t>(index)) {
+        keys_.push_back(itemKey(prefix_, static_cast<int>(keys_.size())));
+    }
+    return keys_[static_cast<std::size_t>(index)];
+}
+
+bool isOwned(const ProgressStore& store, ItemKeys& keys, int index) {
+    return store.getInt(keys.at(index)) != 0;
+}
+
 void ownFirstItem(ProgressStore& store, std::string_view prefix) {
     if (!isOwned(store, prefix, 0)) {
         store.setInt(itemKey(prefix, 0), 1);
@@ -36,9 +51,9 @@ void ownFirstItem(ProgressStore& store, std::string_view prefix) {
 }
 
 bool showLocks(const ProgressStore& store, const std::vector<Handle<GameObject>>& overlays,
-               std::string_view prefix) {
+               ItemKeys& keys) {
     for (std::size_t index = 0; index < overlays.size(); ++index) {
-        setShown(overlays[index], !isOwned(store, prefix, static_cast<int>(index)));
+        setShown(overlays[index], !isOwned(store, keys, static_cast<int>(index)));
     }
     return !overlays.empty();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,13 +22,30 @@ void setShown(const Handle<GameObject>& object, bool shown);
 
 bool isOwned(const ProgressStore& store, std::string_view prefix, int index);
 
+// The ownership keys of one family, each built the first time it is asked for: a shop reads the
+// same ones every frame.
+class ItemKeys {
+  public:
+    explicit ItemKeys(std::string_view prefix) : prefix_(prefix) {}
+    std::string_view prefix() const { return prefix_; }
+    // prefix + index; a negative index (never an item) is built afresh each time.
+    std::string_view at(int index);
+
+  private:
+    std::string prefix_;
+    std::vector<std::string> keys_;
+    std::string unlisted_;
+};
+
+bool isOwned(const ProgressStore& store, ItemKeys& keys, int index);
+
 // Item 0 is owned from the first start on: writes prefix + "0" = 1 when it reads 0.
 void ownFirstItem(ProgressStore& store, std::string_view prefix);
 
 // Shows each overlay exactly when its item is not owned. False when there are no overlays, so the
 // caller leaves what depends on the tab (the buy button) as it was.
 bool showLocks(const ProgressStore& store, const std::vector<Handle<GameObject>>& overlays,
-               std::string_view prefix);
+               ItemKeys& keys);
 
 // A saved selection read back for a list of count items: clamped into the list, so a saved file
 // from a scene with more items never highlights (or sells) an item this scene does not have. An

@@ -193,6 +193,38 @@ TEST_F(ParticleSystemTest, StartValuesGravityAndLinearVelocityMoveEachParticle) 
     expectNear(particle.position, {2, -9.81f * 36 / 64, 0}, "gravity and the turned linear");
 }
 
+TEST_F(ParticleSystemTest, ParticlesDyingBeforeAndBetweenLivingOnesLeaveTheOthersMovingInOrder) {
+    json fields = stillParticles({{"gravityModifier", 1}});
+    ParticleSystem& effect = loadEffect(fields);
+    // Lifetimes and sizes in order of emission: short-lived ones lead and sit in the middle.
+    const struct {
+        float lifetime;
+        float size;
+    } emitted[] = {{0.25f, 3}, {100, 1}, {0.25f, 3}, {100, 2}};
+    for (const auto& particle : emitted) {
+        effect.main.startLifetimeSeconds = particle.lifetime;
+        effect.main.startSize = particle.size;
+        effect.emit(1);
+    }
+    runFrames(1);
+    ASSERT_EQ(effect.particleCount(), 4);
+    runFrames(3);
+    ASSERT_EQ(effect.particleCount(), 2) << "the short-lived ones lived a quarter second";
+    // Both kept falling every frame, also in the frames after the gap closed.
+    for (const Particle& particle : effect.particles()) {
+        EXPECT_FLOAT_EQ(particle.ageSeconds, 0.5f);
+        expectNear(particle.velocity, {0, -9.81f / 2, 0}, "gravity for half a second");
+        expectNear(particle.position, {0, -9.81f * 10 / 64, 0}, "four steps of gravity");
+    }
+    EXPECT_FLOAT_EQ(effect.particles()[0].size, 1);
+    EXPECT_FLOAT_EQ(effect.particles()[1].size, 2) << "the last emitted stays last";
+    effect.main.startSize = 4;
+    effect.emit(1);
+    ASSERT_EQ(effect.particleCount(), 3);
+    EXPECT_FLOAT_EQ(effect.particles()[0].size, 1);
+    EXPECT_FLOAT_EQ(effect.particles()[2].size, 4) << "a new particle comes after the living";
+}
+
 TEST_F(ParticleSystemTest, TheStartDirectionComesFromTheShapeAndSpeed) {
     json fields = stillParticles({{"startSpeed", 3}});
     fields["shape"] = {{"kind", 0}, {"angleDegrees", 30}, {"radius", 1}};

@@ -120,6 +120,20 @@ TEST_F(CharactersTest, TappingASkinHighlightsItAndSelectsItOnlyWhenOwned) {
     EXPECT_FALSE(find(skinItem(4) + "/Lock").activeSelf());
 }
 
+TEST_F(CharactersTest, TheLockPictureFindsAnOverlayChangedWhileTheShopIsOpen) {
+    open(UIState::SkinState);
+    GameObject& item = find(skinItem(1));
+    GameObject& overlay = item.scene().createObject("NewLock", &item.transform());
+    shop().SkinLocked[1] = Handle<GameObject>(&overlay);
+    runFrames(1);  // an overlay without a picture yet
+    Image& picture = overlay.addComponent<Image>();
+    runFrames(1);
+    EXPECT_EQ(picture.sprite.get(), shop().DefaultLockSprite.get());
+    shop().CheckProps(1);
+    runFrames(1);
+    EXPECT_EQ(picture.sprite.get(), shop().SelectedLockSprite.get());
+}
+
 TEST_F(CharactersTest, TappingALockedLiveryOnlyHighlightsItAndTheLiveryTabHasNoBuyButton) {
     open(UIState::GunState);
     shop().CheckProps(3);
