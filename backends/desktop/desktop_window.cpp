@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "backends/common/frame_steps.h"
+#include "backends/common/gl_window.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -91,14 +92,7 @@ bool DesktopWindow::open(const WindowSettings& settings, std::string& error) {
 }
 
 void DesktopWindow::closeWindow() {
-    if (context_ != nullptr) {
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-        context_ = nullptr;
-    }
-    if (window_ != nullptr) {
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
-    }
+    backend::destroyGlWindow(window_, context_);
 }
 
 void DesktopWindow::close() {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "backends/common/frame_steps.h"
+#include "backends/common/gl_window.h"
 
 namespace wakeline::web {
 
@@ -37,14 +38,7 @@ bool WebCanvas::open(std::string& error) {
 }
 
 void WebCanvas::close() {
-    if (context_ != nullptr) {
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-        context_ = nullptr;
-    }
-    if (window_ != nullptr) {
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
-    }
+    backend::destroyGlWindow(window_, context_);
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted_ = false;

@@ -57,6 +57,24 @@ void relativePose(const Transform& object, const Transform& body, Vector3& posit
     rotation = inverse * object.rotation();
 }
 
+// Hands a world pose to physics only when the transform's world change count moved since it was
+// last placed and the pose differs from what physics has.
+template <class Place>
+void placeWhenMoved(const Transform& transform, std::uint32_t& placedChanges,
+                    Vector3& placedPosition, Quaternion& placedRotation, Place place) {
+    if (transform.worldChangeCount() == placedChanges) {
+        return;
+    }
+    const Vector3 position = transform.position();
+    const Quaternion rotation = transform.rotation();
+    placedChanges = transform.worldChangeCount();
+    if (position != placedPosition || rotation != placedRotation) {
+        place(position, rotation);
+        placedPosition = position;
+        placedRotation = rotation;
+    }
+}
+
 }  // namespace
 
 PhysicsSystem::PhysicsSystem() : world_(std::make_unique<PhysicsWorld>(Time::fixedDeltaTime)) {}
@@ -437,16 +455,10 @@ void PhysicsSystem::pushTransforms() {
     // world only when it differs from what the world has.
     forEachBody([&](Rigidbody& body) {
         const Transform& transform = body.transform();
-        if (transform.worldChangeCount() != body.placedChanges_) {
-            const Vector3 position = transform.position();
-            const Quaternion rotation = transform.rotation();
-            body.placedChanges_ = transform.worldChangeCount();
-            if (position != body.placedPosition_ || rotation != body.placedRotation_) {
-                world_->setBodyTransform(body.body_, position, rotation);
-                body.placedPosition_ = position;
-                body.placedRotation_ = rotation;
-            }
-        }
+        placeWhenMoved(transform, body.placedChanges_, body.placedPosition_, body.placedRotation_,
+                       [&](Vector3 position, Quaternion rotation) {
+                           world_->setBodyTransform(body.body_, position, rotation);
+                       });
         for (Collider* collider : body.colliders_) {
             if (collider->shapeId_ == 0) {
                 continue;
@@ -480,18 +492,10 @@ void PhysicsSystem::pushTransforms() {
             return;
         }
         followLayer(collider);
-        const Transform& transform = collider.transform();
-        if (transform.worldChangeCount() == collider.placedChanges_) {
-            return;
-        }
-        const Vector3 position = transform.position();
-        const Quaternion rotation = transform.rotation();
-        collider.placedChanges_ = transform.worldChangeCount();
-        if (position != collider.placedPosition_ || rotation != collider.placedRotation_) {
-            world_->setBodyTransform(collider.staticBody_, position, rotation);
-            collider.placedPosition_ = position;
-            collider.placedRotation_ = rotation;
-        }
+        placeWhenMoved(collider.transform(), collider.placedChanges_, collider.placedPosition_,
+                       collider.placedRotation_, [&](Vector3 position, Quaternion rotation) {
+                           world_->setBodyTransform(collider.staticBody_, position, rotation);
+                       });
     });
 }
 
