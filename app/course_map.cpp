@@ -1,0 +1,304 @@
+#include "app/course_map.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "platform/path_curve.h"
+
+namespace wakeline {
+namespace {
+
+// The arc between two of the map's points is taken to be at most this many times as long as the
+// straight line between them: it then lies within a capsule round that line of radius
+// line * sqrt(stretch^2 - 1) / 2 (the ellipsoid of points whose distances to the two ends add up
+// to the arc's length fits inside it). A course that turns by less than the turn below between
+// two pieces is far straighter than that (a tenth longer takes a bend of about 80 degrees within
+// half a unit).
+constexpr float arcStretch = 1.1f;
+// Pieces are read in full where the course turns more than this between them (the cosine of
+// 30 degrees), or where the line between two points is clearly shorter than the course's own
+// count of the distance between them.
+constexpr float sharpTurnCosine = 0.866f;
+constexpr float shortLine = 1.02f;
+// Pieces shorter than this (the last one may be) have no direction to speak of; they are read.
+constexpr float tinyPiece = 0.05f;
+// Pieces grouped under one circle, so that a far stretch is passed over in one test.
+constexpr std::size_t piecesPerBlock = 16;
+// Allowance for rounding in the bounds, in units and as a share of the distance.
+constexpr float roundingUnits = 0.01f;
+constexpr float roundingShare = 1e-5f;
+
+constexpr float infinity = std::numeric_limits<float>::infinity();
+
+float flatSquared(Vector3 from, Vector3 to) {
+    const Vector3 between = to - from;
+    return Vector3{between.x, 0, between.z}.lengthSquared();
+}
+
+bool isFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool unscaled(const Transform& transform) {
+    for (const Transform* at = &transform; at != nullptr; at = at->parent()) {
+        if (at->localScale() != Vector3::one()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+float distanceAcross(float fromX, float fromZ, float toX, float toZ) {
+    return std::sqrt((toX - fromX) * (toX - fromX) + (toZ - fromZ) * (toZ - fromZ));
+}
+
+// Distance across the water from a point to the line between two points.
+float distanceToLine(float pointX, float pointZ, float startX, float startZ, float endX,
+                     float endZ) {
+    const float lineX = endX - startX;
+    const float lineZ = endZ - startZ;
+    const float toX = pointX - startX;
+    const float toZ = pointZ - startZ;
+    const float lengthSquared = lineX * lineX + lineZ * lineZ;
+    float share = lengthSquared > 0 ? (toX * lineX + toZ * lineZ) / lengthSquared : 0.0f;
+    share = std::clamp(share, 0.0f, 1.0f);
+    const float offX = toX - lineX * share;
+    const float offZ = toZ - lineZ * share;
+    return std::sqrt(offX * offX + offZ * offZ);
+}
+
+// How near to `point` across the water any course point of a piece (or block) can be, a little
+// less to allow for rounding (at most 0 says nothing).
+float leastDistance(float lineDistance, float reach) {
+    return lineDistance * (1 - roundingShare) - reach - roundingUnits;
+}
+
+// Whether a bound rules out anything nearer than the best distance found (squared).
+bool farther(float leastDistance, float bestSquared) {
+    return leastDistance > 0 && leastDistance * leastDistance > bestSquared;
+}
+
+}  // namespace
+
+CourseRow::CourseRow(float from, float to, float step) {
+    if (to > from) {
+        entries_.reserve(static_cast<std::size_t>((to - from) / step) + 2);
+    }
+    entries_.push_back({from, false, {}});
+    for (float along = from + step; along <= to; along += step) {
+        entries_.push_back({along, false, {}});
+    }
+}
+
+CourseMap::CourseMap(const PathCurve& curve)
+    : curve_(const_cast<PathCurve*>(&curve)),
+      curveAddress_(&curve),
+      controlPoints_(curve.controlPoints()),
+      closed_(curve.closed()),
+      worldChanges_(curve.transform().worldChangeCount()),
+      length_(curve.length()) {
+    // A closed course wraps its distances, and a scaled one no longer measures its own length:
+    // neither is bounded here.
+    bounded_ = !closed_ && length_ > 0 && std::isfinite(length_) && unscaled(curve.transform());
+    if (!bounded_) {
+        return;
+    }
+    const auto pieceCount = static_cast<std::size_t>(std::ceil(length_ / pieceLength));
+    std::vector<Vector3> corners;
+    corners.reserve(pieceCount + 1);
+    PathCurve::Walk walk(curve);
+    for (std::size_t index = 0; index < pieceCount; ++index) {
+        corners.push_back(walk.pointAtDistance(static_cast<float>(index) * pieceLength));
+    }
+    corners.push_back(walk.pointAtDistance(length_));
+
+    const float reachPerLength = std::sqrt(arcStretch * arcStretch - 1) / 2;
+    std::vector<Vector3> directions(pieceCount);
+    pieces_.resize(pieceCount);
+    for (std::size_t index = 0; index < pieceCount; ++index) {
+        const Vector3 start = corners[index];
+        const Vector3 end = corners[index + 1];
+        const float line = (end - start).length();
+        const float span = std::min(static_cast<float>(index + 1) * pieceLength, length_) -
+                           static_cast<float>(index) * pieceLength;
+        const bool readable = line >= tinyPiece && line * shortLine >= span;
+        pieces_[index] = {start.x, start.z, end.x, end.z,
+                          readable ? line * reachPerLength : infinity};
+        directions[index] = readable ? (end - start) * (1 / line) : Vector3::zero();
+    }
+    for (std::size_t index = 0; index + 1 < pieceCount; ++index) {
+        if (Vector3::dot(directions[index], directions[index + 1]) < sharpTurnCosine) {
+            pieces_[index].reach = infinity;
+            pieces_[index + 1].reach = infinity;
+        }
+    }
+
+    for (std::size_t first = 0; first < pieceCount; first += piecesPerBlock) {
+        const std::size_t last = std::min(first + piecesPerBlock, pieceCount) - 1;
+        Block block{(pieces_[first].startX + pieces_[last].endX) / 2,
+                    (pieces_[first].startZ + pieces_[last].endZ) / 2, 0};
+        for (std::size_t index = first; index <= last; ++index) {
+            const Piece& piece = pieces_[index];
+            const float toStart =
+                distanceAcross(piece.startX, piece.startZ, block.centreX, block.centreZ);
+            const float toEnd =
+                distanceAcross(piece.endX, piece.endZ, block.centreX, block.centreZ);
+            block.radius = std::max(block.radius, std::max(toStart, toEnd) + piece.reach);
+        }
+        blocks_.push_back(block);
+    }
+}
+
+bool CourseMap::describes(const PathCurve& curve) const {
+    return curve_.get() == &curve && curveAddress_ == &curve && curve.closed() == closed_ &&
+           curve.transform().worldChangeCount() == worldChanges_ &&
+           curve.controlPoints() == controlPoints_;
+}
+
+Vector3 CourseMap::pointOf(CourseRow& row, std::size_t index) const {
+    CourseRow::Entry& entry = row.entries_[index];
+    if (!entry.known) {
+        entry.point = curveAddress_->pointAtDistance(entry.distance);
+        entry.known = true;
+    }
+    return entry.point;
+}
+
+CourseMap::Place CourseMap::nearestByReadingAll(CourseRow& row, Vector3 point) const {
+    std::size_t nearest = 0;
+    float nearestSquared = std::numeric_limits<float>::max();
+    PathCurve::Walk walk(*curveAddress_);
+    for (std::size_t index = 0; index < row.size(); ++index) {
+        CourseRow::Entry& entry = row.entries_[index];
+        if (!entry.known) {
+            entry.point = walk.pointAtDistance(entry.distance);
+            entry.known = true;
+        }
+        const float squared = flatSquared(entry.point, point);
+        if (squared < nearestSquared) {
+            nearestSquared = squared;
+            nearest = index;
+        }
+    }
+    return {row.entries_[nearest].distance, row.entries_[nearest].point};
+}
+
+std::int32_t CourseMap::pieceOf(float distance) const {
+    // The curve clamps distances to its length, so the ends' points belong to the end pieces.
+    const auto last = static_cast<std::int32_t>(pieces_.size()) - 1;
+    if (!(distance > 0)) {
+        return 0;
+    }
+    if (distance >= length_) {
+        return last;
+    }
+    return std::min(static_cast<std::int32_t>(distance / pieceLength), last);
+}
+
+void CourseMap::placeOnPieces(CourseRow& row) const {
+    if (!row.runStarts_.empty()) {
+        return;
+    }
+    // The row's points in each piece form one run, as both grow along the course.
+    row.firstPiece_ = pieceOf(row.entries_.front().distance);
+    std::int32_t piece = row.firstPiece_;
+    row.runStarts_.push_back(0);
+    for (std::size_t index = 1; index < row.size(); ++index) {
+        const std::int32_t at = pieceOf(row.entries_[index].distance);
+        for (; piece < at; ++piece) {
+            row.runStarts_.push_back(static_cast<std::uint32_t>(index));
+        }
+    }
+    row.runStarts_.push_back(static_cast<std::uint32_t>(row.size()));
+}
+
+CourseMap::Place CourseMap::nearest(CourseRow& row, Vector3 point) const {
+    if (!bounded_ || !trusted_ || !isFinite(point)) {
+        return nearestByReadingAll(row, point);
+    }
+    placeOnPieces(row);
+    const std::int32_t firstPiece = row.firstPiece_;
+    const std::int32_t lastPiece =
+        firstPiece + static_cast<std::int32_t>(row.runStarts_.size()) - 2;
+    const std::vector<std::uint32_t>& runStarts = row.runStarts_;
+
+    std::size_t nearest = row.size();
+    float nearestSquared = std::numeric_limits<float>::max();
+    bool strayed = false;
+    auto readPiece = [&](std::int32_t piece) {
+        const auto slot = static_cast<std::size_t>(piece - firstPiece);
+        const Piece& bounds = pieces_[static_cast<std::size_t>(piece)];
+        for (std::size_t index = runStarts[slot]; index < runStarts[slot + 1]; ++index) {
+            const Vector3 course = pointOf(row, index);
+            const float squared = flatSquared(course, point);
+            // The first of equals, as reading the row in order finds it.
+            if (squared < nearestSquared || (squared == nearestSquared && index < nearest)) {
+                nearestSquared = squared;
+                nearest = index;
+            }
+            if (distanceToLine(course.x, course.z, bounds.startX, bounds.startZ, bounds.endX,
+                               bounds.endZ) > bounds.reach + roundingUnits) {
+                strayed = true;
+            }
+        }
+    };
+
+    using Candidate = CourseRow::Candidate;
+    auto byLeastDistance = [](const Candidate& a, const Candidate& b) {
+        return a.leastDistance < b.leastDistance;
+    };
+    const auto firstBlock = static_cast<std::int32_t>(firstPiece / piecesPerBlock);
+    const auto lastBlock = static_cast<std::int32_t>(lastPiece / piecesPerBlock);
+    // Nearest first, so that the first runs read rule out the most.
+    std::vector<Candidate>& blocks = row.blocks_;
+    blocks.clear();
+    for (std::int32_t block = firstBlock; block <= lastBlock; ++block) {
+        const Block& bounds = blocks_[static_cast<std::size_t>(block)];
+        blocks.push_back(
+            {leastDistance(distanceAcross(point.x, point.z, bounds.centreX, bounds.centreZ),
+                           bounds.radius),
+             block});
+    }
+    std::sort(blocks.begin(), blocks.end(), byLeastDistance);
+    std::array<Candidate, piecesPerBlock> pieces{};
+    for (const Candidate& block : blocks) {
+        if (farther(block.leastDistance, nearestSquared)) {
+            break;
+        }
+        const auto blockStart = static_cast<std::int32_t>(block.index * piecesPerBlock);
+        const std::int32_t from = std::max(firstPiece, blockStart);
+        const std::int32_t to =
+            std::min(lastPiece, blockStart + static_cast<std::int32_t>(piecesPerBlock) - 1);
+        std::size_t count = 0;
+        for (std::int32_t piece = from; piece <= to; ++piece) {
+            const Piece& bounds = pieces_[static_cast<std::size_t>(piece)];
+            const float line = distanceToLine(point.x, point.z, bounds.startX, bounds.startZ,
+                                              bounds.endX, bounds.endZ);
+            pieces[count++] = {leastDistance(line, bounds.reach), piece};
+        }
+        std::sort(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(count),
+                  byLeastDistance);
+        for (std::size_t at = 0; at < count; ++at) {
+            if (farther(pieces[at].leastDistance, nearestSquared)) {
+                break;
+            }
+            readPiece(pieces[at].index);
+        }
+    }
+    if (strayed) {
+        // The course bends more sharply than the map allows for: what it passed over may be
+        // nearer, so this look and every later one read in full.
+        trusted_ = false;
+        return nearestByReadingAll(row, point);
+    }
+    if (nearest == row.size() || !(nearestSquared < std::numeric_limits<float>::max())) {
+        return nearestByReadingAll(row, point);
+    }
+    return {row.entries_[nearest].distance, row.entries_[nearest].point};
+}
+
+}  // namespace wakeline
