@@ -294,8 +294,12 @@ std::optional<float> chooseSteering(const Controller& controller, const Transfor
     swing.heading = swing.lag > 0 ? sideAt(memory.turnAt(current)) : swing.from;
     const std::vector<Approach> approaches = approachesOf(swing, obstacles);
     auto scoreOf = [&](float value, Quaternion turn) {
-        swing.to = sideAt(turn);
-        float room = obstacles.empty() ? enoughRoom : clearance(swing, approaches);
+        // On a clear road every value has room enough, wherever it sends the rider.
+        float room = enoughRoom;
+        if (!obstacles.empty()) {
+            swing.to = sideAt(turn);
+            room = clearance(swing, approaches);
+        }
         float score = aim == SteeringAim::avoid ? std::min(room, enoughRoom) : -room;
         return score - 0.001f * std::fabs(value - preferred);
     };

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -16,9 +17,9 @@ namespace {
 // straight line between them: it then lies within a capsule round that line of radius
 // line * sqrt(stretch^2 - 1) / 2 (the ellipsoid of points whose distances to the two ends add up
 // to the arc's length fits inside it). A course that turns by less than the turn below between
-// two pieces is far straighter than that (a tenth longer takes a bend of about 80 degrees within
-// half a unit).
-constexpr float arcStretch = 1.1f;
+// two pieces is far straighter than that (a twentieth longer takes a bend of about 60 degrees
+// within half a unit).
+constexpr float arcStretch = 1.05f;
 // Pieces are read in full where the course turns more than this between them (the cosine of
 // 30 degrees), or where the line between two points is clearly shorter than the course's own
 // count of the distance between them.
@@ -27,7 +28,7 @@ constexpr float shortLine = 1.02f;
 // Pieces shorter than this (the last one may be) have no direction to speak of; they are read.
 constexpr float tinyPiece = 0.05f;
 // Pieces grouped under one circle, so that a far stretch is passed over in one test.
-constexpr std::size_t piecesPerBlock = 16;
+constexpr std::size_t piecesPerBlock = 8;
 // Allowance for rounding in the bounds, in units and as a share of the distance.
 constexpr float roundingUnits = 0.01f;
 constexpr float roundingShare = 1e-5f;
@@ -84,13 +85,13 @@ bool farther(float leastDistance, float bestSquared) {
 
 }  // namespace
 
-CourseRow::CourseRow(float from, float to, float step) {
+CourseRow::CourseRow(float from, float to, float step) : step_(step) {
     if (to > from) {
-        entries_.reserve(static_cast<std::size_t>((to - from) / step) + 2);
+        distances_.reserve(static_cast<std::size_t>((to - from) / step) + 2);
     }
-    entries_.push_back({from, false, {}});
+    distances_.push_back(from);
     for (float along = from + step; along <= to; along += step) {
-        entries_.push_back({along, false, {}});
+        distances_.push_back(along);
     }
 }
 
@@ -100,7 +101,8 @@ CourseMap::CourseMap(const PathCurve& curve)
       controlPoints_(curve.controlPoints()),
       closed_(curve.closed()),
       worldChanges_(curve.transform().worldChangeCount()),
-      length_(curve.length()) {
+      length_(curve.length()),
+      walk_(curve) {
     // A closed course wraps its distances, and a scaled one no longer measures its own length:
     // neither is bounded here.
     bounded_ = !closed_ && length_ > 0 && std::isfinite(length_) && unscaled(curve.transform());
@@ -160,31 +162,33 @@ bool CourseMap::describes(const PathCurve& curve) const {
 }
 
 Vector3 CourseMap::pointOf(CourseRow& row, std::size_t index) const {
-    CourseRow::Entry& entry = row.entries_[index];
-    if (!entry.known) {
-        entry.point = curveAddress_->pointAtDistance(entry.distance);
-        entry.known = true;
+    for (const CourseRow::Known& known : row.known_) {
+        if (known.index == index) {
+            return known.point;
+        }
     }
-    return entry.point;
+    const Vector3 point = walk_.pointAtDistance(row.distances_[index]);
+    row.known_.push_back({index, point});
+    return point;
 }
 
-CourseMap::Place CourseMap::nearestByReadingAll(CourseRow& row, Vector3 point) const {
-    std::size_t nearest = 0;
+CourseMap::Place CourseMap::nearestByReadingAll(const CourseRow& row, Vector3 point) const {
+    std::optional<Place> nearest;
     float nearestSquared = std::numeric_limits<float>::max();
     PathCurve::Walk walk(*curveAddress_);
-    for (std::size_t index = 0; index < row.size(); ++index) {
-        CourseRow::Entry& entry = row.entries_[index];
-        if (!entry.known) {
-            entry.point = walk.pointAtDistance(entry.distance);
-            entry.known = true;
-        }
-        const float squared = flatSquared(entry.point, point);
+    for (float distance : row.distances_) {
+        const Vector3 course = walk.pointAtDistance(distance);
+        const float squared = flatSquared(course, point);
         if (squared < nearestSquared) {
             nearestSquared = squared;
-            nearest = index;
+            nearest = Place{distance, course};
         }
     }
-    return {row.entries_[nearest].distance, row.entries_[nearest].point};
+    if (!nearest) {
+        const float first = row.distances_.front();
+        nearest = Place{first, curveAddress_->pointAtDistance(first)};
+    }
+    return *nearest;
 }
 
 std::int32_t CourseMap::pieceOf(float distance) const {
@@ -199,40 +203,42 @@ std::int32_t CourseMap::pieceOf(float distance) const {
     return std::min(static_cast<std::int32_t>(distance / pieceLength), last);
 }
 
-void CourseMap::placeOnPieces(CourseRow& row) const {
-    if (!row.runStarts_.empty()) {
-        return;
+std::size_t CourseMap::runStart(const CourseRow& row, std::int32_t piece) const {
+    // A guess from the even spacing, then on to the exact place (rounding makes the spacing
+    // drift, and the ends' pieces hold every distance clamped to them).
+    const std::vector<float>& distances = row.distances_;
+    const float guess = (static_cast<float>(piece) * pieceLength - distances.front()) / row.step_;
+    std::size_t index = 0;
+    if (guess > 0) {
+        index = guess < static_cast<float>(distances.size())
+                    ? static_cast<std::size_t>(std::ceil(guess))
+                    : distances.size();
     }
-    // The row's points in each piece form one run, as both grow along the course.
-    row.firstPiece_ = pieceOf(row.entries_.front().distance);
-    std::int32_t piece = row.firstPiece_;
-    row.runStarts_.push_back(0);
-    for (std::size_t index = 1; index < row.size(); ++index) {
-        const std::int32_t at = pieceOf(row.entries_[index].distance);
-        for (; piece < at; ++piece) {
-            row.runStarts_.push_back(static_cast<std::uint32_t>(index));
-        }
+    while (index > 0 && pieceOf(distances[index - 1]) >= piece) {
+        --index;
     }
-    row.runStarts_.push_back(static_cast<std::uint32_t>(row.size()));
+    while (index < distances.size() && pieceOf(distances[index]) < piece) {
+        ++index;
+    }
+    return index;
 }
 
 CourseMap::Place CourseMap::nearest(CourseRow& row, Vector3 point) const {
     if (!bounded_ || !trusted_ || !isFinite(point)) {
         return nearestByReadingAll(row, point);
     }
-    placeOnPieces(row);
-    const std::int32_t firstPiece = row.firstPiece_;
-    const std::int32_t lastPiece =
-        firstPiece + static_cast<std::int32_t>(row.runStarts_.size()) - 2;
-    const std::vector<std::uint32_t>& runStarts = row.runStarts_;
+    // The row's distances in each piece form one run, as both grow along the course.
+    const std::int32_t firstPiece = pieceOf(row.distances_.front());
+    const std::int32_t lastPiece = pieceOf(row.distances_.back());
 
     std::size_t nearest = row.size();
     float nearestSquared = std::numeric_limits<float>::max();
     bool strayed = false;
     auto readPiece = [&](std::int32_t piece) {
-        const auto slot = static_cast<std::size_t>(piece - firstPiece);
         const Piece& bounds = pieces_[static_cast<std::size_t>(piece)];
-        for (std::size_t index = runStarts[slot]; index < runStarts[slot + 1]; ++index) {
+        const std::size_t end = piece == lastPiece ? row.size() : runStart(row, piece + 1);
+        for (std::size_t index = piece == firstPiece ? 0 : runStart(row, piece); index < end;
+             ++index) {
             const Vector3 course = pointOf(row, index);
             const float squared = flatSquared(course, point);
             // The first of equals, as reading the row in order finds it.
@@ -248,28 +254,25 @@ CourseMap::Place CourseMap::nearest(CourseRow& row, Vector3 point) const {
     };
 
     using Candidate = CourseRow::Candidate;
-    auto byLeastDistance = [](const Candidate& a, const Candidate& b) {
-        return a.leastDistance < b.leastDistance;
-    };
-    const auto firstBlock = static_cast<std::int32_t>(firstPiece / piecesPerBlock);
-    const auto lastBlock = static_cast<std::int32_t>(lastPiece / piecesPerBlock);
-    // Nearest first, so that the first runs read rule out the most.
-    std::vector<Candidate>& blocks = row.blocks_;
-    blocks.clear();
-    for (std::int32_t block = firstBlock; block <= lastBlock; ++block) {
-        const Block& bounds = blocks_[static_cast<std::size_t>(block)];
-        blocks.push_back(
-            {leastDistance(distanceAcross(point.x, point.z, bounds.centreX, bounds.centreZ),
-                           bounds.radius),
-             block});
-    }
-    std::sort(blocks.begin(), blocks.end(), byLeastDistance);
-    std::array<Candidate, piecesPerBlock> pieces{};
-    for (const Candidate& block : blocks) {
-        if (farther(block.leastDistance, nearestSquared)) {
-            break;
+    // The candidate that may come nearest is read first, so that its points rule out the most
+    // of the rest, which are then read in order where they may still come nearer.
+    auto readNearestFirst = [&](const Candidate* begin, const Candidate* end, auto read) {
+        const Candidate* first = begin;
+        for (const Candidate* at = begin; at != end; ++at) {
+            if (at->leastDistance < first->leastDistance) {
+                first = at;
+            }
         }
-        const auto blockStart = static_cast<std::int32_t>(block.index * piecesPerBlock);
+        read(first->index);
+        for (const Candidate* at = begin; at != end; ++at) {
+            if (at != first && !farther(at->leastDistance, nearestSquared)) {
+                read(at->index);
+            }
+        }
+    };
+    std::array<Candidate, piecesPerBlock> pieces{};
+    auto readBlock = [&](std::int32_t block) {
+        const auto blockStart = static_cast<std::int32_t>(block * piecesPerBlock);
         const std::int32_t from = std::max(firstPiece, blockStart);
         const std::int32_t to =
             std::min(lastPiece, blockStart + static_cast<std::int32_t>(piecesPerBlock) - 1);
@@ -280,15 +283,19 @@ CourseMap::Place CourseMap::nearest(CourseRow& row, Vector3 point) const {
                                               bounds.endX, bounds.endZ);
             pieces[count++] = {leastDistance(line, bounds.reach), piece};
         }
-        std::sort(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(count),
-                  byLeastDistance);
-        for (std::size_t at = 0; at < count; ++at) {
-            if (farther(pieces[at].leastDistance, nearestSquared)) {
-                break;
-            }
-            readPiece(pieces[at].index);
-        }
+        readNearestFirst(pieces.data(), pieces.data() + count, readPiece);
+    };
+    std::vector<Candidate>& blocks = row.blocks_;
+    blocks.clear();
+    const auto firstBlock = static_cast<std::int32_t>(firstPiece / piecesPerBlock);
+    const auto lastBlock = static_cast<std::int32_t>(lastPiece / piecesPerBlock);
+    blocks.reserve(static_cast<std::size_t>(lastBlock - firstBlock + 1));
+    for (std::int32_t block = firstBlock; block <= lastBlock; ++block) {
+        const Block& bounds = blocks_[static_cast<std::size_t>(block)];
+        const float centre = distanceAcross(point.x, point.z, bounds.centreX, bounds.centreZ);
+        blocks.push_back({leastDistance(centre, bounds.radius), block});
     }
+    readNearestFirst(blocks.data(), blocks.data() + blocks.size(), readBlock);
     if (strayed) {
         // The course bends more sharply than the map allows for: what it passed over may be
         // nearer, so this look and every later one read in full.
@@ -298,7 +305,7 @@ CourseMap::Place CourseMap::nearest(CourseRow& row, Vector3 point) const {
     if (nearest == row.size() || !(nearestSquared < std::numeric_limits<float>::max())) {
         return nearestByReadingAll(row, point);
     }
-    return {row.entries_[nearest].distance, row.entries_[nearest].point};
+    return {row.distances_[nearest], pointOf(row, nearest)};
 }
 
 }  // namespace wakeline

@@ -6,10 +6,9 @@
 
 #include "engine/core/handle.h"
 #include "engine/math/vector3.h"
+#include "platform/path_curve.h"
 
 namespace wakeline {
-
-class PathCurve;
 
 // Distances along a course at an even step: `from`, then each the last plus the step (the way a
 // walk along the course counts, so every reading of the row meets the same floats) while not
@@ -19,23 +18,21 @@ class CourseRow {
   public:
     CourseRow(float from, float to, float step);
 
-    std::size_t size() const { return entries_.size(); }
-    float distance(std::size_t index) const { return entries_[index].distance; }
+    std::size_t size() const { return distances_.size(); }
+    float distance(std::size_t index) const { return distances_[index]; }
 
   private:
     friend class CourseMap;
 
-    struct Entry {
-        float distance;
-        bool known;  // whether point holds the course point there yet
+    std::vector<float> distances_;
+    float step_;
+    // The course points read for the row so far (a look reads few of them).
+    struct Known {
+        std::size_t index;
         Vector3 point;
     };
-    std::vector<Entry> entries_;
-    // The pieces of the map the row runs over, and where each one's run of distances starts
-    // (filled by the map's first look-up; one more start than pieces).
-    std::int32_t firstPiece_ = 0;
-    std::vector<std::uint32_t> runStarts_;
-    // Scratch for the map's look-ups: pieces or blocks of the map with how near they may come.
+    std::vector<Known> known_;
+    // Scratch for the map's look-ups: blocks of the map with how near they may come.
     struct Candidate {
         float leastDistance;
         std::int32_t index;
@@ -45,11 +42,12 @@ class CourseRow {
 
 // A course read once at even steps, so that the point of a row nearest a place on the water is
 // found from a few of the row's points rather than all of them. Between two steps the course keeps
-// close to the straight line joining them (its arc there is taken to be at most a tenth longer than
-// that line, which any course a rider can follow meets by far; a sharper bend is read in full), so
-// whole stretches that lie too far from the place are passed over unread. The answer is the one
-// that reading every point of the row gives, to the bit; a course the map cannot bound (a closed
-// or scaled one) is read in full.
+// close to the straight line joining them (its arc there is taken to be at most a twentieth longer
+// than that line, which any course a rider can follow meets by far; a sharper bend is read in
+// full), so whole stretches that lie too far from the place are passed over unread. The answer is
+// the one that reading every point of the row gives, to the bit; a course the map cannot bound (a
+// closed or scaled one) is read in full, and so is every row once a point read lies further off
+// its piece's line than the map allows (the course bends more sharply than it looked).
 class CourseMap {
   public:
     explicit CourseMap(const PathCurve& curve);
@@ -82,10 +80,11 @@ class CourseMap {
         float radius;
     };
 
-    Place nearestByReadingAll(CourseRow& row, Vector3 point) const;
+    Place nearestByReadingAll(const CourseRow& row, Vector3 point) const;
     Vector3 pointOf(CourseRow& row, std::size_t index) const;
-    void placeOnPieces(CourseRow& row) const;
     std::int32_t pieceOf(float distance) const;
+    // The first of the row's distances in the piece or beyond it.
+    std::size_t runStart(const CourseRow& row, std::int32_t piece) const;
 
     Handle<PathCurve> curve_;
     const PathCurve* curveAddress_ = nullptr;
@@ -99,6 +98,8 @@ class CourseMap {
     mutable bool trusted_ = true;
     std::vector<Piece> pieces_;
     std::vector<Block> blocks_;
+    // Reads the points the look-ups need (its place on the course only speeds the next read).
+    mutable PathCurve::Walk walk_;
 };
 
 }  // namespace wakeline
