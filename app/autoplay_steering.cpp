@@ -119,14 +119,6 @@ class CrossSection {
 // Spacing of the search for a point's nearest course point, in units.
 constexpr float searchStep = 0.5f;
 
-// The course at the row's point nearest a point across the water (the first when none is
-// nearer).
-CrossSection nearestSection(const CourseMap& map, const PathCurve& curve, CourseRow& row,
-                            Vector3 point) {
-    const CourseMap::Place nearest = map.nearest(row, point);
-    return CrossSection(curve, nearest.along, nearest.point);
-}
-
 // The obstacles ahead of the rider within the look-ahead (and the camera's picture, if given),
 // placed along the course.
 std::vector<Obstacle> obstaclesAhead(Vector3 rider, Vector3 forward, const CourseMap& map,
@@ -140,10 +132,12 @@ std::vector<Obstacle> obstaclesAhead(Vector3 rider, Vector3 forward, const Cours
         if (!course) {
             course.emplace(riderAlong - 2, riderAlong + lookAhead + 2, searchStep);
         }
-        CoursePlace place = nearestSection(map, curve, *course, point).placeOf(point);
-        float along = place.along - riderAlong;
+        const CourseMap::Place nearest = map.nearest(*course, point);
+        float along = nearest.along - riderAlong;
         if (along > -1 && along < lookAhead && inPicture(camera, point)) {
-            ahead.push_back({{along, place.side}, radius});
+            // Which way is sideways there is read only for what counts.
+            const float side = CrossSection(curve, nearest.along, nearest.point).sideOf(point);
+            ahead.push_back({{along, side}, radius});
         }
     };
     Vector3 centre = rider + forward * (lookAhead * 0.5f);
@@ -265,7 +259,8 @@ std::optional<float> chooseSteering(const Controller& controller, const Transfor
     // The rig chases the follower, so the rider is found a little behind it on the course.
     const CourseMap& map = memory.mapOf(*curve);
     CourseRow riderRow(course.distanceTravelled - 20, course.distanceTravelled + 10, searchStep);
-    const CrossSection riderSection = nearestSection(map, *curve, riderRow, riderPosition);
+    const CourseMap::Place riderNearest = map.nearest(riderRow, riderPosition);
+    const CrossSection riderSection(*curve, riderNearest.along, riderNearest.point);
     const CoursePlace riderPlace = riderSection.placeOf(riderPosition);
     std::vector<Obstacle> obstacles =
         obstaclesAhead(riderPosition, riderSection.forward(), map, *curve, riderPlace.along, sharks,
