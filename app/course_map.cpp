@@ -86,16 +86,22 @@ bool farther(float leastDistance, float bestSquared) {
 }  // namespace
 
 CourseRow::CourseRow(float from, float to, float step) : step_(step) {
+    distances_.push_back(from);
+    // An end that is no number (a rider flung off to infinity) gives no row to count along:
+    // counting would never end.
+    if (!std::isfinite(from) || !std::isfinite(to)) {
+        return;
+    }
     if (to > from) {
         distances_.reserve(static_cast<std::size_t>((to - from) / step) + 2);
     }
-    distances_.push_back(from);
     for (float along = from + step; along <= to; along += step) {
         distances_.push_back(along);
     }
 }
 
 CourseMap::CourseMap(const PathCurve& curve)
+    // The handle only tells whether this is still the same curve; nothing is changed through it.
     : curve_(const_cast<PathCurve*>(&curve)),
       curveAddress_(&curve),
       controlPoints_(curve.controlPoints()),
@@ -224,7 +230,9 @@ std::size_t CourseMap::runStart(const CourseRow& row, std::int32_t piece) const 
 }
 
 CourseMap::Place CourseMap::nearest(CourseRow& row, Vector3 point) const {
-    if (!bounded_ || !trusted_ || !isFinite(point)) {
+    // A distance that is no number has its point at the start of the course, not in a piece.
+    if (!bounded_ || !trusted_ || !isFinite(point) || !std::isfinite(row.distances_.front()) ||
+        !std::isfinite(row.distances_.back())) {
         return nearestByReadingAll(row, point);
     }
     // The row's distances in each piece form one run, as both grow along the course.
@@ -263,7 +271,9 @@ CourseMap::Place CourseMap::nearest(CourseRow& row, Vector3 point) const {
                 first = at;
             }
         }
-        read(first->index);
+        if (!farther(first->leastDistance, nearestSquared)) {
+            read(first->index);
+        }
         for (const Candidate* at = begin; at != end; ++at) {
             if (at != first && !farther(at->leastDistance, nearestSquared)) {
                 read(at->index);

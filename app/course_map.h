@@ -12,8 +12,9 @@ namespace wakeline {
 
 // Distances along a course at an even step: `from`, then each the last plus the step (the way a
 // walk along the course counts, so every reading of the row meets the same floats) while not
-// beyond `to`. The course points read for it are kept with it, so a row serves several look-ups
-// in one look at the road; a row is read against one course only.
+// beyond `to` (just `from` when either end is no number). The course points read for it are kept
+// with it, so a row serves several look-ups in one look at the road; a row is read against one
+// course only.
 class CourseRow {
   public:
     CourseRow(float from, float to, float step);

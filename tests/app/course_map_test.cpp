@@ -138,17 +138,35 @@ TEST_F(CourseMapTest, EqualDistancesGoToTheFirstPointOfTheRow) {
     EXPECT_EQ(found.along, readingEveryPoint(curve, row, {3, 0, 10.25f}).along);
 }
 
-TEST_F(CourseMapTest, APlaceThatIsNoNumberGetsTheFirstPoint) {
+// A place or a row distance that is no number: as reading every point answers (the first point,
+// or the course's start, where the curve puts a distance that is no number).
+TEST_F(CourseMapTest, NumbersThatAreNoNumbersGetWhatReadingEveryPointGets) {
     curve.setControlPoints({{0, 0, 0}, {0, 0, 100}});
     const CourseMap map(curve);
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (Vector3 place :
-         {Vector3{nan, 0, 5}, Vector3{0, 0, std::numeric_limits<float>::infinity()}}) {
-        CourseRow row(10, 20, 0.5f);
-        const CourseMap::Place expected = readingEveryPoint(curve, row, place);
-        const CourseMap::Place found = map.nearest(row, place);
-        EXPECT_EQ(found.along, expected.along);
-        EXPECT_EQ(found.point, expected.point);
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        std::string name;
+        float from;
+        float to;
+        Vector3 place;
+    };
+    const std::vector<Case> cases{
+        {"place across is no number", 10, 20, {nan, 0, 5}},
+        {"place along is infinite", 10, 20, {0, 0, infinity}},
+        {"row is no number", nan, nan, {2, 0, 50}},
+        {"row is infinite", infinity, infinity, {2, 0, 99}},
+        {"row runs on to infinity", 10, infinity, {2, 0, 99}},
+    };
+    for (const Case& test : cases) {
+        CourseRow row(test.from, test.to, 0.5f);
+        const CourseMap::Place expected = readingEveryPoint(curve, row, test.place);
+        const CourseMap::Place found = map.nearest(row, test.place);
+        EXPECT_EQ(std::isnan(found.along), std::isnan(expected.along)) << test.name;
+        if (!std::isnan(expected.along)) {
+            EXPECT_EQ(found.along, expected.along) << test.name;
+        }
+        EXPECT_EQ(found.point, expected.point) << test.name;
     }
 }
 
