@@ -5,6 +5,7 @@
 
 #include "app/widget_points.h"
 #include "engine/actions/input_actions.h"
+#include "engine/core/transform.h"
 #include "engine/core/type_cast.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -292,6 +293,10 @@ void Autoplay::beforeFrame(Runtime& runtime) {
         if (const Scene* scene = runtime.scenes().activeScene()) {
             for (const auto& object : scene->objects()) {
                 for (const auto& component : object->components()) {
+                    // Every object has a transform, and a transform is never a shark.
+                    if (component.get() == &object->transform()) {
+                        continue;
+                    }
                     if (Shark* shark = typeCast<Shark>(component.get())) {
                         sharks_.emplace_back(shark);
                     }
