@@ -62,8 +62,10 @@ void BulletDynamicsWorld::sortMoving() {
     for (int index = 0; index < m_collisionObjects.size(); ++index) {
         const btCollisionObject& object = *m_collisionObjects[index];
         if (object.isStaticObject()) {
-            assert(!object.isActive() && object.getIslandTag() == -1 &&
-                   "a static object in the world stays asleep and outside every island");
+            assert(!object.isActive() && !object.isKinematicObject() &&
+                   object.getIslandTag() == -1 &&
+                   "a static object in the world stays asleep, outside every island, and is "
+                   "never kinematic too");
         } else {
             ++movingObjects;
         }
