@@ -244,9 +244,9 @@ CourseMap::Place CourseMap::nearest(CourseRow& row, Vector3 point) const {
     bool strayed = false;
     auto readPiece = [&](std::int32_t piece) {
         const Piece& bounds = pieces_[static_cast<std::size_t>(piece)];
-        const std::size_t end = piece == lastPiece ? row.size() : runStart(row, piece + 1);
-        for (std::size_t index = piece == firstPiece ? 0 : runStart(row, piece); index < end;
-             ++index) {
+        // The run goes on while the distances stay in the piece.
+        for (std::size_t index = piece == firstPiece ? 0 : runStart(row, piece);
+             index < row.size() && pieceOf(row.distances_[index]) == piece; ++index) {
             const Vector3 course = pointOf(row, index);
             const float squared = flatSquared(course, point);
             // The first of equals, as reading the row in order finds it.
