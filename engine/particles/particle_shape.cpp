@@ -1,14 +1,15 @@
 #include "engine/particles/particle_shape.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/math/math_functions.h"
 
 namespace wakeline {
 
 float ParticleShapeSampler::coneSpread(float angleDegrees) {
-    const auto bits = std::bit_cast<std::uint32_t>(angleDegrees);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &angleDegrees, sizeof bits);
     if (!hasSpread_ || bits != spreadAngleBits_) {
         coneSpread_ = std::tan(math::degreesToRadians(angleDegrees));
         spreadAngleBits_ = bits;

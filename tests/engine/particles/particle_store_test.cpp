@@ -1,7 +1,7 @@
 #include "engine/particles/particle_store.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -65,7 +65,9 @@ std::vector<std::uint32_t> bitsOf(std::span<const Particle> particles) {
                             particle.velocity.x, particle.velocity.y, particle.velocity.z,
                             particle.color.r, particle.color.g, particle.color.b, particle.color.a,
                             particle.size, particle.ageSeconds, particle.lifetimeSeconds}) {
-            bits.push_back(std::bit_cast<std::uint32_t>(value));
+            std::uint32_t valueBits = 0;
+            std::memcpy(&valueBits, &value, sizeof valueBits);
+            bits.push_back(valueBits);
         }
     }
     return bits;
