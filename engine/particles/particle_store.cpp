@@ -48,6 +48,17 @@ void moveColumns(const ParticleMotion& motion, std::size_t first, std::size_t en
     }
 }
 
+// Ages the particles [first, end) by deltaSeconds; how many of them have lived their lifetime.
+std::uint32_t ageColumns(float deltaSeconds, std::size_t first, std::size_t end,
+                         float* __restrict ages, const float* __restrict lifetimes) {
+    std::uint32_t dead = 0;  // 32 bits, the width of a float lane
+    for (std::size_t index = first; index < end; ++index) {
+        ages[index] += deltaSeconds;
+        dead += ages[index] >= lifetimes[index] ? 1u : 0u;
+    }
+    return dead;
+}
+
 }  // namespace
 
 void ParticleStore::add(const Particle& particle) {
@@ -82,13 +93,9 @@ void ParticleStore::clear() {
 
 void ParticleStore::age(float deltaSeconds) {
     viewIsCurrent_ = false;
-    float* __restrict ages = column(ageSeconds);
-    const float* __restrict lifetimes = column(lifetimeSeconds);
-    std::uint32_t dead = 0;  // 32 bits, the width of a float lane
-    for (std::size_t index = first_; index < end_; ++index) {
-        ages[index] += deltaSeconds;
-        dead += ages[index] >= lifetimes[index] ? 1u : 0u;
-    }
+    float* ages = column(ageSeconds);
+    const float* lifetimes = column(lifetimeSeconds);
+    std::uint32_t dead = ageColumns(deltaSeconds, first_, end_, ages, lifetimes);
     if (dead == 0) {
         return;
     }
