@@ -5,7 +5,7 @@
 namespace wakeline {
 
 bool KeptLayout::refresh(const Runtime& runtime) {
-    if (inputs_.treeChanged(runtime)) {
+    if (inputs_.treeChanged(runtime) && !keepsTree(runtime)) {
         UiLayout::layOut(runtime, placements_, links_);
         inputs_.recordTree(runtime, placements_, links_);
         collectTargets();
@@ -32,6 +32,13 @@ bool KeptLayout::refresh(const Runtime& runtime) {
     }
     revision_ += changed ? 1 : 0;
     return changed;
+}
+
+bool KeptLayout::keepsTree(const Runtime& runtime) {
+    // Most hierarchy changes are in the world (coins, obstacles, effects); finding the
+    // interface's objects costs a small part of placing them all again.
+    UiLayout::gather(runtime, gathered_, gatheredLinks_);
+    return inputs_.keepTreeIfSame(runtime, gathered_, gatheredLinks_);
 }
 
 void KeptLayout::collectTargets() {

@@ -80,6 +80,9 @@ void LayoutInputs::recordTree(const Runtime& runtime,
     for (std::size_t index = 0; index < placements.size(); ++index) {
         const WidgetPlacement& placement = placements[index];
         Entry entry;
+        entry.object = placement.object->id();
+        entry.componentCount = placement.object->components().size();
+        entry.parent = links[index].parent;
         entry.transform = &placement.object->transform();
         entry.rect = placement.rectTransform;
         entry.kind = links[index].parent < 0              ? Kind::canvas
@@ -104,6 +107,25 @@ void LayoutInputs::recordEntries(std::size_t first, std::size_t last,
 bool LayoutInputs::treeChanged(const Runtime& runtime) const {
     return !recorded_ || hierarchyChanges_ != runtime.hierarchyChanges() ||
            screenWidth_ != runtime.screenWidth() || screenHeight_ != runtime.screenHeight();
+}
+
+bool LayoutInputs::keepTreeIfSame(const Runtime& runtime,
+                                  const std::vector<WidgetPlacement>& gathered,
+                                  const std::vector<UiLayout::Link>& links) {
+    if (!recorded_ || screenWidth_ != runtime.screenWidth() ||
+        screenHeight_ != runtime.screenHeight() || gathered.size() != entries_.size()) {
+        return false;
+    }
+    for (std::size_t index = 0; index < gathered.size(); ++index) {
+        const Entry& entry = entries_[index];
+        const GameObject& object = *gathered[index].object;
+        if (object.id() != entry.object || links[index].parent != entry.parent ||
+            object.components().size() != entry.componentCount) {
+            return false;
+        }
+    }
+    hierarchyChanges_ = runtime.hierarchyChanges();
+    return true;
 }
 
 bool LayoutInputs::entryChanged(std::size_t index) const {

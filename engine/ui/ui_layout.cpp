@@ -195,6 +195,12 @@ void UiLayout::layOut(const Runtime& runtime, std::vector<WidgetPlacement>& plac
 
 void UiLayout::layOut(const Runtime& runtime, std::vector<WidgetPlacement>& placements,
                       std::vector<Link>& links) {
+    gather(runtime, placements, links);
+    layOutAgain(runtime, 0, placements.size(), placements, links);
+}
+
+void UiLayout::gather(const Runtime& runtime, std::vector<WidgetPlacement>& placements,
+                      std::vector<Link>& links) {
     placements.clear();
     links.clear();
     if (const auto* list = runtime.system<CanvasList>()) {
@@ -210,7 +216,6 @@ void UiLayout::layOut(const Runtime& runtime, std::vector<WidgetPlacement>& plac
             }
         }
     }
-    layOutAgain(runtime, 0, placements.size(), placements, links);
 }
 
 void UiLayout::layOutAgain(const Runtime& runtime, std::size_t first, std::size_t last,
