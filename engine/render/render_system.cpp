@@ -18,7 +18,7 @@ RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::addCamera(Camera& camera) {
     if (imagesOf(camera) == nullptr) {
-        cameras_.push_back(CameraImages{Handle<Camera>(&camera), nullptr, nullptr, nullptr});
+        cameras_.emplace_back().camera = Handle<Camera>(&camera);
     }
 }
 
@@ -90,16 +90,7 @@ void RenderSystem::render() {
 void RenderSystem::renderCamera(CameraImages& images) {
     Camera& camera = *images.camera.get();
     currentCamera_ = &camera;
-    const auto behavioursOfCamera = [&camera] {
-        std::vector<Handle<Behaviour>> result;
-        for (Behaviour* behaviour : camera.gameObject().getComponents<Behaviour>()) {
-            if (behaviour != &camera) {
-                result.emplace_back(behaviour);
-            }
-        }
-        return result;
-    };
-    for (const Handle<Behaviour>& behaviour : behavioursOfCamera()) {
+    for (const Handle<Behaviour>& behaviour : behavioursOf(images)) {
         if (behaviour && behaviour->isActiveAndEnabled()) {
             behaviour->onPreRender();
         }
@@ -121,7 +112,7 @@ void RenderSystem::renderCamera(CameraImages& images) {
     }
 
     RenderTexture* current = images.scene.get();
-    for (const Handle<Behaviour>& behaviour : behavioursOfCamera()) {
+    for (const Handle<Behaviour>& behaviour : behavioursOf(images)) {
         if (!behaviour || !behaviour->isActiveAndEnabled()) {
             continue;
         }
@@ -137,6 +128,21 @@ void RenderSystem::renderCamera(CameraImages& images) {
         }
     }
     presented_ = current;
+}
+
+const std::vector<Handle<Behaviour>>& RenderSystem::behavioursOf(CameraImages& images) const {
+    const std::uint64_t changes = runtime_.hierarchyChanges();
+    if (images.behavioursTakenAt != changes) {
+        const Camera& camera = *images.camera.get();
+        images.behaviours.clear();
+        for (Behaviour* behaviour : camera.gameObject().getComponents<Behaviour>()) {
+            if (behaviour != &camera) {
+                images.behaviours.emplace_back(behaviour);
+            }
+        }
+        images.behavioursTakenAt = changes;
+    }
+    return images.behaviours;
 }
 
 void RenderSystem::report(nlohmann::json& section) const {

@@ -44,6 +44,18 @@ class TintEffect : public Behaviour {
 // A behaviour on the camera that draws nothing.
 class Bystander : public Behaviour {};
 
+// Adds an effect to its own object just before its camera's first frame is drawn.
+class LateEffectMaker : public Behaviour {
+  public:
+    void onPreRender() override {
+        if (!made) {
+            made = true;
+            gameObject().addComponent<TintEffect>().material->setShaderName("Made");
+        }
+    }
+    bool made = false;
+};
+
 class RenderSystemTest : public RenderFixture {
   protected:
     RenderSystemTest() { engine.runtime.setScreenSize(64, 32); }
@@ -99,6 +111,27 @@ TEST_F(RenderSystemTest, EffectsChainInComponentOrder) {
     EXPECT_EQ(passes[1].source, passes[0].destination);
     EXPECT_NE(passes[1].destination, passes[0].destination);
     EXPECT_EQ(renderSystem().presentedImage(), passes[1].destination);
+}
+
+// Effects given to the camera's object after it has drawn frames join the chain: at the next
+// frame, or in the same one when added by a pre-render hook.
+TEST_F(RenderSystemTest, EffectsAddedLaterJoinTheChain) {
+    Camera& camera = makeCamera("Main");
+    frame();
+    frame();
+    EXPECT_TRUE(renderSystem().passesLastFrame().empty());
+    camera.gameObject().addComponent<TintEffect>().material->setShaderName("Second");
+    frame();
+    ASSERT_EQ(renderSystem().passesLastFrame().size(), 1u);
+
+    camera.gameObject().addComponent<LateEffectMaker>();
+    frame();
+    const auto& passes = renderSystem().passesLastFrame();
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_EQ(passes[0].material.shaderName(), "Second");
+    EXPECT_EQ(passes[1].material.shaderName(), "Made");
+    frame();
+    EXPECT_EQ(renderSystem().passesLastFrame().size(), 2u);
 }
 
 TEST_F(RenderSystemTest, PreRenderAndEffectsReachOnlyTheCamerasObjectInDepthOrder) {
