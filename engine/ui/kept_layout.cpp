@@ -14,18 +14,14 @@ bool KeptLayout::refresh(const Runtime& runtime) {
     }
     bool changed = false;
     bool targetsChanged = false;
-    for (std::size_t index = 0; index < placements_.size();) {
-        if (!inputs_.entryChanged(index)) {
-            ++index;
-            continue;
-        }
+    for (std::size_t index = inputs_.nextChanged(0); index < placements_.size();) {
         // What is below a widget depends on it; nothing after its subtree does.
         const std::size_t end = links_[index].subtreeEnd;
         UiLayout::layOutAgain(runtime, index, end, placements_, links_);
         inputs_.recordEntries(index, end, placements_);
         targetsChanged = !updateTargets(index, end) || targetsChanged;
         changed = true;
-        index = end;
+        index = inputs_.nextChanged(end);
     }
     if (targetsChanged) {
         collectTargets();

@@ -128,8 +128,16 @@ bool LayoutInputs::keepTreeIfSame(const Runtime& runtime,
     return true;
 }
 
-bool LayoutInputs::entryChanged(std::size_t index) const {
-    const Entry& entry = entries_[index];
+std::size_t LayoutInputs::nextChanged(std::size_t first) const {
+    for (std::size_t index = first; index < entries_.size(); ++index) {
+        if (entryChanged(entries_[index])) {
+            return index;
+        }
+    }
+    return entries_.size();
+}
+
+bool LayoutInputs::entryChanged(const Entry& entry) const {
     for (std::size_t at = entry.firstSwitch; at < entry.endSwitch; ++at) {
         const Switch& recorded = switches_[at];
         if (recorded.behaviour->enabled() != recorded.enabled ||

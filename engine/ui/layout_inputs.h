@@ -47,9 +47,10 @@ class LayoutInputs {
     // present one, and treeChanged says no until the hierarchy changes again.
     bool keepTreeIfSame(const Runtime& runtime, const std::vector<WidgetPlacement>& gathered,
                         const std::vector<UiLayout::Link>& links);
-    // The entry's own values differ from those recorded (asked only while the tree is the same,
-    // which keeps the objects the entries point to alive).
-    bool entryChanged(std::size_t index) const;
+    // The first entry from first on whose own values differ from those recorded, or the entry
+    // count when none does (asked only while the tree is the same, which keeps the objects the
+    // entries point to alive).
+    std::size_t nextChanged(std::size_t first) const;
     // The next treeChanged says yes.
     void forget() { recorded_ = false; }
 
@@ -90,6 +91,7 @@ class LayoutInputs {
     template <class KeptValues, class Check>
     static bool eachValue(const Entry& entry, KeptValues& kept, Check check);
     static void keepValues(Entry& entry);
+    bool entryChanged(const Entry& entry) const;
     static Switch switchOf(const Behaviour& behaviour);
     void recordSwitches(const WidgetPlacement& placement, Entry& entry, bool appending);
 
