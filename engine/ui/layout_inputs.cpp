@@ -129,25 +129,23 @@ bool LayoutInputs::keepTreeIfSame(const Runtime& runtime,
 }
 
 std::size_t LayoutInputs::nextChanged(std::size_t first) const {
+    // One loop with the compares written out: this runs over every entry every frame.
+    const auto same = [](const auto& now, const auto& kept) { return sameBits(now, kept); };
     for (std::size_t index = first; index < entries_.size(); ++index) {
-        if (entryChanged(entries_[index])) {
+        const Entry& entry = entries_[index];
+        for (std::size_t at = entry.firstSwitch; at < entry.endSwitch; ++at) {
+            const Switch& recorded = switches_[at];
+            if (recorded.behaviour->enabled() != recorded.enabled ||
+                (recorded.graphic != nullptr &&
+                 recorded.graphic->raycastTarget != recorded.raycastTarget)) {
+                return index;
+            }
+        }
+        if (!eachValue(entry, entry.values, same)) {
             return index;
         }
     }
     return entries_.size();
-}
-
-bool LayoutInputs::entryChanged(const Entry& entry) const {
-    for (std::size_t at = entry.firstSwitch; at < entry.endSwitch; ++at) {
-        const Switch& recorded = switches_[at];
-        if (recorded.behaviour->enabled() != recorded.enabled ||
-            (recorded.graphic != nullptr &&
-             recorded.graphic->raycastTarget != recorded.raycastTarget)) {
-            return true;
-        }
-    }
-    return !eachValue(entry, entry.values,
-                      [](const auto& now, const auto& kept) { return sameBits(now, kept); });
 }
 
 }  // namespace wakeline

@@ -91,7 +91,6 @@ class LayoutInputs {
     template <class KeptValues, class Check>
     static bool eachValue(const Entry& entry, KeptValues& kept, Check check);
     static void keepValues(Entry& entry);
-    bool entryChanged(const Entry& entry) const;
     static Switch switchOf(const Behaviour& behaviour);
     void recordSwitches(const WidgetPlacement& placement, Entry& entry, bool appending);
 
