@@ -6,10 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
-#include "engine/core/type_cast.h"
+#include "engine/ui/component_roles.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/pointer_target.h"
-#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/same_bits.h"
 
@@ -42,8 +40,8 @@ void LayoutInputs::keepValues(Entry& entry) {
     });
 }
 
-LayoutInputs::Switch LayoutInputs::switchOf(const Behaviour& behaviour) {
-    const auto* graphic = typeCast<const Graphic>(&behaviour);
+LayoutInputs::Switch LayoutInputs::switchOf(const Behaviour& behaviour, bool isGraphic) {
+    const auto* graphic = isGraphic ? static_cast<const Graphic*>(&behaviour) : nullptr;
     return Switch{&behaviour, graphic, behaviour.enabled(),
                   graphic != nullptr && graphic->raycastTarget};
 }
@@ -51,17 +49,17 @@ LayoutInputs::Switch LayoutInputs::switchOf(const Behaviour& behaviour) {
 void LayoutInputs::recordSwitches(const WidgetPlacement& placement, Entry& entry, bool appending) {
     std::size_t at = entry.firstSwitch;
     for (const auto& component : placement.object->components()) {
-        const auto* behaviour = typeCast<const Behaviour>(component.get());
-        if (behaviour == nullptr || (typeCast<const Graphic>(behaviour) == nullptr &&
-                                     typeCast<const RectMask>(behaviour) == nullptr &&
-                                     typeCast<const PointerTarget>(behaviour) == nullptr)) {
+        const ComponentRoles& roles = componentRolesOf(*component);
+        if (!roles.behaviour || !(roles.graphic || roles.rectMask || roles.pointerTarget)) {
             continue;
         }
+        // The roles say it is a behaviour, so the cast only names it.
+        const Switch recorded = switchOf(static_cast<const Behaviour&>(*component), roles.graphic);
         if (appending) {
-            switches_.push_back(switchOf(*behaviour));
+            switches_.push_back(recorded);
         } else {
             assert(at < entry.endSwitch && "an entry laid out again gained a component");
-            switches_[at] = switchOf(*behaviour);
+            switches_[at] = recorded;
         }
         ++at;
     }

@@ -91,7 +91,7 @@ class LayoutInputs {
     template <class KeptValues, class Check>
     static bool eachValue(const Entry& entry, KeptValues& kept, Check check);
     static void keepValues(Entry& entry);
-    static Switch switchOf(const Behaviour& behaviour);
+    static Switch switchOf(const Behaviour& behaviour, bool isGraphic);
     void recordSwitches(const WidgetPlacement& placement, Entry& entry, bool appending);
 
     bool recorded_ = false;
