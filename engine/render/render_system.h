@@ -70,10 +70,13 @@ class RenderSystem final : public EngineSystem {
     // hierarchy changed: an object's components change only with a hierarchy change.
     const std::vector<Handle<Behaviour>>& behavioursOf(CameraImages& images) const;
     CameraImages* imagesOf(const Camera& camera);
+    // camerasInDrawOrder into a list kept for its capacity.
+    void collectCamerasInDrawOrder(std::vector<Camera*>& result) const;
 
     Runtime& runtime_;
     // A deque, so that a camera that wakes during a camera's hooks leaves its images in place.
     std::deque<CameraImages> cameras_;
+    std::vector<Camera*> drawOrder_;  // this frame's, kept for its capacity
     std::vector<FullScreenPass> passes_;
     std::size_t passCountTotal_ = 0;
     const Camera* currentCamera_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -152,6 +153,19 @@ TEST_F(RenderSystemTest, PreRenderAndEffectsReachOnlyTheCamerasObjectInDepthOrde
     late.gameObject().setActive(false);
     frame();
     EXPECT_EQ(log, (std::vector<std::string>{"preRender Early", "image Custom/Tint"}));
+}
+
+// Lowest depth first; cameras of equal depth in the order they woke.
+TEST_F(RenderSystemTest, CamerasDrawInDepthOrderAndEqualDepthsInWakingOrder) {
+    for (const auto& [name, depth] : std::vector<std::pair<std::string, float>>{
+             {"HighA", 2}, {"Low", -1}, {"MidA", 0}, {"HighB", 2}, {"MidB", 0}, {"HighC", 2}}) {
+        makeCamera(name, depth);
+    }
+    std::vector<std::string> order;
+    for (Camera* camera : renderSystem().camerasInDrawOrder()) {
+        order.push_back(camera->gameObject().name());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Low", "MidA", "MidB", "HighA", "HighB", "HighC"}));
 }
 
 TEST_F(RenderSystemTest, TheDeviceDrawsRunsPassesAndPresentsInOrder) {
