@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/content/json_document.h"
 #include "engine/core/content_error.h"
 #include "engine/core/input_limits.h"
 #include "engine/reflect/field_codec.h"
@@ -256,7 +257,7 @@ void checkNesting(const std::string& text, const std::string& nameForMessages) {
 nlohmann::json parseContentJson(const std::string& text, const std::string& nameForMessages) {
     checkNesting(text, nameForMessages);
     try {
-        return nlohmann::json::parse(text);
+        return parseJsonDocument(text);
     } catch (const nlohmann::json::exception& error) {
         throw ContentError(nameForMessages + ": not valid JSON: " + error.what());
     }

@@ -1,0 +1,131 @@
+#include "engine/content/json_document.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace wakeline {
+namespace {
+
+// Same value, and the same kind of value all the way down: nlohmann's == calls 5 and 5u and
+// 5.0 equal, but the loaders read them apart (an unsigned where a signed number is wanted).
+void expectSameValue(const nlohmann::json& expected, const nlohmann::json& actual,
+                     const std::string& where) {
+    ASSERT_EQ(expected.type(), actual.type()) << where;
+    switch (expected.type()) {
+        case nlohmann::json::value_t::array:
+            ASSERT_EQ(expected.size(), actual.size()) << where;
+            for (std::size_t index = 0; index < expected.size(); ++index) {
+                expectSameValue(expected[index], actual[index],
+                                where + "/" + std::to_string(index));
+            }
+            break;
+        case nlohmann::json::value_t::object:
+            ASSERT_EQ(expected.size(), actual.size()) << where;
+            for (const auto& [key, value] : expected.items()) {
+                ASSERT_TRUE(actual.contains(key)) << where << "/" << key;
+                expectSameValue(value, actual[key], where + "/" + key);
+            }
+            break;
+        case nlohmann::json::value_t::number_float: {
+            // Bit for bit: -0.0 against 0.0 counts.
+            const double wanted = expected.get<double>();
+            const double got = actual.get<double>();
+            EXPECT_EQ(0, std::memcmp(&wanted, &got, sizeof wanted)) << where;
+            break;
+        }
+        default:
+            EXPECT_EQ(expected, actual) << where;
+    }
+}
+
+void expectAsNlohmann(const std::string& text) {
+    nlohmann::json expected;
+    try {
+        expected = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& wanted) {
+        try {
+            parseJsonDocument(text);
+            ADD_FAILURE() << "accepted what nlohmann refuses: " << text;
+        } catch (const nlohmann::json::exception& error) {
+            EXPECT_STREQ(wanted.what(), error.what()) << text;
+        }
+        return;
+    }
+    expectSameValue(expected, parseJsonDocument(text), text);
+}
+
+TEST(JsonDocument, ReadsEveryKindOfValueAsNlohmannDoes) {
+    const char* texts[] = {
+        "0",
+        "-0",
+        "[-0, 0, -0.0, 0.0]",
+        "{\"a\": -0}",
+        "-0e0",
+        "-0.5",
+        "7",
+        "-7",
+        "1.0",
+        "1E2",
+        "2.5e-3",
+        "0.1",
+        "1e-400",
+        "4.9e-324",
+        "1.7976931348623157e308",
+        "18446744073709551615",
+        "18446744073709551616",
+        "9223372036854775807",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "123456789012345678901234567890",
+        "\"text\"",
+        "\"\\ud83d\\ude00 \\u00e9 \\n \\\" \\\\ \\/\"",
+        "\"a\\u0000b\"",
+        "\"\xc3\xa9\"",
+        "true",
+        "false",
+        "null",
+        "[]",
+        "{}",
+        " \n\t[ 1 , [ 2 , { } ] ] \r\n",
+        "{\"a\": 1, \"a\": 2}",
+        "{\"b\": [1, {\"c\": null}], \"a\": \"x\"}",
+        "{\"long key that does not fit inline\": \"and a long value that does not either\"}"};
+    for (const char* text : texts) {
+        expectAsNlohmann(text);
+    }
+}
+
+TEST(JsonDocument, RefusesFaultsWithNlohmannsWords) {
+    const char* texts[] = {"",       "[1, 2,]",      "{\"a\" 1}",   "[1] x",    "01",
+                           "1e400",  "-1e400",       "\"\\ud800\"", "\"\x01\"", "\"\xff\"",
+                           "[1, 2",  "{\"a\": tru}", "nul",         "'text'",   "{1: 2}",
+                           "\"open", "[-]",          "NaN",         "/* c */ 1"};
+    for (const char* text : texts) {
+        expectAsNlohmann(text);
+    }
+}
+
+// The shipped content is what the game runs on: every file reads the same either way.
+TEST(JsonDocument, ReadsEveryShippedFileAsNlohmannDoes) {
+    std::size_t files = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(WAKELINE_SOURCE_DIR "/content")) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        expectSameValue(nlohmann::json::parse(text.str()), parseJsonDocument(text.str()),
+                        entry.path().string());
+        ++files;
+    }
+    EXPECT_GT(files, 0u);
+}
+
+}  // namespace
+}  // namespace wakeline
