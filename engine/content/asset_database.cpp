@@ -255,9 +255,13 @@ void checkNesting(const std::string& text, const std::string& nameForMessages) {
 }  // namespace
 
 nlohmann::json parseContentJson(const std::string& text, const std::string& nameForMessages) {
+    if (std::optional<nlohmann::json> parsed =
+            parseValidJson(text, inputLimits::contentNestingDepth)) {
+        return std::move(*parsed);
+    }
     checkNesting(text, nameForMessages);
     try {
-        return parseJsonDocument(text);
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& error) {
         throw ContentError(nameForMessages + ": not valid JSON: " + error.what());
     }

@@ -26,26 +26,35 @@ bool hasSignedZero(std::string_view text) {
     return false;
 }
 
-nlohmann::json convert(simdjson::dom::element element) {
+struct TooDeep {};
+
+// depth: the nesting of the arrays and objects around element, 0 at the root.
+nlohmann::json convert(simdjson::dom::element element, int depth, int maxNesting) {
     using simdjson::dom::element_type;
     switch (element.type()) {
         case element_type::ARRAY: {
+            if (depth + 1 > maxNesting) {
+                throw TooDeep{};
+            }
             nlohmann::json out = nlohmann::json::array();
             auto& items = out.get_ref<nlohmann::json::array_t&>();
             const simdjson::dom::array array = element.get_array().value_unsafe();
             items.reserve(array.size());
             for (simdjson::dom::element item : array) {
-                items.push_back(convert(item));
+                items.push_back(convert(item, depth + 1, maxNesting));
             }
             return out;
         }
         case element_type::OBJECT: {
+            if (depth + 1 > maxNesting) {
+                throw TooDeep{};
+            }
             nlohmann::json out = nlohmann::json::object();
             auto& fields = out.get_ref<nlohmann::json::object_t&>();
             const simdjson::dom::object object = element.get_object().value_unsafe();
             for (simdjson::dom::key_value_pair field : object) {
                 // Assigned, not inserted: a repeated key keeps its last value, as nlohmann does.
-                fields[std::string(field.key)] = convert(field.value);
+                fields[std::string(field.key)] = convert(field.value, depth + 1, maxNesting);
             }
             return out;
         }
@@ -72,21 +81,26 @@ nlohmann::json convert(simdjson::dom::element element) {
 
 }  // namespace
 
-nlohmann::json parseJsonDocument(const std::string& text) {
-    if (!hasSignedZero(text)) {
-        simdjson::dom::parser parser;
-        simdjson::dom::element root;
-        if (parser.parse(text).get(root) == simdjson::SUCCESS) {
-            return convert(root);
-        }
+std::optional<nlohmann::json> parseValidJson(const std::string& text, int maxNesting) {
+    if (hasSignedZero(text)) {
+        return std::nullopt;
     }
-    return nlohmann::json::parse(text);
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(text).get(root) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    try {
+        return convert(root, 0, maxNesting);
+    } catch (const TooDeep&) {
+        return std::nullopt;
+    }
 }
 
 #else
 
-nlohmann::json parseJsonDocument(const std::string& text) {
-    return nlohmann::json::parse(text);
+std::optional<nlohmann::json> parseValidJson(const std::string&, int) {
+    return std::nullopt;
 }
 
 #endif

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -42,20 +43,27 @@ void expectSameValue(const nlohmann::json& expected, const nlohmann::json& actua
     }
 }
 
+constexpr int deepEnough = 100;
+
+// What the fast parser reads must be what nlohmann reads; what nlohmann refuses, the fast parser
+// must leave to it.
 void expectAsNlohmann(const std::string& text) {
+    const std::optional<nlohmann::json> parsed = parseValidJson(text, deepEnough);
     nlohmann::json expected;
     try {
         expected = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& wanted) {
-        try {
-            parseJsonDocument(text);
-            ADD_FAILURE() << "accepted what nlohmann refuses: " << text;
-        } catch (const nlohmann::json::exception& error) {
-            EXPECT_STREQ(wanted.what(), error.what()) << text;
-        }
+    } catch (const nlohmann::json::exception&) {
+        EXPECT_FALSE(parsed.has_value()) << "accepted what nlohmann refuses: " << text;
         return;
     }
-    expectSameValue(expected, parseJsonDocument(text), text);
+    if (parsed) {
+        expectSameValue(expected, *parsed, text);
+    }
+}
+
+std::string nested(int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') + "1" +
+           std::string(static_cast<std::size_t>(depth), ']');
 }
 
 TEST(JsonDocument, ReadsEveryKindOfValueAsNlohmannDoes) {
@@ -99,7 +107,7 @@ TEST(JsonDocument, ReadsEveryKindOfValueAsNlohmannDoes) {
     }
 }
 
-TEST(JsonDocument, RefusesFaultsWithNlohmannsWords) {
+TEST(JsonDocument, LeavesFaultsToNlohmann) {
     const char* texts[] = {"",       "[1, 2,]",      "{\"a\" 1}",   "[1] x",    "01",
                            "1e400",  "-1e400",       "\"\\ud800\"", "\"\x01\"", "\"\xff\"",
                            "[1, 2",  "{\"a\": tru}", "nul",         "'text'",   "{1: 2}",
@@ -107,6 +115,15 @@ TEST(JsonDocument, RefusesFaultsWithNlohmannsWords) {
     for (const char* text : texts) {
         expectAsNlohmann(text);
     }
+}
+
+// The nesting limit counts the root array or object as one, as the loaders' own check does.
+TEST(JsonDocument, LeavesTextNestedTooDeepToTheCaller) {
+    EXPECT_TRUE(parseValidJson(nested(3), 3).has_value());
+    EXPECT_FALSE(parseValidJson(nested(4), 3).has_value());
+    EXPECT_FALSE(parseValidJson("{\"a\": {\"b\": {\"c\": {}}}}", 3).has_value());
+    EXPECT_TRUE(parseValidJson("{\"a\": {\"b\": {\"c\": 1}}}", 3).has_value());
+    EXPECT_FALSE(parseValidJson(nested(100'000), 200).has_value());
 }
 
 // The shipped content is what the game runs on: every file reads the same either way.
@@ -120,8 +137,9 @@ TEST(JsonDocument, ReadsEveryShippedFileAsNlohmannDoes) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        expectSameValue(nlohmann::json::parse(text.str()), parseJsonDocument(text.str()),
-                        entry.path().string());
+        const std::optional<nlohmann::json> parsed = parseValidJson(text.str(), deepEnough);
+        ASSERT_TRUE(parsed.has_value()) << entry.path();
+        expectSameValue(nlohmann::json::parse(text.str()), *parsed, entry.path().string());
         ++files;
     }
     EXPECT_GT(files, 0u);
