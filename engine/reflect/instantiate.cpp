@@ -6,7 +6,6 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/runtime.h"
-#include "engine/core/type_cast.h"
 #include "engine/reflect/component_registry.h"
 
 namespace wakeline {
@@ -144,11 +143,13 @@ GameObject& copyObject(const GameObject& original, Scene& target, Transform* par
         for (std::size_t index = 1; index < components.size(); ++index) {
             const Component& from = *components[index];
             Component& copy = *copied[index];
-            for (const FieldInfo& field : types[typeIndex++]->fields) {
+            const ComponentType& type = *types[typeIndex++];
+            for (const FieldInfo& field : type.fields) {
                 field.copy(from, copy, remapping);
             }
-            if (const auto* behaviour = typeCast<const Behaviour>(&from)) {
-                static_cast<Behaviour&>(copy).setEnabled(behaviour->enabled());
+            if (type.isBehaviour) {
+                static_cast<Behaviour&>(copy).setEnabled(
+                    static_cast<const Behaviour&>(from).enabled());
             }
         }
     }
