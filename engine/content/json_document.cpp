@@ -31,11 +31,12 @@ struct TooDeep {};
 // depth: the nesting of the arrays and objects around element, 0 at the root.
 nlohmann::json convert(simdjson::dom::element element, int depth, int maxNesting) {
     using simdjson::dom::element_type;
-    switch (element.type()) {
+    const element_type type = element.type();
+    if ((type == element_type::ARRAY || type == element_type::OBJECT) && depth + 1 > maxNesting) {
+        throw TooDeep{};
+    }
+    switch (type) {
         case element_type::ARRAY: {
-            if (depth + 1 > maxNesting) {
-                throw TooDeep{};
-            }
             nlohmann::json out = nlohmann::json::array();
             auto& items = out.get_ref<nlohmann::json::array_t&>();
             const simdjson::dom::array array = element.get_array().value_unsafe();
@@ -46,9 +47,6 @@ nlohmann::json convert(simdjson::dom::element element, int depth, int maxNesting
             return out;
         }
         case element_type::OBJECT: {
-            if (depth + 1 > maxNesting) {
-                throw TooDeep{};
-            }
             nlohmann::json out = nlohmann::json::object();
             auto& fields = out.get_ref<nlohmann::json::object_t&>();
             const simdjson::dom::object object = element.get_object().value_unsafe();
