@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -22,19 +23,21 @@ class Remapping final : public CopyContext {
         while (capacity < 2 * count) {
             capacity *= 2;
         }
-        slots_.assign(capacity, Slot{});
+        // Value-initialised: zeroed at once rather than filled slot by slot.
+        slots_ = std::make_unique<Slot[]>(capacity);
+        mask_ = capacity - 1;
     }
 
     void add(const Object* original, Object* copy) {
         std::size_t at = first(original);
         while (slots_[at].original != nullptr) {
-            at = (at + 1) & (slots_.size() - 1);
+            at = (at + 1) & mask_;
         }
         slots_[at] = Slot{original, copy};
     }
 
     Object* remap(Object* original) const override {
-        for (std::size_t at = first(original);; at = (at + 1) & (slots_.size() - 1)) {
+        for (std::size_t at = first(original);; at = (at + 1) & mask_) {
             if (slots_[at].original == original) {
                 return slots_[at].copy;
             }
@@ -45,17 +48,19 @@ class Remapping final : public CopyContext {
     }
 
   private:
+    // Empty while original is null.
     struct Slot {
-        const Object* original = nullptr;
-        Object* copy = nullptr;
+        const Object* original;
+        Object* copy;
     };
     // Fibonacci hashing of the address; the table is never more than half full.
     std::size_t first(const Object* original) const {
         const auto bits = reinterpret_cast<std::uintptr_t>(original) >> 4;
-        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
+        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
     }
 
-    std::vector<Slot> slots_;
+    std::unique_ptr<Slot[]> slots_;
+    std::size_t mask_ = 0;
 };
 
 // An object of the original's tree, in creation order (depth first, parents before children),
