@@ -1,8 +1,11 @@
 #include "engine/reflect/instantiate.h"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -63,6 +66,38 @@ class Remapping final : public CopyContext {
     std::size_t mask_ = 0;
 };
 
+// The registered types met so far in one copy. A tree is made of a handful of component types
+// used over and over, so the last few types seen answer most look-ups with a pointer compare or
+// two, where the registry hashes every time.
+class RecentTypes {
+  public:
+    explicit RecentTypes(const ComponentRegistry& registry) : registry_(registry) {}
+
+    const ComponentType* typeOf(const Component& component) {
+        const std::type_info* info = &typeid(component);
+        for (std::size_t index = 0; index < known_; ++index) {
+            if (entries_[index].info == info) {
+                return entries_[index].type;
+            }
+        }
+        const ComponentType* type = registry_.typeOf(component);
+        entries_[next_] = Entry{info, type};
+        next_ = (next_ + 1) % entries_.size();
+        known_ = std::min(known_ + 1, entries_.size());
+        return type;
+    }
+
+  private:
+    struct Entry {
+        const std::type_info* info = nullptr;
+        const ComponentType* type = nullptr;
+    };
+    const ComponentRegistry& registry_;
+    std::array<Entry, 8> entries_{};
+    std::size_t known_ = 0;
+    std::size_t next_ = 0;  // the entry replaced next, oldest first
+};
+
 // An object of the original's tree, in creation order (depth first, parents before children),
 // with the index of its parent in that order (-1 for the original itself).
 struct Source {
@@ -111,6 +146,7 @@ GameObject& copyObject(const GameObject& original, Scene& target, Transform* par
     copies.reserve(sources.size());
     std::vector<const ComponentType*> types;
     types.reserve(componentCount);
+    RecentTypes recentTypes(registry);
     for (const Source& source : sources) {
         const GameObject& from = *source.object;
         Transform* copyParent = source.parent < 0
@@ -130,7 +166,7 @@ GameObject& copyObject(const GameObject& original, Scene& target, Transform* par
         const auto& components = from.components();
         assert(components.front().get() == &fromTransform);
         for (std::size_t index = 1; index < components.size(); ++index) {
-            const ComponentType* type = registry.typeOf(*components[index]);
+            const ComponentType* type = recentTypes.typeOf(*components[index]);
             assert(type && type->create && "every component of a template has a registered type");
             Component& added = copy.addComponent(type->create());
             remapping.add(components[index].get(), &added);
