@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/content/json_document.h"
 #include "engine/core/content_error.h"
 #include "engine/core/input_limits.h"
 #include "engine/reflect/field_codec.h"
@@ -254,6 +255,10 @@ void checkNesting(const std::string& text, const std::string& nameForMessages) {
 }  // namespace
 
 nlohmann::json parseContentJson(const std::string& text, const std::string& nameForMessages) {
+    if (std::optional<nlohmann::json> parsed =
+            parseValidJson(text, inputLimits::contentNestingDepth)) {
+        return std::move(*parsed);
+    }
     checkNesting(text, nameForMessages);
     try {
         return nlohmann::json::parse(text);

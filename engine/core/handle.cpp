@@ -3,16 +3,23 @@
 namespace wakeline {
 
 ObjectId ObjectRegistry::add(Object* object) {
-    std::uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
+    std::uint32_t index = firstFree_;
+    if (index != noSlot) {
+        firstFree_ = slots_[index].nextFree;
+        --freeCount_;
     } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
+        index = addSlot();
     }
-    slots_[index].object = object;
-    return ObjectId{index, slots_[index].generation};
+    Slot& slot = slots_[index];
+    slot.object = object;
+    return ObjectId{index, slot.generation};
+}
+
+// Out of line, so that the common case above (a freed slot taken again) saves and restores no
+// registers for the table's growth.
+[[gnu::noinline]] std::uint32_t ObjectRegistry::addSlot() {
+    slots_.emplace_back();
+    return static_cast<std::uint32_t>(slots_.size() - 1);
 }
 
 void ObjectRegistry::remove(ObjectId id) {
@@ -25,7 +32,9 @@ void ObjectRegistry::remove(ObjectId id) {
     if (slot.generation == 0) {
         slot.generation = 1;
     }
-    freeSlots_.push_back(id.index);
+    slot.nextFree = firstFree_;
+    firstFree_ = id.index;
+    ++freeCount_;
 }
 
 }  // namespace wakeline

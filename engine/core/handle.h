@@ -31,15 +31,21 @@ class ObjectRegistry {
         const Slot& slot = slots_[id.index];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
-    static std::size_t liveCount() { return slots_.size() - freeSlots_.size(); }
+    static std::size_t liveCount() { return slots_.size() - freeCount_; }
 
   private:
+    static constexpr std::uint32_t noSlot = 0xFFFFFFFFu;
     struct Slot {
         Object* object = nullptr;
         std::uint32_t generation = 1;
+        // While free: the slot freed before this one (the free slots are taken last freed
+        // first); threaded through the table, so freeing and taking a slot allocate nothing.
+        std::uint32_t nextFree = noSlot;
     };
+    static std::uint32_t addSlot();
     static inline std::vector<Slot> slots_{};
-    static inline std::vector<std::uint32_t> freeSlots_{};
+    static inline std::uint32_t firstFree_ = noSlot;
+    static inline std::size_t freeCount_ = 0;
 };
 
 // A reference held in a field: reads as empty once its target is destroyed, so nothing in the

@@ -52,9 +52,20 @@ void Scene::activate() {
 }
 
 void Scene::removeDestroyed() {
-    auto firstGone =
-        std::stable_partition(objects_.begin(), objects_.end(),
-                              [](const auto& object) { return !object->isBeingDestroyed(); });
+    const auto isGoing = [](const auto& object) { return object->isBeingDestroyed(); };
+    // A scene being left goes whole: nothing survives to be kept in order or swept.
+    if (!objects_.empty() && std::all_of(objects_.begin(), objects_.end(), isGoing)) {
+        for (const auto& object : objects_) {
+            object->transform_->parent_ = nullptr;
+            object->transform_->children_.clear();
+        }
+        roots_.clear();
+        objects_.clear();  // in creation order, as the general case below erases them
+        runtime_.noteHierarchyChange();
+        return;
+    }
+    auto firstGone = std::stable_partition(objects_.begin(), objects_.end(),
+                                           [&](const auto& object) { return !isGoing(object); });
     if (firstGone == objects_.end()) {
         return;
     }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/behaviour.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/reflect/type_info.h"
 
@@ -21,6 +22,7 @@ class ComponentRegistry {
         auto type = std::make_unique<ComponentType>();
         type->name = std::move(name);
         type->type = std::type_index(typeid(C));
+        type->isBehaviour = std::is_base_of_v<Behaviour, C>;
         if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
             type->create = [] { return std::make_unique<C>(); };
         }

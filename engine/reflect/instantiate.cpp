@@ -1,12 +1,15 @@
 #include "engine/reflect/instantiate.h"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdint>
+#include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/runtime.h"
-#include "engine/core/type_cast.h"
 #include "engine/reflect/component_registry.h"
 
 namespace wakeline {
@@ -23,19 +26,21 @@ class Remapping final : public CopyContext {
         while (capacity < 2 * count) {
             capacity *= 2;
         }
-        slots_.assign(capacity, Slot{});
+        // Value-initialised: zeroed at once rather than filled slot by slot.
+        slots_ = std::make_unique<Slot[]>(capacity);
+        mask_ = capacity - 1;
     }
 
     void add(const Object* original, Object* copy) {
         std::size_t at = first(original);
         while (slots_[at].original != nullptr) {
-            at = (at + 1) & (slots_.size() - 1);
+            at = (at + 1) & mask_;
         }
         slots_[at] = Slot{original, copy};
     }
 
     Object* remap(Object* original) const override {
-        for (std::size_t at = first(original);; at = (at + 1) & (slots_.size() - 1)) {
+        for (std::size_t at = first(original);; at = (at + 1) & mask_) {
             if (slots_[at].original == original) {
                 return slots_[at].copy;
             }
@@ -46,17 +51,51 @@ class Remapping final : public CopyContext {
     }
 
   private:
+    // Empty while original is null.
     struct Slot {
-        const Object* original = nullptr;
-        Object* copy = nullptr;
+        const Object* original;
+        Object* copy;
     };
     // Fibonacci hashing of the address; the table is never more than half full.
     std::size_t first(const Object* original) const {
         const auto bits = reinterpret_cast<std::uintptr_t>(original) >> 4;
-        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
+        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
     }
 
-    std::vector<Slot> slots_;
+    std::unique_ptr<Slot[]> slots_;
+    std::size_t mask_ = 0;
+};
+
+// The registered types met so far in one copy. A tree is made of a handful of component types
+// used over and over, so the last few types seen answer most look-ups with a pointer compare or
+// two, where the registry hashes every time.
+class RecentTypes {
+  public:
+    explicit RecentTypes(const ComponentRegistry& registry) : registry_(registry) {}
+
+    const ComponentType* typeOf(const Component& component) {
+        const std::type_info* info = &typeid(component);
+        for (std::size_t index = 0; index < known_; ++index) {
+            if (entries_[index].info == info) {
+                return entries_[index].type;
+            }
+        }
+        const ComponentType* type = registry_.typeOf(component);
+        entries_[next_] = Entry{info, type};
+        next_ = (next_ + 1) % entries_.size();
+        known_ = std::min(known_ + 1, entries_.size());
+        return type;
+    }
+
+  private:
+    struct Entry {
+        const std::type_info* info = nullptr;
+        const ComponentType* type = nullptr;
+    };
+    const ComponentRegistry& registry_;
+    std::array<Entry, 8> entries_{};
+    std::size_t known_ = 0;
+    std::size_t next_ = 0;  // the entry replaced next, oldest first
 };
 
 // An object of the original's tree, in creation order (depth first, parents before children),
@@ -107,6 +146,7 @@ GameObject& copyObject(const GameObject& original, Scene& target, Transform* par
     copies.reserve(sources.size());
     std::vector<const ComponentType*> types;
     types.reserve(componentCount);
+    RecentTypes recentTypes(registry);
     for (const Source& source : sources) {
         const GameObject& from = *source.object;
         Transform* copyParent = source.parent < 0
@@ -126,7 +166,7 @@ GameObject& copyObject(const GameObject& original, Scene& target, Transform* par
         const auto& components = from.components();
         assert(components.front().get() == &fromTransform);
         for (std::size_t index = 1; index < components.size(); ++index) {
-            const ComponentType* type = registry.typeOf(*components[index]);
+            const ComponentType* type = recentTypes.typeOf(*components[index]);
             assert(type && type->create && "every component of a template has a registered type");
             Component& added = copy.addComponent(type->create());
             remapping.add(components[index].get(), &added);
@@ -144,11 +184,13 @@ GameObject& copyObject(const GameObject& original, Scene& target, Transform* par
         for (std::size_t index = 1; index < components.size(); ++index) {
             const Component& from = *components[index];
             Component& copy = *copied[index];
-            for (const FieldInfo& field : types[typeIndex++]->fields) {
+            const ComponentType& type = *types[typeIndex++];
+            for (const FieldInfo& field : type.fields) {
                 field.copy(from, copy, remapping);
             }
-            if (const auto* behaviour = typeCast<const Behaviour>(&from)) {
-                static_cast<Behaviour&>(copy).setEnabled(behaviour->enabled());
+            if (type.isBehaviour) {
+                static_cast<Behaviour&>(copy).setEnabled(
+                    static_cast<const Behaviour&>(from).enabled());
             }
         }
     }

@@ -51,6 +51,8 @@ struct ComponentType {
     std::string name;
     std::type_index type = std::type_index(typeid(void));
     std::function<std::unique_ptr<Component>()> create;
+    // A Behaviour (it can be disabled), known without a cast.
+    bool isBehaviour = false;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
 

@@ -275,6 +275,36 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveSceneSwitches) {
     EXPECT_EQ(runtime.findObjectByName("Child"), &child);
 }
 
+// Says, as it goes, which object it was on and whether that object still had a parent or
+// children: leaving a scene frees objects whose family is already gone.
+class DestructionProbe final : public Component {
+  public:
+    explicit DestructionProbe(std::vector<std::string>& log) : log_(log) {}
+    ~DestructionProbe() override {
+        log_.push_back(gameObject().name() + (transform().parent() ? " parented" : "") +
+                       (transform().childCount() > 0 ? " with children" : ""));
+    }
+
+  private:
+    std::vector<std::string>& log_;
+};
+
+TEST_F(LifecycleTest, LeavingASceneFreesEveryObjectInCreationOrder) {
+    GameObject& first = scene.createObject("A");
+    GameObject& child = scene.createObject("A1", &first.transform());
+    GameObject& grandchild = scene.createObject("A1a", &child.transform());
+    GameObject& secondChild = scene.createObject("A2", &first.transform());
+    GameObject& second = scene.createObject("B");
+    for (GameObject* object : {&first, &child, &grandchild, &secondChild, &second}) {
+        object->addComponent<DestructionProbe>(log);
+    }
+    child.setActive(false);
+    runtime.runFrame(frame);
+    runtime.scenes().loadEmpty("Next");
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "A1", "A1a", "A2", "B"}));
+    EXPECT_EQ(runtime.scenes().activeScene()->objects().size(), 0u);
+}
+
 TEST_F(LifecycleTest, BeforeRenderSubscribersRunUntilUnsubscribed) {
     int calls = 0;
     const int subscription = runtime.subscribeBeforeRender([&] { ++calls; });
