@@ -31,11 +31,9 @@ btScalar largestMagnitude(const btVector3& v) {
 // A box is its core (the half extents less the margin) grown by the margin.
 SphereOverlap boxOverlap(const btBoxShape& box, const btVector3& local, btScalar radiusUnits,
                          btScalar toleranceUnits) {
-    // Bullet keeps a box thinner than twice its margin with a core turned inside out.
+    // Bullet shrinks the margin of a box thinner than twice its default one, so that the core
+    // keeps a size.
     const btVector3& core = box.getHalfExtentsWithoutMargin();
-    if (!(core.x() > 0 && core.y() > 0 && core.z() > 0)) {
-        return SphereOverlap::TooCloseToTell;
-    }
     btScalar outsideSquared = 0;
     for (int axis = 0; axis < 3; ++axis) {
         btScalar beyond = std::abs(local[axis]) - core[axis];

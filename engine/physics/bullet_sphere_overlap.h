@@ -14,8 +14,8 @@ enum class SphereOverlap { Apart, Overlapping, TooCloseToTell };
 // distance zero overlaps. The answer is given only where it is clear by more than Bullet's
 // rounding and convergence tolerances (toleranceUnits, see sphereOverlapTolerance): within that
 // band of touching, with the centre in or at a box's or capsule's core (where Bullet switches to
-// its penetration solver), for a box thinner than its margin and for any other kind of shape it
-// is TooCloseToTell, and the caller asks Bullet.
+// its penetration solver) and for any other kind of shape it is TooCloseToTell, and the caller
+// asks Bullet.
 SphereOverlap sphereOverlap(const btCollisionShape& shape, const btTransform& pose,
                             const btVector3& center, btScalar radiusUnits, btScalar toleranceUnits);
 
