@@ -12,10 +12,6 @@ namespace wakeline {
 
 namespace {
 
-// Bullet's pair test runs its penetration solver once the cores come nearer than this (its
-// tolerance for float builds); the answer there is left to Bullet.
-constexpr btScalar penetrationSolverBelowUnits = 0.001f;
-
 SphereOverlap classify(btScalar coreDistance, btScalar grownBy, btScalar toleranceUnits) {
     btScalar distance = coreDistance - grownBy;
     if (std::abs(distance) <= toleranceUnits) {
@@ -41,11 +37,7 @@ SphereOverlap boxOverlap(const btBoxShape& box, const btVector3& local, btScalar
             outsideSquared += beyond * beyond;
         }
     }
-    btScalar coreDistance = std::sqrt(outsideSquared);
-    if (coreDistance < penetrationSolverBelowUnits + toleranceUnits) {
-        return SphereOverlap::TooCloseToTell;
-    }
-    return classify(coreDistance, box.getMargin() + radiusUnits, toleranceUnits);
+    return classify(std::sqrt(outsideSquared), box.getMargin() + radiusUnits, toleranceUnits);
 }
 
 // A capsule is the segment between its cap centres grown by its radius.
@@ -54,11 +46,7 @@ SphereOverlap capsuleOverlap(const btCapsuleShape& capsule, const btVector3& loc
     const int up = capsule.getUpAxis();
     btVector3 nearest(0, 0, 0);
     nearest[up] = std::clamp(local[up], -capsule.getHalfHeight(), capsule.getHalfHeight());
-    btScalar coreDistance = (local - nearest).length();
-    if (coreDistance < penetrationSolverBelowUnits + toleranceUnits) {
-        return SphereOverlap::TooCloseToTell;
-    }
-    return classify(coreDistance, capsule.getRadius() + radiusUnits, toleranceUnits);
+    return classify((local - nearest).length(), capsule.getRadius() + radiusUnits, toleranceUnits);
 }
 
 }  // namespace

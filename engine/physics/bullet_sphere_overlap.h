@@ -10,12 +10,12 @@ enum class SphereOverlap { Apart, Overlapping, TooCloseToTell };
 
 // Whether a sphere meets a sphere, box or capsule placed at pose, worked out in closed form as
 // Bullet's own pair test sees the shapes: a box or capsule is its core grown by its collision
-// margin, so a box's edges and corners are rounded by the margin and a sphere touching it at
-// distance zero overlaps. The answer is given only where it is clear by more than Bullet's
+// margin, so a box's edges and corners are rounded by the margin, and a sphere touching it at
+// distance zero overlaps. A centre inside a core overlaps, which Bullet's penetration solver
+// finds at many times the cost. The answer is given only where it is clear by more than Bullet's
 // rounding and convergence tolerances (toleranceUnits, see sphereOverlapTolerance): within that
-// band of touching, with the centre in or at a box's or capsule's core (where Bullet switches to
-// its penetration solver) and for any other kind of shape it is TooCloseToTell, and the caller
-// asks Bullet.
+// band of touching and for any other kind of shape it is TooCloseToTell, and the caller asks
+// Bullet.
 SphereOverlap sphereOverlap(const btCollisionShape& shape, const btTransform& pose,
                             const btVector3& center, btScalar radiusUnits, btScalar toleranceUnits);
 

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0.5f,
                   Apart},
         ShapeCase{
-            "CentreInBoxCore", box({1, 1, 1}), at({0, 0, 0}), {0.5f, 0, 0}, 0.1f, TooCloseToTell},
+            "CentreInBoxCore", box({1, 1, 1}), at({0, 0, 0}), {0.5f, 0, 0}, 0.1f, Overlapping},
         // Its margin shrinks to a tenth of its least half extent: 0.002 here.
         ShapeCase{"BoxThinnerThanTwoMargins",
                   box({0.02f, 1, 1}),
@@ -137,8 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {1.8f, 0, 0},
                   0.5f,
                   Overlapping},
-        ShapeCase{
-            "CentreOnCapsuleAxis", capsule(), at({0, 0, 0}), {0, 0.5f, 0}, 0.1f, TooCloseToTell},
+        ShapeCase{"CentreOnCapsuleAxis", capsule(), at({0, 0, 0}), {0, 0.5f, 0}, 0.1f, Overlapping},
         ShapeCase{"OtherKindOfShape",
                   std::make_shared<btConeShape>(1, 2),
                   at({0, 0, 0}),
@@ -233,9 +232,9 @@ class SphereQueryAgainstBullet : public ::testing::Test {
 
 // A course's worth of obstacles far from the origin: spheres, boxes (some thinner than their
 // margin) and capsules, alone or several to a body at turned offsets, triggers among them, a
-// floor mesh, static bodies moved after they were placed. Spheres are thrown at random, and at
-// each again with the radius at which Bullet just starts or stops finding something, where the
-// answer hangs on rounding.
+// floor mesh, static bodies moved after they were placed. Spheres are thrown at random and into
+// the bodies, and at each again with the radius at which Bullet just starts or stops finding
+// something, where the answer hangs on rounding.
 TEST_F(SphereQueryAgainstBullet, FindsWhatBulletsContactTestFinds) {
     std::mt19937 random(20);
     auto uniform = [&](float low, float high) {
@@ -280,8 +279,16 @@ TEST_F(SphereQueryAgainstBullet, FindsWhatBulletsContactTestFinds) {
     const LayerMask masks[] = {allLayers, layerBit(0) | layerBit(2), layerBit(3)};
     int queries = 0;
     int found = 0;
-    for (int probe = 0; probe < 400; ++probe) {
-        const Vector3 center = base + Vector3{uniform(-13, 13), uniform(-3, 3), uniform(-13, 13)};
+    for (int probe = 0; probe < 600; ++probe) {
+        // A third start in the middle of a body, deep inside a shape or near one.
+        const Vector3 center =
+            probe % 3 == 2
+                ? fromBullet(bodies[static_cast<std::size_t>(probe / 3) % bodies.size()]
+                                 ->core()
+                                 .getWorldTransform()
+                                 .getOrigin()) +
+                      Vector3{uniform(-0.2f, 0.2f), uniform(-0.2f, 0.2f), uniform(-0.2f, 0.2f)}
+                : base + Vector3{uniform(-13, 13), uniform(-3, 3), uniform(-13, 13)};
         const LayerMask mask = masks[probe % 3];
         const bool includeTriggers = probe % 2 == 0;
         std::vector<float> radii{uniform(0.05f, 4)};
