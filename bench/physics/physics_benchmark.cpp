@@ -177,30 +177,40 @@ void levelStepRawBullet(benchmark::State& state) {
 }
 BENCHMARK(levelStepRawBullet)->Unit(benchmark::kMicrosecond);
 
-// Queries among the level's 200 obstacles, from the middle of the course.
-void overlapSphereRadius10(benchmark::State& state) {
+// Queries among the level's 200 obstacles, from the middle of the course: a large sphere centred
+// on an obstacle, and a small one between obstacles just reaching two of them.
+void overlapSphereOurLayer(benchmark::State& state, Vector3 center, float radius) {
     OurLevel level(reference::makeLevelLayout());
     level.step(0);
     std::size_t found = 0;
     for (auto _ : state) {
-        found = level.physics().overlapSphere({200, 0.5f, 0}, 10).size();
+        found = level.physics().overlapSphere(center, radius).size();
         benchmark::DoNotOptimize(found);
     }
     state.counters["colliders"] = static_cast<double>(found);
 }
-BENCHMARK(overlapSphereRadius10)->Unit(benchmark::kMicrosecond);
 
-void overlapSphereRadius10RawBullet(benchmark::State& state) {
+void overlapSphereRawBullet(benchmark::State& state, Vector3 center, float radius) {
     reference::RawBulletLevel level(reference::makeLevelLayout());
     level.step(reference::riderPositionAt(0));
     int found = 0;
     for (auto _ : state) {
-        found = level.overlapSphereCount({200, 0.5f, 0}, 10);
+        found = level.overlapSphereCount(center, radius);
         benchmark::DoNotOptimize(found);
     }
     state.counters["contactPoints"] = found;
 }
-BENCHMARK(overlapSphereRadius10RawBullet)->Unit(benchmark::kMicrosecond);
+
+const Vector3 onAnObstacle{200, 0.5f, 0};
+const Vector3 betweenObstacles{201, 0.5f, 0.75f};
+BENCHMARK_CAPTURE(overlapSphereOurLayer, radius10OnAnObstacle, onAnObstacle, 10.0f)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(overlapSphereRawBullet, radius10OnAnObstacle, onAnObstacle, 10.0f)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(overlapSphereOurLayer, radius1BetweenObstacles, betweenObstacles, 1.0f)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(overlapSphereRawBullet, radius1BetweenObstacles, betweenObstacles, 1.0f)
+    ->Unit(benchmark::kMicrosecond);
 
 void raycast50UnitsHitting(benchmark::State& state) {
     OurLevel level(reference::makeLevelLayout());
@@ -319,8 +329,12 @@ int main(int argc, char** argv) {
                          "a 50-unit ray along a lane of obstacles", 0);
     wakeline::printRatio(reporter, "raycast50UnitsMissing", "raycast50UnitsMissingRawBullet",
                          "a 50-unit ray between the lanes", 0);
-    wakeline::printRatio(reporter, "overlapSphereRadius10", "overlapSphereRadius10RawBullet",
-                         "a sphere overlap of radius 10", 0);
+    wakeline::printRatio(reporter, "overlapSphereOurLayer/radius10OnAnObstacle",
+                         "overlapSphereRawBullet/radius10OnAnObstacle",
+                         "a sphere overlap of radius 10 centred on an obstacle", 0);
+    wakeline::printRatio(reporter, "overlapSphereOurLayer/radius1BetweenObstacles",
+                         "overlapSphereRawBullet/radius1BetweenObstacles",
+                         "a sphere overlap of radius 1 between obstacles", 0);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,13 +1,16 @@
 #include "engine/physics/bullet_queries.h"
 
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/physics/bullet_bounds.h"
 #include "engine/physics/bullet_collision_tag.h"
 #include "engine/physics/bullet_conversions.h"
 #include "engine/physics/bullet_shape.h"
+#include "engine/physics/bullet_sphere_overlap.h"
 
 namespace wakeline {
 
@@ -32,26 +35,13 @@ struct QueryFilter {
     }
 };
 
+// Bullet's own pair test of the probe against one object: what the shapes it reports on the
+// query's layers are.
 class OverlapCollector : public btCollisionWorld::ContactResultCallback {
   public:
-    OverlapCollector(const btCollisionObject& probe, QueryFilter filter)
-        : probe_(probe), filter_(filter) {
-        probe.getCollisionShape()->getAabb(probe.getWorldTransform(), probeLow_, probeHigh_);
-    }
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!filter_.mayAccept(*proxy)) {
-            return false;
-        }
-        // The broadphase found it by bounds that may be larger than its own (a static object
-        // that moved): no narrow phase where its own bounds do not meet the probe's.
-        btVector3 low;
-        btVector3 high;
-        ownBounds(*static_cast<const btCollisionObject*>(proxy->m_clientObject), low, high);
-        return low.x() <= probeHigh_.x() && low.y() <= probeHigh_.y() &&
-               low.z() <= probeHigh_.z() && probeLow_.x() <= high.x() &&
-               probeLow_.y() <= high.y() && probeLow_.z() <= high.z();
-    }
+    OverlapCollector(const btCollisionObject& probe, QueryFilter filter,
+                     std::vector<ShapeId>& shapes)
+        : probe_(probe), filter_(filter), shapes_(shapes) {}
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int,
                              int index0, const btCollisionObjectWrapper* wrapper1, int,
@@ -63,18 +53,126 @@ class OverlapCollector : public btCollisionWorld::ContactResultCallback {
         const btCollisionObject& other = *(probeFirst ? wrapper1 : wrapper0)->getCollisionObject();
         const BulletShape& shape = shapeAt(other, probeFirst ? index1 : index0);
         if (filter_.accepts(shape)) {
-            shapes.push_back(shape.id());
+            shapes_.push_back(shape.id());
         }
         return 0;
+    }
+
+  private:
+    const btCollisionObject& probe_;
+    QueryFilter filter_;
+    std::vector<ShapeId>& shapes_;
+};
+
+// The objects whose bounds meet the sphere's, each tested shape by shape in closed form; an
+// object with a shape too close to call, or of a kind the closed form does not know (a triangle
+// mesh), is tested whole by Bullet's own pair test instead, so that the answer is Bullet's.
+class SphereOverlapQuery : public btBroadphaseAabbCallback {
+  public:
+    SphereOverlapQuery(btCollisionWorld& world, const btVector3& center, btScalar radiusUnits,
+                       QueryFilter filter)
+        : world_(world),
+          center_(center),
+          radiusUnits_(radiusUnits),
+          // As Bullet bounds a sphere.
+          low_(center - btVector3(radiusUnits, radiusUnits, radiusUnits)),
+          high_(center + btVector3(radiusUnits, radiusUnits, radiusUnits)),
+          filter_(filter) {}
+
+    void run() { world_.getBroadphase()->aabbTest(low_, high_, *this); }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (filter_.mayAccept(*proxy)) {
+            collectFrom(*static_cast<btCollisionObject*>(proxy->m_clientObject));
+        }
+        return true;
     }
 
     std::vector<ShapeId> shapes;
 
   private:
-    const btCollisionObject& probe_;
+    // Bullet's pair test needs the sphere as an object of its own; most queries never ask.
+    struct Probe {
+        Probe(const btVector3& center, btScalar radiusUnits) : sphere(radiusUnits) {
+            object.setCollisionShape(&sphere);
+            object.setWorldTransform(btTransform(btQuaternion::getIdentity(), center));
+        }
+        btSphereShape sphere;
+        btCollisionObject object;
+    };
+
+    // The closed form needs no bounds test: a shape it finds overlapping lies within its
+    // object's bounds, and one it finds apart is left out either way.
+    void collectFrom(btCollisionObject& object) {
+        const btCollisionShape& shape = *object.getCollisionShape();
+        if (shape.getShapeType() == EMPTY_SHAPE_PROXYTYPE) {
+            return;
+        }
+        const btTransform& pose = object.getWorldTransform();
+        const btScalar tolerance = sphereOverlapTolerance(center_, radiusUnits_, pose.getOrigin());
+        if (!shape.isCompound()) {
+            switch (sphereOverlap(shape, pose, center_, radiusUnits_, tolerance)) {
+                case SphereOverlap::Overlapping:
+                    add(shapeAt(object, -1));
+                    break;
+                case SphereOverlap::Apart:
+                    break;
+                case SphereOverlap::TooCloseToTell:
+                    askBullet(object);
+                    break;
+            }
+            return;
+        }
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        // The children are placed on the object: the centre is brought there once.
+        const btVector3 centerOnObject = pose.invXform(center_);
+        const std::size_t before = shapes.size();
+        for (int child = 0; child < compound.getNumChildShapes(); ++child) {
+            switch (sphereOverlap(*compound.getChildShape(child), compound.getChildTransform(child),
+                                  centerOnObject, radiusUnits_, tolerance)) {
+                case SphereOverlap::Overlapping:
+                    add(shapeAt(object, child));
+                    break;
+                case SphereOverlap::Apart:
+                    break;
+                case SphereOverlap::TooCloseToTell:
+                    shapes.resize(before);
+                    askBullet(object);
+                    return;
+            }
+        }
+    }
+
+    void add(const BulletShape& shape) {
+        if (filter_.accepts(shape)) {
+            shapes.push_back(shape.id());
+        }
+    }
+
+    void askBullet(btCollisionObject& object) {
+        // The broadphase found it by bounds that may be larger than its own (a static object
+        // that moved): no pair test where its own bounds do not meet the sphere's.
+        btVector3 low;
+        btVector3 high;
+        ownBounds(object, low, high);
+        if (!(low.x() <= high_.x() && low.y() <= high_.y() && low.z() <= high_.z() &&
+              low_.x() <= high.x() && low_.y() <= high.y() && low_.z() <= high.z())) {
+            return;
+        }
+        if (!probe_) {
+            probe_.emplace(center_, radiusUnits_);
+        }
+        OverlapCollector collector(probe_->object, filter_, shapes);
+        world_.contactPairTest(&probe_->object, &object, collector);
+    }
+
+    btCollisionWorld& world_;
+    btVector3 center_;
+    btScalar radiusUnits_;
+    btVector3 low_;
+    btVector3 high_;
     QueryFilter filter_;
-    btVector3 probeLow_;
-    btVector3 probeHigh_;
+    std::optional<Probe> probe_;
 };
 
 class NearestHitCollector : public btCollisionWorld::ClosestRayResultCallback {
@@ -109,16 +207,11 @@ class NearestHitCollector : public btCollisionWorld::ClosestRayResultCallback {
 
 std::vector<ShapeId> overlapSphere(btCollisionWorld& world, Vector3 center, float radiusUnits,
                                    LayerMask layerMask, bool includeTriggers) {
-    btSphereShape sphere(radiusUnits);
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBullet(center)));
-    OverlapCollector collector(probe, {layerMask, includeTriggers});
-    world.contactTest(&probe, collector);
-    std::sort(collector.shapes.begin(), collector.shapes.end());
-    collector.shapes.erase(std::unique(collector.shapes.begin(), collector.shapes.end()),
-                           collector.shapes.end());
-    return collector.shapes;
+    SphereOverlapQuery query(world, toBullet(center), radiusUnits, {layerMask, includeTriggers});
+    query.run();
+    std::sort(query.shapes.begin(), query.shapes.end());
+    query.shapes.erase(std::unique(query.shapes.begin(), query.shapes.end()), query.shapes.end());
+    return query.shapes;
 }
 
 std::optional<ShapeHit> raycast(const btCollisionWorld& world, Vector3 origin, Vector3 direction,
