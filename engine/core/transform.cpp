@@ -9,19 +9,13 @@
 
 namespace wakeline {
 
-void Transform::markSubtreeMoved() {
-    worldDirty_ = true;
-    matrixDirty_ = true;
-    ++worldChanges_;
+void Transform::markChildrenMoved() {
     for (Transform* child : children_) {
         child->markMoved();
     }
 }
 
 void Transform::refreshWorld() const {
-    if (!worldDirty_) {
-        return;
-    }
     if (parent_ != nullptr) {
         worldPosition_ = parent_->worldMatrix().multiplyPoint3x4(localPosition_);
         worldRotation_ = parent_->rotation() * localRotation_;
@@ -32,13 +26,10 @@ void Transform::refreshWorld() const {
     worldDirty_ = false;
 }
 
-const Matrix4x4& Transform::worldMatrix() const {
-    if (matrixDirty_) {
-        localToWorld_ = parent_ != nullptr ? parent_->worldMatrix() * localMatrix() : localMatrix();
-        matrixDirty_ = false;
-        inverseDirty_ = true;
-    }
-    return localToWorld_;
+void Transform::rebuildWorldMatrix() const {
+    localToWorld_ = parent_ != nullptr ? parent_->worldMatrix() * localMatrix() : localMatrix();
+    matrixDirty_ = false;
+    inverseDirty_ = true;
 }
 
 const Matrix4x4& Transform::localMatrix() const {
@@ -49,19 +40,9 @@ const Matrix4x4& Transform::localMatrix() const {
     return localMatrix_;
 }
 
-Vector3 Transform::position() const {
-    refreshWorld();
-    return worldPosition_;
-}
-
 void Transform::setPosition(Vector3 position) {
     placeLocally(localPosition_,
-                 parent_ ? parent_->worldToLocalMatrix().multiplyPoint3x4(position) : position);
-}
-
-Quaternion Transform::rotation() const {
-    refreshWorld();
-    return worldRotation_;
+                 parent_ ? parent_->worldInverse().multiplyPoint3x4(position) : position);
 }
 
 void Transform::setRotation(Quaternion rotation) {
@@ -87,6 +68,10 @@ Matrix4x4 Transform::localToWorldMatrix() const {
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
+    return worldInverse();
+}
+
+const Matrix4x4& Transform::worldInverse() const {
     const Matrix4x4& localToWorld = worldMatrix();
     if (inverseDirty_) {
         worldToLocal_ = localToWorld.inverse();
@@ -96,11 +81,11 @@ Matrix4x4 Transform::worldToLocalMatrix() const {
 }
 
 Vector3 Transform::transformPoint(Vector3 local) const {
-    return localToWorldMatrix().multiplyPoint3x4(local);
+    return worldMatrix().multiplyPoint3x4(local);
 }
 
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {
-    return worldToLocalMatrix().multiplyPoint3x4(world);
+    return worldInverse().multiplyPoint3x4(world);
 }
 
 Vector3 Transform::transformDirection(Vector3 local) const {

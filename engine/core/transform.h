@@ -35,9 +35,20 @@ class Transform final : public Component {
     // count stays. Setting a local value to exactly what it holds changes nothing.
     std::uint32_t worldChangeCount() const { return worldChanges_; }
 
-    Vector3 position() const;
+    // Inline: most reads find the kept value up to date.
+    Vector3 position() const {
+        if (worldDirty_) {
+            refreshWorld();
+        }
+        return worldPosition_;
+    }
     void setPosition(Vector3 position);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (worldDirty_) {
+            refreshWorld();
+        }
+        return worldRotation_;
+    }
     void setRotation(Quaternion rotation);
     void setPositionAndRotation(Vector3 position, Quaternion rotation);
     Vector3 lossyScale() const;
@@ -100,12 +111,28 @@ class Transform final : public Component {
             markSubtreeMoved();
         }
     }
-    void markSubtreeMoved();
-    // The kept world position and rotation, brought up to date. They need the parent's matrix
+    void markSubtreeMoved() {
+        worldDirty_ = true;
+        matrixDirty_ = true;
+        ++worldChanges_;
+        if (!children_.empty()) {
+            markChildrenMoved();
+        }
+    }
+    void markChildrenMoved();
+    // The kept world position and rotation, brought up to date (when out of date). They need the
+    // parent's matrix
     // but not this object's own, which is built only when asked for (by a child or a caller):
     // most moved objects are leaves that are only asked where they are.
     void refreshWorld() const;
-    const Matrix4x4& worldMatrix() const;
+    const Matrix4x4& worldMatrix() const {
+        if (matrixDirty_) {
+            rebuildWorldMatrix();
+        }
+        return localToWorld_;
+    }
+    void rebuildWorldMatrix() const;
+    const Matrix4x4& worldInverse() const;
     // The local translation, rotation and scale as a matrix, rebuilt only after they change, not
     // when only an ancestor moved.
     const Matrix4x4& localMatrix() const;
