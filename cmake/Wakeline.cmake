@@ -27,6 +27,19 @@ if(WAKELINE_FUZZ)
     -fsanitize-coverage-allowlist=${allowlist_copy})
 endif()
 
+# The programs' allocator. Loading and leaving a scene makes and frees hundreds of thousands of
+# small objects; mimalloc takes about a tenth off a whole autoplay run against the C library's.
+# Not under the sanitizers (they bring their own) nor in the browser build (emscripten's own).
+add_library(wakeline_allocator INTERFACE)
+if(NOT WAKELINE_SANITIZE AND NOT EMSCRIPTEN)
+  find_package(mimalloc CONFIG QUIET)
+  if(mimalloc_FOUND)
+    target_link_libraries(wakeline_allocator INTERFACE mimalloc)
+  else()
+    message(STATUS "mimalloc not found: the programs use the C library's allocator")
+  endif()
+endif()
+
 # Compile settings of the test programs' own sources beyond those of the libraries they test.
 add_library(wakeline_test_settings INTERFACE)
 
@@ -138,6 +151,7 @@ function(wakeline_benchmark name)
     endif()
   endforeach()
   add_executable(bench_${name} ${ARG_SOURCES})
-  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark wakeline_warnings)
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark wakeline_warnings
+                        wakeline_allocator)
   target_compile_definitions(bench_${name} PRIVATE WAKELINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
