@@ -150,7 +150,10 @@ void BulletBody::setShapeLocalTransforms(std::span<const ShapeMove> moves) {
     }
     if (compoundChanged) {
         compound_->recalculateLocalAabb();
-        applyMassAndKind();
+        // Only a dynamic body's inertia follows its shapes; the others have none.
+        if (kind_ == BodyKind::Dynamic) {
+            applyMassAndKind();
+        }
     }
     followCore();
     updateAabbs();

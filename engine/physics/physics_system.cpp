@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -49,13 +50,22 @@ bool staysInWorld(const Collider& collider) {
     return true;
 }
 
-// The pose of object relative to the body's object.
-void relativePose(const Transform& object, const Transform& body, Vector3& position,
-                  Quaternion& rotation) {
-    const Quaternion inverse = body.rotation().inverse();
-    position = inverse * (object.position() - body.position());
-    rotation = inverse * object.rotation();
-}
+// A body's world pose turned round, to take the poses of objects relative to the body's object:
+// worked out once for all the body's colliders on other objects.
+class BodyFrame {
+  public:
+    explicit BodyFrame(const Transform& body)
+        : inverse_(body.rotation().inverse()), position_(body.position()) {}
+
+    void relativePose(const Transform& object, Vector3& position, Quaternion& rotation) const {
+        position = inverse_ * (object.position() - position_);
+        rotation = inverse_ * object.rotation();
+    }
+
+  private:
+    Quaternion inverse_;
+    Vector3 position_;
+};
 
 // Hands a world pose to physics only when the transform's world change count moved since it was
 // last placed and the pose differs from what physics has.
@@ -369,8 +379,8 @@ void PhysicsSystem::addShape(Collider& collider) {
             collider.placedPosition_ = {};
             collider.placedRotation_ = {};
         } else {
-            relativePose(transform, body->transform(), collider.placedPosition_,
-                         collider.placedRotation_);
+            BodyFrame(body->transform())
+                .relativePose(transform, collider.placedPosition_, collider.placedRotation_);
             collider.placedChanges_ = transform.worldChangeCount();
         }
         desc.localPosition =
@@ -444,34 +454,40 @@ void PhysicsSystem::breakJointsOf(const Rigidbody& body) {
 }
 
 void PhysicsSystem::pushTransforms() {
-    auto followLayer = [&](Collider& collider) {
-        const int layer = collider.gameObject().layer();
+    auto followLayer = [&](Collider& collider, const GameObject& object) {
+        const int layer = object.layer();
         if (layer != collider.placedLayer_) {
             world_->setShapeLayer(collider.shapeId_, layer);
             collider.placedLayer_ = layer;
         }
     };
     // A pose is looked at only when its transform's world change count moved, and handed to the
-    // world only when it differs from what the world has.
+    // world only when it differs from what the world has. Transforms are reached through the
+    // objects (inline) rather than Component::transform(): each step visits about a hundred.
     forEachBody([&](Rigidbody& body) {
-        const Transform& transform = body.transform();
+        const GameObject& bodyObject = body.gameObject();
+        const Transform& transform = bodyObject.transform();
         placeWhenMoved(transform, body.placedChanges_, body.placedPosition_, body.placedRotation_,
                        [&](Vector3 position, Quaternion rotation) {
                            world_->setBodyTransform(body.body_, position, rotation);
                        });
+        std::optional<BodyFrame> frame;
         for (Collider* collider : body.colliders_) {
             if (collider->shapeId_ == 0) {
                 continue;
             }
-            followLayer(*collider);
-            const Transform& own = collider->transform();
-            if (&collider->gameObject() == &body.gameObject() ||
-                own.worldChangeCount() == collider->placedChanges_) {
+            const GameObject& object = collider->gameObject();
+            followLayer(*collider, object);
+            const Transform& own = object.transform();
+            if (&object == &bodyObject || own.worldChangeCount() == collider->placedChanges_) {
                 continue;
+            }
+            if (!frame) {
+                frame.emplace(transform);
             }
             Vector3 localPosition;
             Quaternion localRotation;
-            relativePose(own, transform, localPosition, localRotation);
+            frame->relativePose(own, localPosition, localRotation);
             collider->placedChanges_ = own.worldChangeCount();
             if (localPosition != collider->placedPosition_ ||
                 localRotation != collider->placedRotation_) {
@@ -491,8 +507,9 @@ void PhysicsSystem::pushTransforms() {
         if (collider.shapeId_ == 0) {
             return;
         }
-        followLayer(collider);
-        placeWhenMoved(collider.transform(), collider.placedChanges_, collider.placedPosition_,
+        const GameObject& object = collider.gameObject();
+        followLayer(collider, object);
+        placeWhenMoved(object.transform(), collider.placedChanges_, collider.placedPosition_,
                        collider.placedRotation_, [&](Vector3 position, Quaternion rotation) {
                            world_->setBodyTransform(collider.staticBody_, position, rotation);
                        });
@@ -505,7 +522,7 @@ void PhysicsSystem::pullTransforms() {
         if (body.isKinematic_ || world_->isSleeping(body.body_)) {
             return;
         }
-        Transform& transform = body.transform();
+        Transform& transform = body.gameObject().transform();
         transform.setPositionAndRotation(world_->bodyPosition(body.body_),
                                          world_->bodyRotation(body.body_));
         // What the transform holds after its own arithmetic, so that the next push sees no move.

@@ -3,7 +3,6 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
-#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
 #include <cassert>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "engine/physics/bullet_body.h"
 #include "engine/physics/bullet_contact_tracker.h"
 #include "engine/physics/bullet_conversions.h"
+#include "engine/physics/bullet_dynamics_world.h"
 #include "engine/physics/bullet_filtering_dispatcher.h"
 #include "engine/physics/bullet_joint_factory.h"
 #include "engine/physics/bullet_layer_overlap_filter.h"
@@ -84,7 +84,7 @@ struct PhysicsWorld::State {
     btDbvtBroadphase broadphase;
     BulletLayerOverlapFilter overlapFilter;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    BulletDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     // Read by the bodies: declared before them.
     std::vector<BulletBody*> asleep;
     // Bullet's broadphase trees take each object in without rebalancing, and objects that
