@@ -9,10 +9,8 @@
 
 namespace wakeline {
 
-void Transform::markChildrenMoved() {
-    for (Transform* child : children_) {
-        child->markMoved();
-    }
+void Transform::markDescendantMoved() {
+    markSubtreeMoved();
 }
 
 void Transform::refreshWorld() const {

@@ -111,15 +111,18 @@ class Transform final : public Component {
             markSubtreeMoved();
         }
     }
+    // Inline down to the children's check: a moved object's children are mostly marked already.
     void markSubtreeMoved() {
         worldDirty_ = true;
         matrixDirty_ = true;
         ++worldChanges_;
-        if (!children_.empty()) {
-            markChildrenMoved();
+        for (Transform* child : children_) {
+            if (!child->worldDirty_ || !child->matrixDirty_) {
+                child->markDescendantMoved();
+            }
         }
     }
-    void markChildrenMoved();
+    void markDescendantMoved();
     // The kept world position and rotation, brought up to date (when out of date). They need the
     // parent's matrix
     // but not this object's own, which is built only when asked for (by a child or a caller):
