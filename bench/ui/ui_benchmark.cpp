@@ -105,6 +105,22 @@ void keptLayoutOneWidgetMoved(benchmark::State& state) {
 }
 BENCHMARK(keptLayoutOneWidgetMoved)->Arg(16)->Arg(64)->Arg(256);
 
+// An object of the world switched off or on (a coin collected, an obstacle passed): the
+// hierarchy changed, but not the interface's part of it.
+void keptLayoutWorldObjectSwitched(benchmark::State& state) {
+    ShopInterface shop(static_cast<int>(state.range(0)));
+    GameObject& coin = shop.scene->createObject("Coin");
+    KeptLayout layout;
+    layout.refresh(shop.engine.runtime);
+    for (auto _ : state) {
+        coin.setActive(!coin.activeSelf());
+        benchmark::DoNotOptimize(layout.refresh(shop.engine.runtime));
+    }
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<std::int64_t>(layout.placements().size()));
+}
+BENCHMARK(keptLayoutWorldObjectSwitched)->Arg(16)->Arg(64)->Arg(256);
+
 // One item switched off or on: a whole new layout.
 void keptLayoutWidgetSwitched(benchmark::State& state) {
     timeKeptLayout(state, [](GameObject& item) { item.setActive(!item.activeSelf()); });

@@ -256,6 +256,11 @@ void AnimationStateMachine::evaluate(std::span<const TargetPose> restPose,
         if (layerWeights_[layer] <= 0) {
             continue;
         }
+        if (layerWeights_[layer] >= 1) {
+            // A full weight blends nothing in from beneath: the layer's pose is the pose.
+            layers_[layer].sample(pose, scratchPose_, targets);
+            continue;
+        }
         std::copy(pose.begin(), pose.end(), layerPose_.begin());
         layers_[layer].sample(layerPose_, scratchPose_, targets);
         blendPoses(targets, pose, layerPose_, layerWeights_[layer]);

@@ -67,6 +67,10 @@ AnimationTrack AnimationTrack::fromJson(const JsonCursor& track, float clipLengt
             result.vectorKeys_.push_back(value);
         }
     }
+    for (std::size_t key = 1; key < result.rotationKeys_.size(); ++key) {
+        result.rotationArcs_.push_back(
+            Quaternion::arc(result.rotationKeys_[key - 1], result.rotationKeys_[key]));
+    }
     return result;
 }
 
@@ -100,8 +104,7 @@ Quaternion AnimationTrack::sampleRotation(float timeSeconds) const {
     if (segment.fraction == 0) {
         return rotationKeys_[segment.key];
     }
-    return Quaternion::slerp(rotationKeys_[segment.key], rotationKeys_[segment.key + 1],
-                             segment.fraction);
+    return Quaternion::slerp(rotationArcs_[segment.key], segment.fraction);
 }
 
 }  // namespace wakeline

@@ -44,6 +44,8 @@ class AnimationTrack {
     std::vector<float> keyTimesSeconds_;
     std::vector<Vector3> vectorKeys_;       // position and scale tracks
     std::vector<Quaternion> rotationKeys_;  // rotation tracks, converted from Euler degrees
+    // Rotation tracks: key for key but the last, the arc to the next key, worked out once.
+    std::vector<Quaternion::Arc> rotationArcs_;
 };
 
 // A key or event time: seconds in [0, clipLengthSeconds], else ContentError.

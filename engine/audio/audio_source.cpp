@@ -103,16 +103,14 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::applySettings(Mixer& mixer) {
-    const VoiceSettings own = settings(1, loop);
-    mixer.setVolume(voice_, own.volume01);
-    mixer.setPitch(voice_, own.pitch);
-    mixer.setLoop(voice_, own.loop);
-    std::erase_if(oneShots_,
-                  [&mixer](const OneShot& oneShot) { return !mixer.isPlaying(oneShot.voice); });
-    for (const OneShot& oneShot : oneShots_) {
-        mixer.setVolume(oneShot.voice, settings(oneShot.volumeScale, false).volume01);
-        mixer.setPitch(oneShot.voice, own.pitch);
+    // A voice that ended never plays again, so its id is let go: most sources have nothing
+    // playing most of the time, and then cost no trip to the mixer.
+    if (!voice_.isEmpty() && !mixer.apply(voice_, settings(1, loop))) {
+        voice_ = {};
     }
+    std::erase_if(oneShots_, [this, &mixer](const OneShot& oneShot) {
+        return !mixer.apply(oneShot.voice, settings(oneShot.volumeScale, false));
+    });
 }
 
 void AudioSource::onEnable() {

@@ -157,6 +157,20 @@ void Mixer::setLoop(VoiceId id, bool loop) {
     }
 }
 
+bool Mixer::apply(VoiceId id, const VoiceSettings& settings) {
+    const float volume01 = clampVolume(settings.volume01);
+    const float pitch = checkedPitch(settings.pitch);
+    std::lock_guard lock(mutex_);
+    Voice* voice = findPlaying(id);
+    if (voice == nullptr) {
+        return false;
+    }
+    voice->volume01 = volume01;
+    voice->pitch = pitch;
+    voice->loop = settings.loop;
+    return true;
+}
+
 void Mixer::setMasterVolume(float volume01) {
     const float clamped = clampVolume(volume01);
     std::lock_guard lock(mutex_);

@@ -62,6 +62,9 @@ class Mixer {
     void setVolume(VoiceId id, float volume01);
     void setPitch(VoiceId id, float pitch);
     void setLoop(VoiceId id, bool loop);
+    // All three at once, under one lock: what a source does every frame. False when the id
+    // names no playing voice (it never will again).
+    bool apply(VoiceId id, const VoiceSettings& settings);
 
     // Scales every voice; clamped to [0, 1].
     void setMasterVolume(float volume01);

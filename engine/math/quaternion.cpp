@@ -184,7 +184,10 @@ Quaternion Quaternion::lerpUnclamped(Quaternion a, Quaternion b, float t) {
 }
 
 Quaternion Quaternion::slerp(Quaternion a, Quaternion b, float t) {
-    t = math::clamp01(t);
+    return slerp(arc(a, b), t);
+}
+
+Quaternion::Arc Quaternion::arc(Quaternion a, Quaternion b) {
     double cosine = dot(a, b);
     if (cosine < 0) {
         b = negated(b);
@@ -192,13 +195,20 @@ Quaternion Quaternion::slerp(Quaternion a, Quaternion b, float t) {
     }
     // Nearly the same rotation: sin(theta) is too small to divide by and the arc is straight.
     if (cosine > 0.9995) {
-        return lerpUnclamped(a, b, t);
+        return {a, b, true, 0, 0};
     }
-    double theta = std::acos(cosine);
-    double sine = std::sin(theta);
-    auto weightA = static_cast<float>(std::sin((1.0 - t) * theta) / sine);
-    auto weightB = static_cast<float>(std::sin(t * theta) / sine);
-    return scaledSum(a, weightA, b, weightB).normalized();
+    const double theta = std::acos(cosine);
+    return {a, b, false, theta, std::sin(theta)};
+}
+
+Quaternion Quaternion::slerp(const Arc& arc, float t) {
+    t = math::clamp01(t);
+    if (arc.straight) {
+        return lerpUnclamped(arc.from, arc.to, t);
+    }
+    auto weightA = static_cast<float>(std::sin((1.0 - t) * arc.angleRadians) / arc.sine);
+    auto weightB = static_cast<float>(std::sin(t * arc.angleRadians) / arc.sine);
+    return scaledSum(arc.from, weightA, arc.to, weightB).normalized();
 }
 
 float Quaternion::angle(Quaternion a, Quaternion b) {

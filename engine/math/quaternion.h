@@ -38,6 +38,11 @@ struct Quaternion {
     static Quaternion lerpUnclamped(Quaternion a, Quaternion b, float t);
     // Spherical interpolation (constant angular speed) the shorter way round, t clamped to [0, 1].
     static Quaternion slerp(Quaternion a, Quaternion b, float t);
+    // What slerp(a, b, t) works out from a and b alone, for two rotations interpolated between
+    // again and again (the keys of an animation track): slerp(arc(a, b), t) == slerp(a, b, t).
+    struct Arc;
+    static Arc arc(Quaternion a, Quaternion b);
+    static Quaternion slerp(const Arc& arc, float t);
 
     // Angle in degrees, in [0, 180], of the turn that takes rotation a to rotation b.
     static float angle(Quaternion a, Quaternion b);
@@ -66,6 +71,14 @@ struct Quaternion {
         return v + w * t +
                Vector3{u.y * t.z - u.z * t.y, u.z * t.x - u.x * t.z, u.x * t.y - u.y * t.x};
     }
+};
+
+struct Quaternion::Arc {
+    Quaternion from;
+    Quaternion to;        // b, or -b for the shorter way round
+    bool straight;        // so nearly the same rotation that the arc is taken as a line
+    double angleRadians;  // of the arc, when not straight
+    double sine;          // of that angle
 };
 
 // Exact, component by component: q and -q (the same rotation) compare unequal.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math/random.h"
 #include "engine/math/vector3.h"
 #include "engine/particles/particle_settings.h"
@@ -12,7 +14,18 @@ struct ParticleStart {
     Vector3 direction;  // unit length
 };
 
-// One draw from the shape; every value comes from `random`, so a seed repeats the emission.
-ParticleStart sampleShape(const ParticleShape& shape, Random& random);
+// Draws particle starts from a shape. Every value comes from `random`, so a seed repeats the
+// emission; the cone's spread is worked out again only when its angle changes.
+class ParticleShapeSampler {
+  public:
+    ParticleStart sample(const ParticleShape& shape, Random& random);
+
+  private:
+    float coneSpread(float angleDegrees);
+
+    std::uint32_t spreadAngleBits_ = 0;  // the angle coneSpread_ is for, bit for bit
+    bool hasSpread_ = false;
+    float coneSpread_ = 0;  // how far the rim leans out per unit forward
+};
 
 }  // namespace wakeline

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -70,7 +69,6 @@ void ParticleSystem::stop(bool clearParticles) {
 
 void ParticleSystem::clear() {
     particles_.clear();
-    firstParticle_ = 0;
 }
 
 void ParticleSystem::emit(int count) {
@@ -79,21 +77,24 @@ void ParticleSystem::emit(int count) {
     }
     Random& random = runtime().random();
     const bool inWorld = main.simulationSpace == ParticleSimulationSpace::world;
-    // The system does not move while it emits: its world rotation is read once.
+    // The system does not move while it emits: its world placement is read once.
+    const Matrix4x4 pointToWorld =
+        inWorld ? transform().localToWorldMatrix() : Matrix4x4::identity();
     const Quaternion toWorld = inWorld ? transform().rotation() : Quaternion::identity();
-    for (int made = 0; made < count && particleCount() < main.maxParticles; ++made) {
-        const ParticleStart start = sampleShape(shape, random);
-        Particle particle;
+    const int made = std::min(count, main.maxParticles - particleCount());
+    Particle particle;
+    particle.color = main.startColor;
+    particle.size = main.startSize;
+    particle.lifetimeSeconds = main.startLifetimeSeconds;
+    for (int index = 0; index < made; ++index) {
+        const ParticleStart start = shapeSampler_.sample(shape, random);
         particle.position = start.position;
         particle.velocity = start.direction * main.startSpeed;
         if (inWorld) {
-            particle.position = transform().transformPoint(start.position);
+            particle.position = pointToWorld.multiplyPoint3x4(start.position);
             particle.velocity = toWorld * particle.velocity;
         }
-        particle.color = main.startColor;
-        particle.size = main.startSize;
-        particle.lifetimeSeconds = main.startLifetimeSeconds;
-        particles_.push_back(particle);
+        particles_.add(particle);
     }
 }
 
@@ -104,7 +105,11 @@ Matrix4x4 ParticleSystem::simulationToWorld() const {
 }
 
 void ParticleSystem::moveParticles(float deltaSeconds) {
-    if (particleCount() == 0) {
+    if (particles_.empty()) {
+        return;
+    }
+    particles_.age(deltaSeconds);
+    if (particles_.empty()) {
         return;
     }
     // Gravity points down the world; the system's own axes carry the velocity over lifetime.
@@ -112,53 +117,19 @@ void ParticleSystem::moveParticles(float deltaSeconds) {
     const Vector3 gravity =
         (inWorld ? worldGravity : transform().rotation().inverse() * worldGravity) *
         main.gravityModifier;
-    Vector3 linear = Vector3::zero();
-    Quaternion orbit = Quaternion::identity();
-    const Vector3 centre = inWorld ? transform().position() : Vector3::zero();
+    ParticleMotion motion{deltaSeconds, gravity * deltaSeconds, Vector3::zero(),
+                          inWorld ? transform().position() : Vector3::zero(),
+                          Quaternion::identity()};
     if (velocityOverLifetime.enabled) {
         // Only the velocity over lifetime needs the system's world rotation.
         const Quaternion toWorld = inWorld ? transform().rotation() : Quaternion::identity();
-        linear = toWorld * velocityOverLifetime.linear;
+        motion.linear = toWorld * velocityOverLifetime.linear;
         const Vector3 degrees = velocityOverLifetime.orbitalDegreesPerSecond() * deltaSeconds;
-        orbit = Quaternion::angleAxis(degrees.z, toWorld * Vector3::forward()) *
-                Quaternion::angleAxis(degrees.y, toWorld * Vector3::up()) *
-                Quaternion::angleAxis(degrees.x, toWorld * Vector3::right());
+        motion.orbit = Quaternion::angleAxis(degrees.z, toWorld * Vector3::forward()) *
+                       Quaternion::angleAxis(degrees.y, toWorld * Vector3::up()) *
+                       Quaternion::angleAxis(degrees.x, toWorld * Vector3::right());
     }
-    // Most effects have no orbit: their particles are not turned at all.
-    const bool orbits = orbit != Quaternion::identity();
-    const Vector3 fall = gravity * deltaSeconds;
-    // One pass: each particle ages, and the living behind the first living one move up to close
-    // the gaps of the dead, in order. Particles die oldest first as a rule, so the dead usually
-    // lead, and the living list then simply starts later.
-    const std::size_t count = particles_.size();
-    std::size_t firstLiving = count;
-    std::size_t kept = 0;  // one past the last living particle packed behind firstLiving
-    for (std::size_t index = firstParticle_; index < count; ++index) {
-        Particle& particle = particles_[index];
-        particle.ageSeconds += deltaSeconds;
-        if (particle.ageSeconds >= particle.lifetimeSeconds) {
-            continue;
-        }
-        particle.velocity += fall;
-        particle.position += (particle.velocity + linear) * deltaSeconds;
-        const Vector3 offset = particle.position - centre;
-        particle.position = centre + (orbits ? orbit * offset : offset);
-        if (firstLiving == count) {
-            firstLiving = index;
-            kept = index;
-        }
-        if (kept != index) {
-            particles_[kept] = particle;
-        }
-        ++kept;
-    }
-    particles_.resize(kept);
-    firstParticle_ = std::min(firstLiving, kept);
-    if (firstParticle_ > kept - firstParticle_) {
-        particles_.erase(particles_.begin(),
-                         particles_.begin() + static_cast<std::ptrdiff_t>(firstParticle_));
-        firstParticle_ = 0;
-    }
+    particles_.owe(motion);
 }
 
 void ParticleSystem::emitBetween(double fromSeconds, double toSeconds) {

@@ -1,30 +1,17 @@
 #pragma once
 
-#include <cstddef>
 #include <span>
 #include <string>
 #include <unordered_set>
-#include <vector>
 
 #include "engine/core/component.h"
-#include "engine/math/color.h"
 #include "engine/math/matrix4x4.h"
-#include "engine/math/vector3.h"
 #include "engine/particles/particle_settings.h"
+#include "engine/particles/particle_shape.h"
+#include "engine/particles/particle_store.h"
 #include "engine/reflect/type_builder.h"
 
 namespace wakeline {
-
-// One live particle. Position and velocity are in the system's simulation space: local to the
-// system's transform, or world.
-struct Particle {
-    Vector3 position;
-    Vector3 velocity;  // units per second
-    Color color;
-    float size = 1;
-    float ageSeconds = 0;
-    float lifetimeSeconds = 1;
-};
 
 // A particle effect simulated on the CPU: emission over time and in bursts, each particle
 // moving with its start velocity, gravity and the velocity over lifetime (linear and orbital)
@@ -60,13 +47,12 @@ class ParticleSystem final : public Component {
     bool isAlive() const { return isPlaying_ || particleCount() > 0; }
     // Seconds into the current pass.
     float time() const { return static_cast<float>(timeSeconds_); }
-    int particleCount() const { return static_cast<int>(particles_.size() - firstParticle_); }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
 
     // For the renderer: the live particles in emission order. Transient: valid until the next
-    // step. Their positions are in the simulation space; simulationToWorld() maps them.
-    std::span<const Particle> particles() const {
-        return std::span<const Particle>(particles_).subspan(firstParticle_);
-    }
+    // step or emission. Their positions are in the simulation space; simulationToWorld() maps
+    // them. Motion is worked out when asked for (see ParticleStore), hence the mutable store.
+    std::span<const Particle> particles() const { return particles_.particles(); }
     Matrix4x4 simulationToWorld() const;
 
     // One step of deltaSeconds (the ParticleSystemUpdater calls it): ages, moves and removes the
@@ -82,16 +68,14 @@ class ParticleSystem final : public Component {
   private:
     // Emits what lies in [fromSeconds, toSeconds) of one pass.
     void emitBetween(double fromSeconds, double toSeconds);
+    // Ages the particles and notes the step's motion for the living.
     void moveParticles(float deltaSeconds);
     void report(const std::string& message);
     // main.durationSeconds, or the shortest pass when content gives none.
     double durationSeconds();
 
-    // The living particles are particles_[firstParticle_...], oldest first. The dead ahead of
-    // them are dropped only once they outnumber the living, so a frame in which the oldest die
-    // moves nothing.
-    std::vector<Particle> particles_;
-    std::size_t firstParticle_ = 0;
+    mutable ParticleStore particles_;
+    ParticleShapeSampler shapeSampler_;
     double timeSeconds_ = 0;
     double emissionCarry_ = 0;  // fraction of a particle owed by the rate so far
     bool isPlaying_ = false;

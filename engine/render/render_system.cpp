@@ -18,7 +18,7 @@ RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::addCamera(Camera& camera) {
     if (imagesOf(camera) == nullptr) {
-        cameras_.push_back(CameraImages{Handle<Camera>(&camera), nullptr, nullptr, nullptr});
+        cameras_.emplace_back().camera = Handle<Camera>(&camera);
     }
 }
 
@@ -43,15 +43,28 @@ Camera* RenderSystem::mainCamera() const {
 
 std::vector<Camera*> RenderSystem::camerasInDrawOrder() const {
     std::vector<Camera*> result;
+    collectCamerasInDrawOrder(result);
+    return result;
+}
+
+void RenderSystem::collectCamerasInDrawOrder(std::vector<Camera*>& result) const {
+    result.clear();
     for (const CameraImages& images : cameras_) {
         Camera* camera = images.camera.get();
         if (camera && camera->isActiveAndEnabled()) {
             result.push_back(camera);
         }
     }
-    std::stable_sort(result.begin(), result.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return result;
+    // Stable, so equal depths keep the order the cameras woke; an insertion sort, as there are
+    // a few cameras and it needs no buffer of its own each frame.
+    for (std::size_t index = 1; index < result.size(); ++index) {
+        Camera* const camera = result[index];
+        std::size_t at = index;
+        for (; at > 0 && camera->depth < result[at - 1]->depth; --at) {
+            result[at] = result[at - 1];
+        }
+        result[at] = camera;
+    }
 }
 
 void RenderSystem::recordPass(const RenderTexture& source, RenderTexture& destination,
@@ -73,7 +86,8 @@ void RenderSystem::render() {
     presented_ = nullptr;
     // Destroyed cameras drop out, their images with them.
     std::erase_if(cameras_, [](const CameraImages& images) { return !images.camera.get(); });
-    for (Camera* camera : camerasInDrawOrder()) {
+    collectCamerasInDrawOrder(drawOrder_);
+    for (Camera* camera : drawOrder_) {
         // A hook may destroy or disable a camera drawn later; the handle check covers that.
         if (CameraImages* images = imagesOf(*camera); images && camera->isActiveAndEnabled()) {
             renderCamera(*images);
@@ -90,16 +104,7 @@ void RenderSystem::render() {
 void RenderSystem::renderCamera(CameraImages& images) {
     Camera& camera = *images.camera.get();
     currentCamera_ = &camera;
-    const auto behavioursOfCamera = [&camera] {
-        std::vector<Handle<Behaviour>> result;
-        for (Behaviour* behaviour : camera.gameObject().getComponents<Behaviour>()) {
-            if (behaviour != &camera) {
-                result.emplace_back(behaviour);
-            }
-        }
-        return result;
-    };
-    for (const Handle<Behaviour>& behaviour : behavioursOfCamera()) {
+    for (const Handle<Behaviour>& behaviour : behavioursOf(images)) {
         if (behaviour && behaviour->isActiveAndEnabled()) {
             behaviour->onPreRender();
         }
@@ -121,7 +126,7 @@ void RenderSystem::renderCamera(CameraImages& images) {
     }
 
     RenderTexture* current = images.scene.get();
-    for (const Handle<Behaviour>& behaviour : behavioursOfCamera()) {
+    for (const Handle<Behaviour>& behaviour : behavioursOf(images)) {
         if (!behaviour || !behaviour->isActiveAndEnabled()) {
             continue;
         }
@@ -137,6 +142,21 @@ void RenderSystem::renderCamera(CameraImages& images) {
         }
     }
     presented_ = current;
+}
+
+const std::vector<Handle<Behaviour>>& RenderSystem::behavioursOf(CameraImages& images) const {
+    const std::uint64_t changes = runtime_.hierarchyChanges();
+    if (images.behavioursTakenAt != changes) {
+        const Camera& camera = *images.camera.get();
+        images.behaviours.clear();
+        for (Behaviour* behaviour : camera.gameObject().getComponents<Behaviour>()) {
+            if (behaviour != &camera) {
+                images.behaviours.emplace_back(behaviour);
+            }
+        }
+        images.behavioursTakenAt = changes;
+    }
+    return images.behaviours;
 }
 
 void RenderSystem::report(nlohmann::json& section) const {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -57,12 +60,23 @@ class RenderSystem final : public EngineSystem {
         std::unique_ptr<RenderTexture> scene;
         std::unique_ptr<RenderTexture> effectA;
         std::unique_ptr<RenderTexture> effectB;
+        // The behaviours on the camera's object besides the camera, as the runtime's hierarchy
+        // change count stood at behavioursTakenAt.
+        std::vector<Handle<Behaviour>> behaviours;
+        std::optional<std::uint64_t> behavioursTakenAt;
     };
     void renderCamera(CameraImages& images);
+    // The behaviours of the camera's object besides the camera, taken again only after the
+    // hierarchy changed: an object's components change only with a hierarchy change.
+    const std::vector<Handle<Behaviour>>& behavioursOf(CameraImages& images) const;
     CameraImages* imagesOf(const Camera& camera);
+    // camerasInDrawOrder into a list kept for its capacity.
+    void collectCamerasInDrawOrder(std::vector<Camera*>& result) const;
 
     Runtime& runtime_;
-    std::vector<CameraImages> cameras_;
+    // A deque, so that a camera that wakes during a camera's hooks leaves its images in place.
+    std::deque<CameraImages> cameras_;
+    std::vector<Camera*> drawOrder_;  // this frame's, kept for its capacity
     std::vector<FullScreenPass> passes_;
     std::size_t passCountTotal_ = 0;
     const Camera* currentCamera_ = nullptr;

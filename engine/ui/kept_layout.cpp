@@ -5,7 +5,7 @@
 namespace wakeline {
 
 bool KeptLayout::refresh(const Runtime& runtime) {
-    if (inputs_.treeChanged(runtime)) {
+    if (inputs_.treeChanged(runtime) && !keepsTree(runtime)) {
         UiLayout::layOut(runtime, placements_, links_);
         inputs_.recordTree(runtime, placements_, links_);
         collectTargets();
@@ -14,24 +14,27 @@ bool KeptLayout::refresh(const Runtime& runtime) {
     }
     bool changed = false;
     bool targetsChanged = false;
-    for (std::size_t index = 0; index < placements_.size();) {
-        if (!inputs_.entryChanged(index)) {
-            ++index;
-            continue;
-        }
+    for (std::size_t index = inputs_.nextChanged(0); index < placements_.size();) {
         // What is below a widget depends on it; nothing after its subtree does.
         const std::size_t end = links_[index].subtreeEnd;
         UiLayout::layOutAgain(runtime, index, end, placements_, links_);
         inputs_.recordEntries(index, end, placements_);
         targetsChanged = !updateTargets(index, end) || targetsChanged;
         changed = true;
-        index = end;
+        index = inputs_.nextChanged(end);
     }
     if (targetsChanged) {
         collectTargets();
     }
     revision_ += changed ? 1 : 0;
     return changed;
+}
+
+bool KeptLayout::keepsTree(const Runtime& runtime) {
+    // Most hierarchy changes are in the world (coins, obstacles, effects); finding the
+    // interface's objects costs a small part of placing them all again.
+    UiLayout::gather(runtime, gathered_, gatheredLinks_);
+    return inputs_.keepTreeIfSame(runtime, gathered_, gatheredLinks_);
 }
 
 void KeptLayout::collectTargets() {

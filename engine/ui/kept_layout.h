@@ -41,6 +41,9 @@ class KeptLayout {
         GameObject* object = nullptr;
     };
     static constexpr std::size_t noTarget = static_cast<std::size_t>(-1);
+    // The hierarchy changed, but maybe not the interface's part of it: true when the kept tree
+    // still holds.
+    bool keepsTree(const Runtime& runtime);
     void collectTargets();
     // Brings the targets of the placements [first, last) up to date; false when one of them
     // became or stopped being a target, and only collecting them again will do.
@@ -50,6 +53,9 @@ class KeptLayout {
     std::vector<UiLayout::Link> links_;
     std::vector<Target> targets_;        // in drawing order, like the placements
     std::vector<std::size_t> targetOf_;  // placement for placement: its target, or noTarget
+    // Scratch for keepsTree, kept for its capacity.
+    std::vector<WidgetPlacement> gathered_;
+    std::vector<UiLayout::Link> gatheredLinks_;
     LayoutInputs inputs_;
     std::uint64_t revision_ = 0;
 };

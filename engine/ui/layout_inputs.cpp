@@ -6,10 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
-#include "engine/core/type_cast.h"
+#include "engine/ui/component_roles.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/pointer_target.h"
-#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/same_bits.h"
 
@@ -42,8 +40,8 @@ void LayoutInputs::keepValues(Entry& entry) {
     });
 }
 
-LayoutInputs::Switch LayoutInputs::switchOf(const Behaviour& behaviour) {
-    const auto* graphic = typeCast<const Graphic>(&behaviour);
+LayoutInputs::Switch LayoutInputs::switchOf(const Behaviour& behaviour, bool isGraphic) {
+    const auto* graphic = isGraphic ? static_cast<const Graphic*>(&behaviour) : nullptr;
     return Switch{&behaviour, graphic, behaviour.enabled(),
                   graphic != nullptr && graphic->raycastTarget};
 }
@@ -51,17 +49,17 @@ LayoutInputs::Switch LayoutInputs::switchOf(const Behaviour& behaviour) {
 void LayoutInputs::recordSwitches(const WidgetPlacement& placement, Entry& entry, bool appending) {
     std::size_t at = entry.firstSwitch;
     for (const auto& component : placement.object->components()) {
-        const auto* behaviour = typeCast<const Behaviour>(component.get());
-        if (behaviour == nullptr || (typeCast<const Graphic>(behaviour) == nullptr &&
-                                     typeCast<const RectMask>(behaviour) == nullptr &&
-                                     typeCast<const PointerTarget>(behaviour) == nullptr)) {
+        const ComponentRoles& roles = componentRolesOf(*component);
+        if (!roles.behaviour || !(roles.graphic || roles.rectMask || roles.pointerTarget)) {
             continue;
         }
+        // The roles say it is a behaviour, so the cast only names it.
+        const Switch recorded = switchOf(static_cast<const Behaviour&>(*component), roles.graphic);
         if (appending) {
-            switches_.push_back(switchOf(*behaviour));
+            switches_.push_back(recorded);
         } else {
             assert(at < entry.endSwitch && "an entry laid out again gained a component");
-            switches_[at] = switchOf(*behaviour);
+            switches_[at] = recorded;
         }
         ++at;
     }
@@ -80,6 +78,9 @@ void LayoutInputs::recordTree(const Runtime& runtime,
     for (std::size_t index = 0; index < placements.size(); ++index) {
         const WidgetPlacement& placement = placements[index];
         Entry entry;
+        entry.object = placement.object->id();
+        entry.componentCount = placement.object->components().size();
+        entry.parent = links[index].parent;
         entry.transform = &placement.object->transform();
         entry.rect = placement.rectTransform;
         entry.kind = links[index].parent < 0              ? Kind::canvas
@@ -106,18 +107,43 @@ bool LayoutInputs::treeChanged(const Runtime& runtime) const {
            screenWidth_ != runtime.screenWidth() || screenHeight_ != runtime.screenHeight();
 }
 
-bool LayoutInputs::entryChanged(std::size_t index) const {
-    const Entry& entry = entries_[index];
-    for (std::size_t at = entry.firstSwitch; at < entry.endSwitch; ++at) {
-        const Switch& recorded = switches_[at];
-        if (recorded.behaviour->enabled() != recorded.enabled ||
-            (recorded.graphic != nullptr &&
-             recorded.graphic->raycastTarget != recorded.raycastTarget)) {
-            return true;
+bool LayoutInputs::keepTreeIfSame(const Runtime& runtime,
+                                  const std::vector<WidgetPlacement>& gathered,
+                                  const std::vector<UiLayout::Link>& links) {
+    if (!recorded_ || screenWidth_ != runtime.screenWidth() ||
+        screenHeight_ != runtime.screenHeight() || gathered.size() != entries_.size()) {
+        return false;
+    }
+    for (std::size_t index = 0; index < gathered.size(); ++index) {
+        const Entry& entry = entries_[index];
+        const GameObject& object = *gathered[index].object;
+        if (object.id() != entry.object || links[index].parent != entry.parent ||
+            object.components().size() != entry.componentCount) {
+            return false;
         }
     }
-    return !eachValue(entry, entry.values,
-                      [](const auto& now, const auto& kept) { return sameBits(now, kept); });
+    hierarchyChanges_ = runtime.hierarchyChanges();
+    return true;
+}
+
+std::size_t LayoutInputs::nextChanged(std::size_t first) const {
+    // One loop with the compares written out: this runs over every entry every frame.
+    const auto same = [](const auto& now, const auto& kept) { return sameBits(now, kept); };
+    for (std::size_t index = first; index < entries_.size(); ++index) {
+        const Entry& entry = entries_[index];
+        for (std::size_t at = entry.firstSwitch; at < entry.endSwitch; ++at) {
+            const Switch& recorded = switches_[at];
+            if (recorded.behaviour->enabled() != recorded.enabled ||
+                (recorded.graphic != nullptr &&
+                 recorded.graphic->raycastTarget != recorded.raycastTarget)) {
+                return index;
+            }
+        }
+        if (!eachValue(entry, entry.values, same)) {
+            return index;
+        }
+    }
+    return entries_.size();
 }
 
 }  // namespace wakeline

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/ui/ui_layout.h"
@@ -36,11 +37,20 @@ class LayoutInputs {
     // Takes down again the values of the entries [first, last), laid out again in place.
     void recordEntries(std::size_t first, std::size_t last,
                        const std::vector<WidgetPlacement>& placements);
-    // The tree differs from the one recorded, or none was: only a whole new layout will do.
+    // The tree may differ from the one recorded (the hierarchy changed somewhere, or the
+    // screen), or none was.
     bool treeChanged(const Runtime& runtime) const;
-    // The entry's own values differ from those recorded (asked only while the tree is the same,
-    // which keeps the objects the entries point to alive).
-    bool entryChanged(std::size_t index) const;
+    // After treeChanged: true when the hierarchy changed only outside the interface, so that
+    // gathered (UiLayout::gather) holds the recorded objects, under the same parents, each with
+    // the components it had (an object's components are only ever added, and each addition is
+    // a hierarchy change), on the same screen. The recorded tree then stands for the runtime's
+    // present one, and treeChanged says no until the hierarchy changes again.
+    bool keepTreeIfSame(const Runtime& runtime, const std::vector<WidgetPlacement>& gathered,
+                        const std::vector<UiLayout::Link>& links);
+    // The first entry from first on whose own values differ from those recorded, or the entry
+    // count when none does (asked only while the tree is the same, which keeps the objects the
+    // entries point to alive).
+    std::size_t nextChanged(std::size_t first) const;
     // The next treeChanged says yes.
     void forget() { recorded_ = false; }
 
@@ -58,6 +68,9 @@ class LayoutInputs {
         Vector3 worldPosition;  // canvases only: the layout puts them at the screen centre
     };
     struct Entry {
+        ObjectId object;
+        std::size_t componentCount = 0;
+        int parent = -1;
         const Transform* transform = nullptr;
         const RectTransform* rect = nullptr;
         Kind kind = Kind::plain;
@@ -78,7 +91,7 @@ class LayoutInputs {
     template <class KeptValues, class Check>
     static bool eachValue(const Entry& entry, KeptValues& kept, Check check);
     static void keepValues(Entry& entry);
-    static Switch switchOf(const Behaviour& behaviour);
+    static Switch switchOf(const Behaviour& behaviour, bool isGraphic);
     void recordSwitches(const WidgetPlacement& placement, Entry& entry, bool appending);
 
     bool recorded_ = false;

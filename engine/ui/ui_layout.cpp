@@ -4,11 +4,10 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/runtime.h"
-#include "engine/core/type_cast.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_list.h"
+#include "engine/ui/component_roles.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/pointer_target.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/same_bits.h"
@@ -43,30 +42,40 @@ Rect intersection(const Rect& a, const Rect& b) {
     return {x, y, std::max(0.0f, right - x), std::max(0.0f, top - y)};
 }
 
-bool isEnabledHere(const Component& component) {
-    const auto* behaviour = typeCast<const Behaviour>(&component);
-    return behaviour == nullptr || behaviour->enabled();
+// The parts of an object its placement depends on, found in one walk over its components: the
+// first rect transform and mask, and whether it catches the pointer.
+struct Parts {
+    RectTransform* rectTransform = nullptr;
+    const RectMask* mask = nullptr;
+    bool catchesPointer = false;
+};
+
+Parts partsOf(const GameObject& object) {
+    Parts parts;
+    for (const auto& component : object.components()) {
+        const ComponentRoles& roles = componentRolesOf(*component);
+        // The roles say what the component is, so these casts only name it.
+        if (roles.rectTransform && parts.rectTransform == nullptr) {
+            parts.rectTransform = static_cast<RectTransform*>(component.get());
+        }
+        if (roles.rectMask && parts.mask == nullptr) {
+            parts.mask = static_cast<const RectMask*>(component.get());
+        }
+        if (parts.catchesPointer ||
+            (roles.behaviour && !static_cast<const Behaviour&>(*component).enabled())) {
+            continue;
+        }
+        parts.catchesPointer = roles.graphic ? static_cast<const Graphic&>(*component).raycastTarget
+                                             : roles.pointerTarget;
+    }
+    parts.catchesPointer = parts.catchesPointer && object.activeInHierarchy();
+    return parts;
 }
 
 }  // namespace
 
 bool UiLayout::isRaycastTarget(const GameObject& object) {
-    if (!object.activeInHierarchy()) {
-        return false;
-    }
-    for (const auto& component : object.components()) {
-        if (!isEnabledHere(*component)) {
-            continue;
-        }
-        if (const auto* graphic = typeCast<const Graphic>(component.get())) {
-            if (graphic->raycastTarget) {
-                return true;
-            }
-        } else if (typeCast<const PointerTarget>(component.get()) != nullptr) {
-            return true;
-        }
-    }
-    return false;
+    return partsOf(object).catchesPointer;
 }
 
 UiLayout::Frame UiLayout::canvasFrame(GameObject& canvas, int screenWidth, int screenHeight,
@@ -83,7 +92,8 @@ UiLayout::Frame UiLayout::canvasFrame(GameObject& canvas, int screenWidth, int s
     if (const Vector3 localScale{scale, scale, 1}; !sameBits(localScale, transform.localScale())) {
         transform.setLocalScale(localScale);
     }
-    RectTransform* rectTransform = canvas.getComponent<RectTransform>();
+    const Parts parts = partsOf(canvas);
+    RectTransform* rectTransform = parts.rectTransform;
     if (rectTransform != nullptr) {
         rectTransform->sizeDelta = size;
         rectTransform->pivot = {0.5f, 0.5f};
@@ -96,13 +106,14 @@ UiLayout::Frame UiLayout::canvasFrame(GameObject& canvas, int screenWidth, int s
         {scale, scale},
         {1, 1},
         std::nullopt,
-        isRaycastTarget(canvas)};
+        parts.catchesPointer};
     return Frame{centre, {scale, scale}, size * -0.5f, size, std::nullopt};
 }
 
 UiLayout::Frame UiLayout::placeChild(const Frame& parent, GameObject& object,
                                      WidgetPlacement& placement) {
-    RectTransform* rectTransform = object.getComponent<RectTransform>();
+    const Parts parts = partsOf(object);
+    RectTransform* rectTransform = parts.rectTransform;
     placement.object = &object;
     placement.rectTransform = rectTransform;
     placement.parentPixelScale = parent.scale;
@@ -112,7 +123,7 @@ UiLayout::Frame UiLayout::placeChild(const Frame& parent, GameObject& object,
                            multiply(parent.rectSize, parent.scale));
         placement.pixelScale = parent.scale;
         placement.clip = parent.clip;
-        placement.raycastTarget = isRaycastTarget(object);
+        placement.raycastTarget = parts.catchesPointer;
         return parent;
     }
     RectTransform& rect = *rectTransform;
@@ -144,12 +155,11 @@ UiLayout::Frame UiLayout::placeChild(const Frame& parent, GameObject& object,
     placement.screenRect = normalizedRect(origin + multiply(rectMin, scale), multiply(size, scale));
     placement.pixelScale = scale;
     placement.clip = parent.clip;
-    if (const RectMask* mask = object.getComponent<RectMask>();
-        mask != nullptr && mask->enabled()) {
+    if (parts.mask != nullptr && parts.mask->enabled()) {
         placement.clip =
             parent.clip ? intersection(*parent.clip, placement.screenRect) : placement.screenRect;
     }
-    placement.raycastTarget = isRaycastTarget(object);
+    placement.raycastTarget = parts.catchesPointer;
     return Frame{origin, scale, rectMin, size, placement.clip};
 }
 
@@ -195,6 +205,12 @@ void UiLayout::layOut(const Runtime& runtime, std::vector<WidgetPlacement>& plac
 
 void UiLayout::layOut(const Runtime& runtime, std::vector<WidgetPlacement>& placements,
                       std::vector<Link>& links) {
+    gather(runtime, placements, links);
+    layOutAgain(runtime, 0, placements.size(), placements, links);
+}
+
+void UiLayout::gather(const Runtime& runtime, std::vector<WidgetPlacement>& placements,
+                      std::vector<Link>& links) {
     placements.clear();
     links.clear();
     if (const auto* list = runtime.system<CanvasList>()) {
@@ -210,7 +226,6 @@ void UiLayout::layOut(const Runtime& runtime, std::vector<WidgetPlacement>& plac
             }
         }
     }
-    layOutAgain(runtime, 0, placements.size(), placements, links);
 }
 
 void UiLayout::layOutAgain(const Runtime& runtime, std::size_t first, std::size_t last,

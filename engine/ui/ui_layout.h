@@ -54,6 +54,10 @@ class UiLayout {
     // The same, also giving each placement's place in the tree.
     static void layOut(const Runtime& runtime, std::vector<WidgetPlacement>& placements,
                        std::vector<Link>& links);
+    // Only finds what layOut would lay out: the placements name their objects and the links
+    // their parents and subtrees; nothing is placed and nothing written.
+    static void gather(const Runtime& runtime, std::vector<WidgetPlacement>& placements,
+                       std::vector<Link>& links);
     // Lays out again, in place, the entries [first, last) of an earlier layOut: a whole subtree
     // (or several), after its values changed but not which objects are in it. The parents of the
     // range's entries outside it keep the frames they gave.

@@ -121,6 +121,21 @@ TEST(MixerTiming, PitchAndLoopChangesReachAPlayingVoice) {
     EXPECT_FALSE(mixer.isPlaying(looping)) << "a voice no longer looping ends at the clip's end";
 }
 
+TEST(MixerTiming, ApplySetsVolumePitchAndLoopOfAPlayingVoiceOnly) {
+    Mixer mixer;
+    const auto clip = constantClip(0.5f, 1.0);
+    const VoiceId voice = mixer.play(clip, {.loop = true});
+    EXPECT_TRUE(mixer.apply(voice, {.volume01 = 0.5f, .pitch = 2.0f, .loop = false}));
+    EXPECT_FLOAT_EQ(renderLeft(mixer, 4)[0], 0.25f);
+    mixer.advance(0.49);
+    EXPECT_TRUE(mixer.isPlaying(voice));
+    mixer.advance(0.02);
+    EXPECT_FALSE(mixer.isPlaying(voice)) << "no longer looping, at double speed it ends at 0.5 s";
+    EXPECT_FALSE(mixer.apply(voice, {.loop = true})) << "an ended voice is not brought back";
+    EXPECT_FALSE(mixer.isPlaying(voice));
+    EXPECT_FALSE(mixer.apply(VoiceId{}, {}));
+}
+
 TEST(MixerTiming, HugeAdvanceEndsAOneShot) {
     Mixer mixer;
     const VoiceId voice = mixer.play(constantClip(0.1f, 1.0), {.pitch = Mixer::maxPitch});

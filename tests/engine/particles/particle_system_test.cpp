@@ -1,5 +1,6 @@
 #include "engine/particles/particle_system.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -229,12 +230,20 @@ TEST_F(ParticleSystemTest, TheStartDirectionComesFromTheShapeAndSpeed) {
     json fields = stillParticles({{"startSpeed", 3}});
     fields["shape"] = {{"kind", 0}, {"angleDegrees", 30}, {"radius", 1}};
     ParticleSystem& effect = loadEffect(fields);
-    effect.emit(200);
-    for (const Particle& particle : effect.particles()) {
-        EXPECT_NEAR(particle.velocity.length(), 3, 1e-4f);
-        EXPECT_NEAR(particle.position.z, 0, 1e-6f) << "from the cone's disc";
-        EXPECT_LE(std::hypot(particle.position.x, particle.position.y), 1 + 1e-5f);
-        EXPECT_LE(Vector3::angle(Vector3::forward(), particle.velocity), 30 + 1e-3f);
+    // The same system with its cone opened and closed between emissions.
+    for (float angle : {30.0f, 0.0f, 60.0f}) {
+        effect.shape.angleDegrees = angle;
+        effect.clear();
+        effect.emit(200);
+        float widest = 0;
+        for (const Particle& particle : effect.particles()) {
+            EXPECT_NEAR(particle.velocity.length(), 3, 1e-4f);
+            EXPECT_NEAR(particle.position.z, 0, 1e-6f) << "from the cone's disc";
+            EXPECT_LE(std::hypot(particle.position.x, particle.position.y), 1 + 1e-5f);
+            widest = std::max(widest, Vector3::angle(Vector3::forward(), particle.velocity));
+        }
+        EXPECT_LE(widest, angle + 1e-3f);
+        EXPECT_GE(widest, angle * 0.9f) << "the rim of a cone of " << angle << " degrees";
     }
     effect.clear();
     effect.shape.kind = ParticleShapeKind::sphere;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,18 @@ class TintEffect : public Behaviour {
 
 // A behaviour on the camera that draws nothing.
 class Bystander : public Behaviour {};
+
+// Adds an effect to its own object just before its camera's first frame is drawn.
+class LateEffectMaker : public Behaviour {
+  public:
+    void onPreRender() override {
+        if (!made) {
+            made = true;
+            gameObject().addComponent<TintEffect>().material->setShaderName("Made");
+        }
+    }
+    bool made = false;
+};
 
 class RenderSystemTest : public RenderFixture {
   protected:
@@ -101,6 +114,27 @@ TEST_F(RenderSystemTest, EffectsChainInComponentOrder) {
     EXPECT_EQ(renderSystem().presentedImage(), passes[1].destination);
 }
 
+// Effects given to the camera's object after it has drawn frames join the chain: at the next
+// frame, or in the same one when added by a pre-render hook.
+TEST_F(RenderSystemTest, EffectsAddedLaterJoinTheChain) {
+    Camera& camera = makeCamera("Main");
+    frame();
+    frame();
+    EXPECT_TRUE(renderSystem().passesLastFrame().empty());
+    camera.gameObject().addComponent<TintEffect>().material->setShaderName("Second");
+    frame();
+    ASSERT_EQ(renderSystem().passesLastFrame().size(), 1u);
+
+    camera.gameObject().addComponent<LateEffectMaker>();
+    frame();
+    const auto& passes = renderSystem().passesLastFrame();
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_EQ(passes[0].material.shaderName(), "Second");
+    EXPECT_EQ(passes[1].material.shaderName(), "Made");
+    frame();
+    EXPECT_EQ(renderSystem().passesLastFrame().size(), 2u);
+}
+
 TEST_F(RenderSystemTest, PreRenderAndEffectsReachOnlyTheCamerasObjectInDepthOrder) {
     std::vector<std::string> log;
     Camera& late = makeCamera("Late", 1);
@@ -119,6 +153,19 @@ TEST_F(RenderSystemTest, PreRenderAndEffectsReachOnlyTheCamerasObjectInDepthOrde
     late.gameObject().setActive(false);
     frame();
     EXPECT_EQ(log, (std::vector<std::string>{"preRender Early", "image Custom/Tint"}));
+}
+
+// Lowest depth first; cameras of equal depth in the order they woke.
+TEST_F(RenderSystemTest, CamerasDrawInDepthOrderAndEqualDepthsInWakingOrder) {
+    for (const auto& [name, depth] : std::vector<std::pair<std::string, float>>{
+             {"HighA", 2}, {"Low", -1}, {"MidA", 0}, {"HighB", 2}, {"MidB", 0}, {"HighC", 2}}) {
+        makeCamera(name, depth);
+    }
+    std::vector<std::string> order;
+    for (Camera* camera : renderSystem().camerasInDrawOrder()) {
+        order.push_back(camera->gameObject().name());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Low", "MidA", "MidB", "HighA", "HighB", "HighC"}));
 }
 
 TEST_F(RenderSystemTest, TheDeviceDrawsRunsPassesAndPresentsInOrder) {

@@ -22,6 +22,7 @@ namespace {
 class KeptLayoutFixture : public UiFixture {
   public:
     using UiFixture::canvas;
+    using UiFixture::frame;
     using UiFixture::runtime;
     using UiFixture::widget;
 
@@ -191,6 +192,17 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         ChangeCase{"WidgetDestroyed",
                    [](KeptLayoutFixture& f) { f.runtime.destroy(f.play.gameObject()); }},
+        ChangeCase{"WidgetReplacedByANewOne",
+                   [](KeptLayoutFixture& f) {
+                       f.runtime.destroy(f.icon);
+                       f.frame();
+                       f.widget("Icon", &f.group, {0, 0}, {0, 0}, {80, 80}, {160, 600});
+                   }},
+        ChangeCase{"RectTransformAdded",
+                   [](KeptLayoutFixture& f) {
+                       RectTransform& rect = f.group.addComponent<RectTransform>();
+                       rect.sizeDelta = {200, 200};
+                   }},
         ChangeCase{"GraphicAdded", [](KeptLayoutFixture& f) { f.group.addComponent<Image>(); }},
         ChangeCase{"GraphicDisabled",
                    [](KeptLayoutFixture& f) {
@@ -219,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
 using KeptLayoutTest = KeptLayoutFixture;
 
 // Frames in which nothing that places a widget changes lay nothing out and write no Transform,
-// whatever else goes on: a held and moving pointer, a fading image, a text that changes.
+// whatever else goes on: a held and moving pointer, a fading image, a text that changes, objects
+// of the world made, destroyed, switched and given components.
 TEST_F(KeptLayoutTest, AnUnchangedFrameDoesNoLayoutWork) {
     frame();
     frame();
@@ -233,9 +246,17 @@ TEST_F(KeptLayoutTest, AnUnchangedFrameDoesNoLayoutWork) {
     }
     icon.getComponent<Image>()->crossFadeAlpha(0, 1, false);
     input.pointerDown({540, 100});
+    GameObject& buoy = scene.createObject("Buoy");
+    GameObject* coin = nullptr;
     for (int index = 0; index < 10; ++index) {
         input.pointerMove({540, 100 + static_cast<float>(index) * 30});
         label.getComponent<Text>()->text = "LEVEL " + std::to_string(index);
+        if (coin != nullptr) {
+            runtime.destroy(*coin);
+        }
+        coin = &scene.createObject("Coin", &buoy.transform());
+        coin->addComponent<RectMask>();
+        buoy.setActive(index % 2 == 0);
         frame();
         events().drawList();
     }

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+
+namespace wakeline {
+
+// One live particle. Position and velocity are in the system's simulation space: local to the
+// system's transform, or world.
+struct Particle {
+    Vector3 position;
+    Vector3 velocity;  // units per second
+    Color color;
+    float size = 1;
+    float ageSeconds = 0;
+    float lifetimeSeconds = 1;
+};
+
+// What one step does to every particle alive through it, in the simulation space: the particle
+// gains `fall`, moves by its velocity plus `linear` for deltaSeconds, then turns by `orbit` about
+// `centre` (identity: no turn).
+struct ParticleMotion {
+    float deltaSeconds = 0;
+    Vector3 fall;
+    Vector3 linear;
+    Vector3 centre;
+    Quaternion orbit;
+};
+
+// The live particles of one system, oldest first, kept column by column so that ageing and
+// moving run over plain arrays of floats.
+//
+// Motion is owed: a step notes its motion, and the notes are applied to the particles only when
+// they are read (or when too many pile up). Particles that nobody looks at before they die, as in
+// a run without a display, are never moved at all. Each particle gets the notes of the steps it
+// lived through in their order, so its values are bit for bit those of moving it every step.
+class ParticleStore {
+  public:
+    std::size_t size() const { return end_ - first_; }
+    bool empty() const { return size() == 0; }
+
+    // Appends after the living; it owes no motion of the steps before.
+    void add(const Particle& particle);
+    void clear();
+    // Ages every particle by deltaSeconds and removes those whose lifetime has run out, keeping
+    // the others in order.
+    void age(float deltaSeconds);
+    // Notes a step's motion for every particle alive now.
+    void owe(const ParticleMotion& motion);
+
+    // The living in order, every owed motion applied. Transient: valid until the next change.
+    std::span<const Particle> particles();
+
+  private:
+    enum Column {
+        positionX,
+        positionY,
+        positionZ,
+        velocityX,
+        velocityY,
+        velocityZ,
+        colorR,
+        colorG,
+        colorB,
+        colorA,
+        sizeAcross,
+        ageSeconds,
+        lifetimeSeconds,
+        columnCount
+    };
+    struct OwedMotion {
+        ParticleMotion motion;
+        std::size_t end;  // it applies to the particles before this index
+    };
+
+    float* column(Column which) { return values_.get() + which * capacity_; }
+    // Room for more at the end of a full block: the living move to the front of the block when the
+    // dead ahead of them fill half of it, or to a block twice as big.
+    void makeRoom();
+    void applyOwed();
+    void move(const ParticleMotion& motion, std::size_t end);
+    // Packs the living behind first_ together, in order.
+    void removeDeadBehindFirst();
+
+    // columnCount columns of capacity_ floats, one after the other; the living are
+    // [first_, end_) of each, the dead ahead of them are left until room is needed.
+    std::unique_ptr<float[]> values_;
+    std::size_t capacity_ = 0;
+    std::size_t first_ = 0;
+    std::size_t end_ = 0;
+    // Oldest first; those before owedFirst_ are done.
+    std::vector<OwedMotion> owed_;
+    std::size_t owedFirst_ = 0;
+    std::vector<Particle> view_;
+    bool viewIsCurrent_ = false;
+};
+
+}  // namespace wakeline
