@@ -3,9 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/autoplay_steering.h"
 #include "app/widget_points.h"
 #include "engine/actions/input_actions.h"
+#include "engine/core/transform.h"
 #include "engine/core/type_cast.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -68,31 +68,25 @@ bool Autoplay::isFinished() const {
     return (static_cast<int>(results_.size()) >= levels_ || !problem_.empty()) && input_.idle();
 }
 
-GameObject* Autoplay::control(const std::string& target) {
-    if (controls_.empty()) {
+GameObject* Autoplay::control(Press press) {
+    if (!controlsFound_) {
         // Every control the autoplay presses is part of the scene as loaded, so one look through
         // it finds them all.
+        controlsFound_ = true;
         const std::vector<std::string_view> targets{names_.play, names_.tutorialHand, names_.ride,
                                                     names_.next, names_.tutorialDismiss};
         std::vector<std::vector<GameObject*>> found =
             findWidgetTargets(context_.runtime, context_.registry, targets);
         for (std::size_t index = 0; index < targets.size(); ++index) {
-            auto [at, added] = controls_.try_emplace(std::string(targets[index]));
-            if (!added) {
-                continue;  // two controls on the same target
-            }
+            controls_[index].clear();
             for (GameObject* object : found[index]) {
-                at->second.emplace_back(object);
+                controls_[index].emplace_back(object);
             }
         }
     }
-    auto found = controls_.find(target);
-    if (found == controls_.end()) {
-        return nullptr;
-    }
     // The first one active in the hierarchy, else the first still there.
     GameObject* first = nullptr;
-    for (const auto& handle : found->second) {
+    for (const auto& handle : controls_[static_cast<std::size_t>(press)]) {
         GameObject* object = handle.get();
         if (object && object->activeInHierarchy()) {
             return object;
@@ -104,8 +98,8 @@ GameObject* Autoplay::control(const std::string& target) {
     return first;
 }
 
-bool Autoplay::isShowing(const std::string& target) {
-    GameObject* object = control(target);
+bool Autoplay::isShowing(Press press) {
+    GameObject* object = control(press);
     return object && object->activeInHierarchy();
 }
 
@@ -152,7 +146,8 @@ std::optional<float> Autoplay::readRoad(const Runtime& runtime) {
         limits.intended = human_.intended();
         limits.reactionSeconds = static_cast<float>(HumanSteering::reactionSeconds);
     }
-    return chooseSteering(*controller_, rider->transform(), *follower, aim, sharks, limits);
+    return chooseSteering(*controller_, rider->transform(), *follower, aim, sharks, steering_,
+                          limits);
 }
 
 void Autoplay::watchRoad(const Runtime& runtime) {
@@ -226,33 +221,33 @@ void Autoplay::playLevel(GameHandler& handler, const Runtime& runtime) {
                 listener_(result);
             }
         }
-        if (static_cast<int>(results_.size()) < levels_ && isShowing(names_.next)) {
-            act(widgetAction(ScriptVerb::click, names_.next), runtime, control(names_.next));
+        if (static_cast<int>(results_.size()) < levels_ && isShowing(Press::next)) {
+            act(widgetAction(ScriptVerb::click, names_.next), runtime, control(Press::next));
         }
         return;
     }
-    if (holding_ && (!isShowing(names_.ride) || isShowing(names_.tutorialDismiss))) {
+    if (holding_ && (!isShowing(Press::ride) || isShowing(Press::tutorialDismiss))) {
         // The controls went from under the finger, or a lesson wants the screen.
         liftRideFinger(runtime);
-    } else if (isShowing(names_.tutorialDismiss)) {
+    } else if (isShowing(Press::tutorialDismiss)) {
         act(widgetAction(ScriptVerb::click, names_.tutorialDismiss), runtime,
-            control(names_.tutorialDismiss));
-    } else if (isShowing(names_.play)) {
-        act(widgetAction(ScriptVerb::click, names_.play), runtime, control(names_.play));
-    } else if (isShowing(names_.tutorialHand)) {
+            control(Press::tutorialDismiss));
+    } else if (isShowing(Press::play)) {
+        act(widgetAction(ScriptVerb::click, names_.play), runtime, control(Press::play));
+    } else if (isShowing(Press::tutorialHand)) {
         act(widgetAction(ScriptVerb::click, names_.tutorialHand), runtime,
-            control(names_.tutorialHand));
+            control(Press::tutorialHand));
     } else if (handler.StartGame && holding_) {
         if (!wantsSpeed()) {
             liftRideFinger(runtime);
         } else {
             steer(runtime);
         }
-    } else if (handler.StartGame && !holding_ && isShowing(names_.ride) && !wantsSpeed()) {
+    } else if (handler.StartGame && !holding_ && isShowing(Press::ride) && !wantsSpeed()) {
         steer(runtime);
-    } else if (handler.StartGame && !holding_ && isShowing(names_.ride)) {
+    } else if (handler.StartGame && !holding_ && isShowing(Press::ride)) {
         // A finger holds the ride control, so the pointer stays free for the steering slider.
-        if (auto centre = widgetCentre(*control(names_.ride))) {
+        if (auto centre = widgetCentre(*control(Press::ride))) {
             ScriptAction touch;
             touch.verb = ScriptVerb::touch;
             touch.phase = ScriptPhase::down;
@@ -291,13 +286,17 @@ void Autoplay::beforeFrame(Runtime& runtime) {
         sceneStart_ = runtime.time().time;
         resultTaken_ = false;
         holding_ = false;
-        controls_.clear();
+        controlsFound_ = false;
         controller_ = {};
         steeredTo_.reset();
         sharks_.clear();
         if (const Scene* scene = runtime.scenes().activeScene()) {
             for (const auto& object : scene->objects()) {
                 for (const auto& component : object->components()) {
+                    // Every object has a transform, and a transform is never a shark.
+                    if (component.get() == &object->transform()) {
+                        continue;
+                    }
                     if (Shark* shark = typeCast<Shark>(component.get())) {
                         sharks_.emplace_back(shark);
                     }

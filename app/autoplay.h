@@ -1,12 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/autoplay_steering.h"
 #include "app/game_session.h"
 #include "app/human_steering.h"
 #include "app/widget_input.h"
@@ -77,9 +78,11 @@ class Autoplay final : public FrameDriver {
     // Whether to hold the ride control now: always, but in human mode only below a speed a
     // player can read the course at.
     bool wantsSpeed() const;
-    // The widget a target names in the current scene, looked up once per scene.
-    GameObject* control(const std::string& target);
-    bool isShowing(const std::string& target);
+    // The controls it presses, in the order of the targets looked up for them.
+    enum class Press { play, tutorialHand, ride, next, tutorialDismiss };
+    // The widget a control's target names in the current scene, looked up once per scene.
+    GameObject* control(Press press);
+    bool isShowing(Press press);
 
     const EngineContext& context_;
     Mode mode_;
@@ -100,8 +103,12 @@ class Autoplay final : public FrameDriver {
     Vector3 lastFollowerPosition_{};
     // The scene's sharks, gathered once per scene (they are part of the scene as loaded).
     std::vector<Handle<Shark>> sharks_;
+    // What the looks at the road keep between them (the course read once per scene).
+    SteeringMemory steering_;
     HumanSteering human_;
-    std::map<std::string, std::vector<Handle<GameObject>>> controls_;
+    // Each control's widgets, slot for slot with Press, once found in the scene.
+    std::array<std::vector<Handle<GameObject>>, 5> controls_;
+    bool controlsFound_ = false;
     std::vector<LevelResult> results_;
     std::function<void(const LevelResult&)> listener_;
     std::string problem_;

@@ -116,64 +116,28 @@ class CrossSection {
     Vector3 sideways_;
 };
 
-// A stretch of the course read at even steps once, so that every point placed on it (the rider,
-// each obstacle) is measured against the same course points without reading the curve again.
-class CourseStretch {
-  public:
-    CourseStretch(const PathCurve& curve, float from, float to) : curve_(curve) {
-        if (to > from) {
-            samples_.reserve(static_cast<std::size_t>((to - from) / searchStep) + 2);
-        }
-        PathCurve::Walk walk(curve);
-        samples_.push_back({from, walk.pointAtDistance(from)});
-        for (float along = from + searchStep; along <= to; along += searchStep) {
-            samples_.push_back({along, walk.pointAtDistance(along)});
-        }
-    }
-
-    // The course at the stretch's point nearest a point across the water (the first when none
-    // is nearer).
-    CrossSection nearest(Vector3 point) const {
-        const Sample* nearest = &samples_.front();
-        float nearestSquared = std::numeric_limits<float>::max();
-        for (const Sample& sample : samples_) {
-            float squared = flat(point - sample.point).lengthSquared();
-            if (squared < nearestSquared) {
-                nearestSquared = squared;
-                nearest = &sample;
-            }
-        }
-        return CrossSection(curve_, nearest->along, nearest->point);
-    }
-    CoursePlace placeOf(Vector3 point) const { return nearest(point).placeOf(point); }
-
-  private:
-    // Spacing of the search for a point's nearest course point, in units.
-    static constexpr float searchStep = 0.5f;
-    struct Sample {
-        float along;
-        Vector3 point;
-    };
-    const PathCurve& curve_;
-    std::vector<Sample> samples_;
-};
+// Spacing of the search for a point's nearest course point, in units.
+constexpr float searchStep = 0.5f;
 
 // The obstacles ahead of the rider within the look-ahead (and the camera's picture, if given),
 // placed along the course.
-std::vector<Obstacle> obstaclesAhead(Vector3 rider, Vector3 forward, const PathCurve& curve,
-                                     float riderAlong, const std::vector<const Shark*>& sharks,
+std::vector<Obstacle> obstaclesAhead(Vector3 rider, Vector3 forward, const CourseMap& map,
+                                     const PathCurve& curve, float riderAlong,
+                                     const std::vector<const Shark*>& sharks,
                                      const Camera* camera) {
     std::vector<Obstacle> ahead;
-    // Read only once something lies near.
-    std::optional<CourseStretch> course;
+    // Laid out only once something lies near.
+    std::optional<CourseRow> course;
     auto consider = [&](Vector3 point, float radius) {
         if (!course) {
-            course.emplace(curve, riderAlong - 2, riderAlong + lookAhead + 2);
+            course.emplace(riderAlong - 2, riderAlong + lookAhead + 2, searchStep);
         }
-        CoursePlace place = course->placeOf(point);
-        float along = place.along - riderAlong;
+        const CourseMap::Place nearest = map.nearest(*course, point);
+        float along = nearest.along - riderAlong;
         if (along > -1 && along < lookAhead && inPicture(camera, point)) {
-            ahead.push_back({{along, place.side}, radius});
+            // Which way is sideways there is read only for what counts.
+            const float side = CrossSection(curve, nearest.along, nearest.point).sideOf(point);
+            ahead.push_back({{along, side}, radius});
         }
     };
     Vector3 centre = rider + forward * (lookAhead * 0.5f);
@@ -207,13 +171,33 @@ float swung(float along) {
     return 1 - std::exp(-std::max(along, 0.0f) / settleDistance);
 }
 
-// Sideways room between the rider and the nearest obstacle ahead along a swing.
-float clearance(const Swing& swing, const std::vector<Obstacle>& obstacles) {
-    float nearest = std::numeric_limits<float>::max();
+// An obstacle as a swing meets it: where the rider would be without the new value, and the
+// share of the new value's swing done by then (neither depends on the value weighed).
+struct Approach {
+    const Obstacle* obstacle = nullptr;
+    float before = 0;
+    float lateShare = 0;
+};
+
+std::vector<Approach> approachesOf(const Swing& swing, const std::vector<Obstacle>& obstacles) {
+    std::vector<Approach> approaches;
+    approaches.reserve(obstacles.size());
     for (const Obstacle& obstacle : obstacles) {
         float along = obstacle.place.along;
         float before = swing.from + (swing.heading - swing.from) * swung(along);
-        float side = before + (swing.to - before) * swung(along - swing.lag);
+        approaches.push_back({&obstacle, before, swung(along - swing.lag)});
+    }
+    return approaches;
+}
+
+// Sideways room between the rider and the nearest obstacle ahead along a swing.
+float clearance(const Swing& swing, const std::vector<Approach>& approaches) {
+    float nearest = std::numeric_limits<float>::max();
+    for (const Approach& approach : approaches) {
+        const Obstacle& obstacle = *approach.obstacle;
+        float along = obstacle.place.along;
+        float before = approach.before;
+        float side = before + (swing.to - before) * approach.lateShare;
         float room = std::fabs(obstacle.place.side - side) - obstacle.radius;
         // The swing is quick but not instant: crossing the line of a near obstacle meets it.
         bool crosses = (obstacle.place.side - swing.from) * (obstacle.place.side - swing.to) < 0;
@@ -227,9 +211,40 @@ float clearance(const Swing& swing, const std::vector<Obstacle>& obstacles) {
 
 }  // namespace
 
+const CourseMap& SteeringMemory::mapOf(const PathCurve& curve) {
+    if (!map_ || !map_->describes(curve)) {
+        map_.emplace(curve);
+    }
+    return *map_;
+}
+
+const std::vector<SteeringMemory::Candidate>& SteeringMemory::candidates(float minValue,
+                                                                         float maxValue) {
+    if (candidates_.empty() || minValue != minValue_ || maxValue != maxValue_) {
+        candidates_.clear();
+        minValue_ = minValue;
+        maxValue_ = maxValue;
+        for (float value = Controller::centre - steeringReach;
+             value <= Controller::centre + steeringReach + 1e-3f; value += steeringStep) {
+            float clamped = std::clamp(value, minValue, maxValue);
+            candidates_.push_back({clamped, Quaternion::fromEuler(0, clamped, 0)});
+        }
+    }
+    return candidates_;
+}
+
+Quaternion SteeringMemory::turnAt(float value) const {
+    for (const Candidate& candidate : candidates_) {
+        if (candidate.value == value) {
+            return candidate.turn;
+        }
+    }
+    return Quaternion::fromEuler(0, value, 0);
+}
+
 std::optional<float> chooseSteering(const Controller& controller, const Transform& rider,
                                     const PathFollower& course, SteeringAim aim,
-                                    const std::vector<const Shark*>& sharks,
+                                    const std::vector<const Shark*>& sharks, SteeringMemory& memory,
                                     const SteeringLimits& limits) {
     const Slider* slider = controller.m_Slider.get();
     if (slider == nullptr || !rider.gameObject().activeInHierarchy()) {
@@ -242,12 +257,14 @@ std::optional<float> chooseSteering(const Controller& controller, const Transfor
     const Transform& pivot = controller.transform();
     Vector3 riderPosition = rider.position();
     // The rig chases the follower, so the rider is found a little behind it on the course.
-    const CrossSection riderSection =
-        CourseStretch(*curve, course.distanceTravelled - 20, course.distanceTravelled + 10)
-            .nearest(riderPosition);
+    const CourseMap& map = memory.mapOf(*curve);
+    CourseRow riderRow(course.distanceTravelled - 20, course.distanceTravelled + 10, searchStep);
+    const CourseMap::Place riderNearest = map.nearest(riderRow, riderPosition);
+    const CrossSection riderSection(*curve, riderNearest.along, riderNearest.point);
     const CoursePlace riderPlace = riderSection.placeOf(riderPosition);
-    std::vector<Obstacle> obstacles = obstaclesAhead(riderPosition, riderSection.forward(), *curve,
-                                                     riderPlace.along, sharks, limits.seenThrough);
+    std::vector<Obstacle> obstacles =
+        obstaclesAhead(riderPosition, riderSection.forward(), map, *curve, riderPlace.along, sharks,
+                       limits.seenThrough);
 
     // The rider's place in the pivot's frame stays put; only the pivot's turn changes.
     Quaternion parentRotation =
@@ -259,33 +276,38 @@ std::optional<float> chooseSteering(const Controller& controller, const Transfor
     // Among values with room enough: straight ahead when the road is clear, else the one
     // nearest the present value, so the rider does not swing from side to side.
     const float preferred = obstacles.empty() ? Controller::centre : current;
-    auto sideOf = [&](float value) {
-        Vector3 place =
-            pivot.position() + parentRotation * Quaternion::fromEuler(0, value, 0) * offset;
+    const std::vector<SteeringMemory::Candidate>& candidates =
+        memory.candidates(slider->minValue(), slider->maxValue());
+    auto sideAt = [&](Quaternion turn) {
+        Vector3 place = pivot.position() + parentRotation * turn * offset;
         return riderSection.sideOf(place);
     };
     Swing swing;
     swing.from = riderPlace.side;
     // Until a late player acts, the rider goes on to where the thumb already sends it.
     swing.lag = course.speed * limits.reactionSeconds;
-    swing.heading = swing.lag > 0 ? sideOf(current) : swing.from;
-    auto scoreOf = [&](float value) {
-        swing.to = sideOf(value);
-        float room = obstacles.empty() ? enoughRoom : clearance(swing, obstacles);
+    swing.heading = swing.lag > 0 ? sideAt(memory.turnAt(current)) : swing.from;
+    const std::vector<Approach> approaches = approachesOf(swing, obstacles);
+    auto scoreOf = [&](float value, Quaternion turn) {
+        // On a clear road every value has room enough, wherever it sends the rider.
+        float room = enoughRoom;
+        if (!obstacles.empty()) {
+            swing.to = sideAt(turn);
+            room = clearance(swing, approaches);
+        }
         float score = aim == SteeringAim::avoid ? std::min(room, enoughRoom) : -room;
         return score - 0.001f * std::fabs(value - preferred);
     };
     float best = Controller::centre;
     float bestScore = -std::numeric_limits<float>::max();
-    for (float value = Controller::centre - steeringReach;
-         value <= Controller::centre + steeringReach + 1e-3f; value += steeringStep) {
-        float clamped = std::clamp(value, slider->minValue(), slider->maxValue());
-        if (float score = scoreOf(clamped); score > bestScore) {
+    for (const SteeringMemory::Candidate& candidate : candidates) {
+        if (float score = scoreOf(candidate.value, candidate.turn); score > bestScore) {
             bestScore = score;
-            best = clamped;
+            best = candidate.value;
         }
     }
-    if (intended && !obstacles.empty() && bestScore < scoreOf(*intended) + worthChangingMind) {
+    if (intended && !obstacles.empty() &&
+        bestScore < scoreOf(*intended, memory.turnAt(*intended)) + worthChangingMind) {
         return std::nullopt;
     }
     if (std::fabs(best - current) < worthDragging) {

@@ -69,7 +69,7 @@ BENCHMARK(curveDirectionAtDistance);
 // The autoplay deciding what to press over one whole level (the argument is the layout): only
 // its look at the scene and the road is timed, not the game's frames. Reports the driver's
 // cost per frame.
-void autoplayDriver(benchmark::State& state) {
+void driveOneLevel(benchmark::State& state, Autoplay::Mode mode) {
     std::optional<ScratchGame> game;
     double frames = 0;
     for (auto _ : state) {
@@ -81,7 +81,7 @@ void autoplayDriver(benchmark::State& state) {
             state.SkipWithError("the Game scene did not load");
             return;
         }
-        Autoplay autoplay(game->context(), Autoplay::Mode::ride, 1);
+        Autoplay autoplay(game->context(), mode, 1);
         const GameHandler* handler = GameHandler::Instance.get();
         std::chrono::duration<double> deciding{0};
         for (int frame = 0; frame < 30 * 600 && !handler->LevelCompleted && !handler->GameOver;
@@ -97,7 +97,17 @@ void autoplayDriver(benchmark::State& state) {
     state.counters["perFrame"] =
         benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void autoplayDriver(benchmark::State& state) {
+    driveOneLevel(state, Autoplay::Mode::ride);
+}
 BENCHMARK(autoplayDriver)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The human mode reads the road every frame rather than every third.
+void humanAutoplayDriver(benchmark::State& state) {
+    driveOneLevel(state, Autoplay::Mode::human);
+}
+BENCHMARK(humanAutoplayDriver)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace wakeline
