@@ -9,51 +9,43 @@
 
 namespace wakeline {
 
-void Transform::markSubtreeMoved() {
-    worldDirty_ = true;
-    ++worldChanges_;
-    for (Transform* child : children_) {
-        child->markMoved();
-    }
+void Transform::markDescendantMoved() {
+    markSubtreeMoved();
 }
 
 void Transform::refreshWorld() const {
-    if (!worldDirty_) {
-        return;
-    }
-    const Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
     if (parent_ != nullptr) {
-        parent_->refreshWorld();
-        localToWorld_ = parent_->localToWorld_ * local;
-        worldPosition_ = parent_->localToWorld_.multiplyPoint3x4(localPosition_);
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldPosition_ = parent_->worldMatrix().multiplyPoint3x4(localPosition_);
+        worldRotation_ = parent_->rotation() * localRotation_;
     } else {
-        localToWorld_ = local;
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
     }
     worldDirty_ = false;
+}
+
+void Transform::rebuildWorldMatrix() const {
+    localToWorld_ = parent_ != nullptr ? parent_->worldMatrix() * localMatrix() : localMatrix();
+    matrixDirty_ = false;
     inverseDirty_ = true;
 }
 
-Vector3 Transform::position() const {
-    refreshWorld();
-    return worldPosition_;
+const Matrix4x4& Transform::localMatrix() const {
+    if (localMatrixDirty_) {
+        localMatrix_ = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
+        localMatrixDirty_ = false;
+    }
+    return localMatrix_;
 }
 
 void Transform::setPosition(Vector3 position) {
-    localPosition_ = parent_ ? parent_->worldToLocalMatrix().multiplyPoint3x4(position) : position;
-    markMoved();
-}
-
-Quaternion Transform::rotation() const {
-    refreshWorld();
-    return worldRotation_;
+    placeLocally(localPosition_,
+                 parent_ ? parent_->worldInverse().multiplyPoint3x4(position) : position);
 }
 
 void Transform::setRotation(Quaternion rotation) {
-    localRotation_ = (parent_ ? parent_->rotation().inverse() * rotation : rotation).normalized();
-    markMoved();
+    placeLocally(localRotation_,
+                 (parent_ ? parent_->rotation().inverse() * rotation : rotation).normalized());
 }
 
 void Transform::setPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -70,25 +62,28 @@ Vector3 Transform::lossyScale() const {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    refreshWorld();
-    return localToWorld_;
+    return worldMatrix();
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
-    refreshWorld();
+    return worldInverse();
+}
+
+const Matrix4x4& Transform::worldInverse() const {
+    const Matrix4x4& localToWorld = worldMatrix();
     if (inverseDirty_) {
-        worldToLocal_ = localToWorld_.inverse();
+        worldToLocal_ = localToWorld.inverse();
         inverseDirty_ = false;
     }
     return worldToLocal_;
 }
 
 Vector3 Transform::transformPoint(Vector3 local) const {
-    return localToWorldMatrix().multiplyPoint3x4(local);
+    return worldMatrix().multiplyPoint3x4(local);
 }
 
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {
-    return worldToLocalMatrix().multiplyPoint3x4(world);
+    return worldInverse().multiplyPoint3x4(world);
 }
 
 Vector3 Transform::transformDirection(Vector3 local) const {
@@ -96,8 +91,8 @@ Vector3 Transform::transformDirection(Vector3 local) const {
 }
 
 void Transform::rotate(Vector3 eulerDegrees) {
-    localRotation_ = (localRotation_ * Quaternion::fromEuler(eulerDegrees)).normalized();
-    markMoved();
+    placeLocally(localRotation_,
+                 (localRotation_ * Quaternion::fromEuler(eulerDegrees)).normalized());
 }
 
 void Transform::translateLocal(Vector3 offset) {
@@ -133,7 +128,9 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                        divide(worldScale.z, parentScale.z)};
     }
-    markMoved();
+    // A new parent moves the world placement even when no local value changed.
+    localMatrixDirty_ = true;
+    markSubtreeMoved();
     GameObject& object = gameObject();
     if (object.scene().isActivated()) {
         object.refreshActiveInHierarchy(parent == nullptr ||

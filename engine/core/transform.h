@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -17,33 +18,37 @@ namespace wakeline {
 class Transform final : public Component {
   public:
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 position) {
-        localPosition_ = position;
-        markMoved();
-    }
+    void setLocalPosition(Vector3 position) { placeLocally(localPosition_, position); }
     Quaternion localRotation() const { return localRotation_; }
     void setLocalRotation(Quaternion rotation) {
-        localRotation_ = rotation.normalized();
-        markMoved();
+        placeLocally(localRotation_, rotation.normalized());
     }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 scale) {
-        localScale_ = scale;
-        markMoved();
-    }
+    void setLocalScale(Vector3 scale) { placeLocally(localScale_, scale); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(Vector3 degrees) {
-        localRotation_ = Quaternion::fromEuler(degrees);
-        markMoved();
+        placeLocally(localRotation_, Quaternion::fromEuler(degrees));
     }
     // Goes up whenever the world placement may have changed since it was last read (a local
-    // value of this object or of an ancestor was set, or the parent changed): a reader that
-    // keeps the count with what it read need not read again while the count stays.
+    // value of this object or of an ancestor was set to a different value, or the parent
+    // changed): a reader that keeps the count with what it read need not read again while the
+    // count stays. Setting a local value to exactly what it holds changes nothing.
     std::uint32_t worldChangeCount() const { return worldChanges_; }
 
-    Vector3 position() const;
+    // Inline: most reads find the kept value up to date.
+    Vector3 position() const {
+        if (worldDirty_) {
+            refreshWorld();
+        }
+        return worldPosition_;
+    }
     void setPosition(Vector3 position);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (worldDirty_) {
+            refreshWorld();
+        }
+        return worldRotation_;
+    }
     void setRotation(Quaternion rotation);
     void setPositionAndRotation(Vector3 position, Quaternion rotation);
     Vector3 lossyScale() const;
@@ -86,15 +91,54 @@ class Transform final : public Component {
     friend class GameObject;
     friend class Scene;
     void detachFromParent();
-    // A dirty object's descendants are all dirty too, so marking stops at one already dirty.
+    // Stores a local value; only a value that differs bit for bit moves the object (a behaviour
+    // that sets the same height every frame leaves its subtree's kept values alone).
+    template <class Value>
+    void placeLocally(Value& field, Value value) {
+        if (std::memcmp(&field, &value, sizeof(Value)) != 0) {
+            field = value;
+            markLocalChanged();
+        }
+    }
+    void markLocalChanged() {
+        localMatrixDirty_ = true;
+        markMoved();
+    }
+    // An object whose world pose and matrix are both out of date has a subtree all out of date
+    // (nothing below can be brought up to date without its matrix), so marking stops there.
     void markMoved() {
-        if (!worldDirty_) {
+        if (!worldDirty_ || !matrixDirty_) {
             markSubtreeMoved();
         }
     }
-    void markSubtreeMoved();
-    // The cached world values, brought up to date (parents first).
+    // Inline down to the children's check: a moved object's children are mostly marked already.
+    void markSubtreeMoved() {
+        worldDirty_ = true;
+        matrixDirty_ = true;
+        ++worldChanges_;
+        for (Transform* child : children_) {
+            if (!child->worldDirty_ || !child->matrixDirty_) {
+                child->markDescendantMoved();
+            }
+        }
+    }
+    void markDescendantMoved();
+    // The kept world position and rotation, brought up to date (when out of date). They need the
+    // parent's matrix
+    // but not this object's own, which is built only when asked for (by a child or a caller):
+    // most moved objects are leaves that are only asked where they are.
     void refreshWorld() const;
+    const Matrix4x4& worldMatrix() const {
+        if (matrixDirty_) {
+            rebuildWorldMatrix();
+        }
+        return localToWorld_;
+    }
+    void rebuildWorldMatrix() const;
+    const Matrix4x4& worldInverse() const;
+    // The local translation, rotation and scale as a matrix, rebuilt only after they change, not
+    // when only an ancestor moved.
+    const Matrix4x4& localMatrix() const;
 
     Vector3 localPosition_{};
     Quaternion localRotation_{};
@@ -103,12 +147,15 @@ class Transform final : public Component {
     std::vector<Transform*> children_;
     // The same arithmetic as walking the parent chain each time, so the values are bit for bit
     // those of an uncached transform.
+    mutable Matrix4x4 localMatrix_;
     mutable Matrix4x4 localToWorld_;
     mutable Matrix4x4 worldToLocal_;
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};
-    mutable bool worldDirty_ = true;
-    mutable bool inverseDirty_ = true;
+    mutable bool worldDirty_ = true;    // worldPosition_ and worldRotation_
+    mutable bool matrixDirty_ = true;   // localToWorld_
+    mutable bool inverseDirty_ = true;  // worldToLocal_
+    mutable bool localMatrixDirty_ = true;
     std::uint32_t worldChanges_ = 0;
 };
 

@@ -208,16 +208,6 @@ Vector3 Matrix4x4::multiplyPoint(Vector3 point) const {
     return result.xyz() / result.w;
 }
 
-Vector3 Matrix4x4::multiplyPoint3x4(Vector3 point) const {
-    return multiplyVector(point) + getPosition();
-}
-
-Vector3 Matrix4x4::multiplyVector(Vector3 direction) const {
-    return {m[0] * direction.x + m[4] * direction.y + m[8] * direction.z,
-            m[1] * direction.x + m[5] * direction.y + m[9] * direction.z,
-            m[2] * direction.x + m[6] * direction.y + m[10] * direction.z};
-}
-
 bool operator==(const Matrix4x4& a, const Matrix4x4& b) {
     for (int i = 0; i < 16; ++i) {
         if (a.m[i] != b.m[i]) {

@@ -47,9 +47,14 @@ struct Matrix4x4 {
     // projection) returns its undivided x, y, z so that no infinity comes out.
     Vector3 multiplyPoint(Vector3 point) const;
     // Affine transform (rotation, scale, translation), no divide: cheaper than multiplyPoint.
-    Vector3 multiplyPoint3x4(Vector3 point) const;
+    // Inline, as world poses are derived with it many times a frame.
+    Vector3 multiplyPoint3x4(Vector3 point) const { return multiplyVector(point) + getPosition(); }
     // Upper 3x3 only: directions, no translation.
-    Vector3 multiplyVector(Vector3 direction) const;
+    Vector3 multiplyVector(Vector3 direction) const {
+        return {m[0] * direction.x + m[4] * direction.y + m[8] * direction.z,
+                m[1] * direction.x + m[5] * direction.y + m[9] * direction.z,
+                m[2] * direction.x + m[6] * direction.y + m[10] * direction.z};
+    }
 
     float& at(int row, int col) {
         assert(row >= 0 && row < 4 && col >= 0 && col < 4 && "Matrix4x4 row and column run 0..3");

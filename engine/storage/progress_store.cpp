@@ -215,6 +215,7 @@ void ProgressStore::setInt(std::string_view key, int value) {
         return;  // the file holds exactly this, or is about to
     }
     entry->second = value;
+    ++changes_;
     if (writer_) {
         writer_->request(values_);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,9 @@ class ProgressStore {
     void reportUnusableValue(std::string_view key, int value, std::string_view instead);
 
     const ProgressValues& values() const { return values_; }
+    // Goes up whenever setInt stores a value (a new key or a different value): a reader that
+    // keeps what it read with this count need not read again while the count stays.
+    std::uint64_t changeCount() const { return changes_; }
     const std::filesystem::path& path() const { return file_; }
     // Messages naming the file, the place and the cause, oldest first, each one once.
     std::vector<std::string> problems() const;
@@ -90,6 +94,7 @@ class ProgressStore {
     // Damaged files that could not be renamed aside; saving would overwrite them, so it waits.
     // Touched by whoever saves: the main thread, or only the writer once it runs.
     std::vector<std::filesystem::path> damagedFilesInPlace_;
+    std::uint64_t changes_ = 0;
     bool hasUnsavedChanges_ = false;            // onEachWrite only
     std::unique_ptr<BackgroundWriter> writer_;  // inBackground only
 };

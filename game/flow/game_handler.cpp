@@ -175,13 +175,19 @@ void GameHandler::UpdateLevel() {
     show(LevelCountText, "LEVEL " + formatTwoDigits(addSaturating(LevelNo, 1)));
 }
 
-Text* GameHandler::coinCounterText() const {
-    return DiamondPlace ? DiamondPlace->gameObject().getComponentInChildren<Text>(true) : nullptr;
+Text* GameHandler::coinCounterText() {
+    return DiamondPlace ? coinCounter_.find(DiamondPlace->gameObject(), true) : nullptr;
 }
 
 void GameHandler::showTotalCount() {
     if (Text* counter = coinCounterText()) {
-        counter->text = formatTwoDigits(TotalCount);
+        if (formattedText_.empty() || formattedCount_ != TotalCount) {
+            formattedText_ = formatTwoDigits(TotalCount);
+            formattedCount_ = TotalCount;
+        }
+        if (counter->text != formattedText_) {
+            counter->text = formattedText_;
+        }
     }
 }
 

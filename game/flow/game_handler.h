@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/child_lookup.h"
 #include "engine/core/handle.h"
 #include "engine/reflect/type_builder.h"
 #include "game/common/level_play.h"
@@ -109,13 +110,19 @@ class GameHandler final : public LevelPlay {
     Routine StopRain();
 
     // The text widget that shows the balance: the first on DiamondPlace or among its children.
-    Text* coinCounterText() const;
+    Text* coinCounterText();
+    // Writes the balance into the counter every frame (whatever else wrote there is replaced),
+    // formatting it only when it changed.
     void showTotalCount();
     // One run of a payout's timer; hidesClaimButton at its end for the multiplier payout.
     void addPayoutImage(bool hidesClaimButton);
     void startEngineSounds();
     // The skins not owned yet, the pool of the free skin reward.
     void askForLockedSkins();
+
+    ChildLookup<Text> coinCounter_;
+    int formattedCount_ = 0;
+    std::string formattedText_;  // formatTwoDigits(formattedCount_) once formatted
 };
 
 // "00" format: at least two digits, zero-filled on the left (7 -> "07", 123 -> "123").

@@ -40,8 +40,27 @@ std::string_view ItemKeys::at(int index) {
     return keys_[static_cast<std::size_t>(index)];
 }
 
+bool ItemKeys::owned(const ProgressStore& store, int index) {
+    if (index < 0) {
+        return store.getInt(at(index)) != 0;
+    }
+    if (readFrom_ != &store || readAt_ != store.changeCount()) {
+        owned_.assign(owned_.size(), Kept::unread);
+        readFrom_ = &store;
+        readAt_ = store.changeCount();
+    }
+    const auto slot = static_cast<std::size_t>(index);
+    if (owned_.size() <= slot) {
+        owned_.resize(slot + 1, Kept::unread);
+    }
+    if (owned_[slot] == Kept::unread) {
+        owned_[slot] = store.getInt(at(index)) != 0 ? Kept::owned : Kept::notOwned;
+    }
+    return owned_[slot] == Kept::owned;
+}
+
 bool isOwned(const ProgressStore& store, ItemKeys& keys, int index) {
-    return store.getInt(keys.at(index)) != 0;
+    return keys.owned(store, index);
 }
 
 void ownFirstItem(ProgressStore& store, std::string_view prefix) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,19 +23,26 @@ void setShown(const Handle<GameObject>& object, bool shown);
 
 bool isOwned(const ProgressStore& store, std::string_view prefix, int index);
 
-// The ownership keys of one family, each built the first time it is asked for: a shop reads the
-// same ones every frame.
+// The ownership keys of one family, each built the first time it is asked for, and what the
+// store held under them: a shop reads the same ones every frame, and the store changes rarely.
 class ItemKeys {
   public:
     explicit ItemKeys(std::string_view prefix) : prefix_(prefix) {}
     std::string_view prefix() const { return prefix_; }
     // prefix + index; a negative index (never an item) is built afresh each time.
     std::string_view at(int index);
+    // Whether the store holds a non-zero value under at(index). Read from the store again only
+    // once it has stored anything since the last read.
+    bool owned(const ProgressStore& store, int index);
 
   private:
     std::string prefix_;
     std::vector<std::string> keys_;
     std::string unlisted_;
+    enum class Kept : unsigned char { unread, owned, notOwned };
+    std::vector<Kept> owned_;  // by index, as read at readAt_ from readFrom_
+    const ProgressStore* readFrom_ = nullptr;
+    std::uint64_t readAt_ = 0;
 };
 
 bool isOwned(const ProgressStore& store, ItemKeys& keys, int index);

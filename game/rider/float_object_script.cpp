@@ -13,8 +13,12 @@ void FloatObjectScript::reflect(TypeBuilder<FloatObjectScript>& type) {
         .field("downForce", &FloatObjectScript::downForce);
 }
 
+void FloatObjectScript::start() {
+    physics_ = &physics();
+}
+
 void FloatObjectScript::physicsStep() {
-    Rigidbody* body = gameObject().getComponent<Rigidbody>();
+    Rigidbody* body = body_.find(gameObject());
     if (body == nullptr) {
         return;
     }
@@ -23,7 +27,7 @@ void FloatObjectScript::physicsStep() {
     if (forceFactor <= 0) {
         return;
     }
-    const Vector3 gravity = physics().gravity();
+    const Vector3 gravity = physics_->gravity();
     const float mass = body->mass();
     floatForce = -gravity * mass * (forceFactor - body->velocity().y * waterDensity) +
                  Vector3{0, -downForce * mass, 0};

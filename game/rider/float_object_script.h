@@ -1,10 +1,14 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/core/child_lookup.h"
 #include "engine/math/vector3.h"
 #include "engine/reflect/type_builder.h"
 
 namespace wakeline {
+
+class PhysicsSystem;
+class Rigidbody;
 
 // Makes the rigid body on its object float: every physics step it is pushed up in proportion to
 // how deep it is below waterLevel + floatThreshold, damped by its vertical speed, minus a
@@ -19,11 +23,14 @@ class FloatObjectScript : public Behaviour {
     static void reflect(TypeBuilder<FloatObjectScript>& type);
 
   protected:
+    void start() override;
     void physicsStep() override;
 
   private:
-    float forceFactor = 0;  // lift factor of the latest step
-    Vector3 floatForce;     // force of the latest step that had lift
+    float forceFactor = 0;              // lift factor of the latest step
+    Vector3 floatForce;                 // force of the latest step that had lift
+    PhysicsSystem* physics_ = nullptr;  // the runtime's, for as long as it runs
+    ComponentLookup<Rigidbody> body_;
 };
 
 }  // namespace wakeline

@@ -47,8 +47,8 @@ TEST(TypeCastTest, AnswersAsDynamicCastDoes) {
     EXPECT_EQ(object.getComponent<SpecialMarker>(), &special);
 }
 
-// A kept look-up must give what a fresh getComponentInChildren gives after every change that
-// can alter it.
+// A kept look-up must give what a fresh getComponentInChildren (or getComponent) gives after
+// every change that can alter it, with inactive objects skipped or included as asked.
 TEST(ChildLookupTest, FollowsEveryChangeOfTheHierarchy) {
     struct Objects {
         GameObject& root;
@@ -92,10 +92,20 @@ TEST(ChildLookupTest, FollowsEveryChangeOfTheHierarchy) {
         GameObject& right = scene.createObject("Right", &root.transform());
         Objects objects{root, left, right, right.addComponent<Marker>()};
         ChildLookup<Marker> lookup;
+        ChildLookup<Marker> includingInactive;
+        ComponentLookup<Marker> onLeft;
         ASSERT_EQ(lookup.find(root), &objects.onRight);
+        ASSERT_EQ(includingInactive.find(root, true), &objects.onRight);
+        ASSERT_EQ(onLeft.find(left), nullptr);
         each.change(runtime, objects);
         EXPECT_EQ(lookup.find(root), root.getComponentInChildren<Marker>());
         EXPECT_EQ(lookup.find(left), left.getComponentInChildren<Marker>()) << "another object";
+        EXPECT_EQ(includingInactive.find(root, true), root.getComponentInChildren<Marker>(true));
+        EXPECT_EQ(onLeft.find(left), left.getComponent<Marker>());
+        left.setActive(false);
+        EXPECT_EQ(onLeft.find(left), left.getComponent<Marker>()) << "inactive: still its own";
+        EXPECT_EQ(lookup.find(root, true), root.getComponentInChildren<Marker>(true))
+            << "the same look-up asked to include inactive objects";
     }
 }
 

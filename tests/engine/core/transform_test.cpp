@@ -10,6 +10,22 @@ class TransformTest : public ::testing::Test {
     Runtime runtime;
     Scene& scene = runtime.scenes().loadEmpty("Test");
 
+    // Root, Middle 1 ahead of it, Leaf 1 ahead of Middle, in a fresh scene.
+    struct Chain {
+        Transform& root;
+        Transform& middle;
+        Transform& leaf;
+    };
+    Chain freshChain(const char* sceneName) {
+        Scene& fresh = runtime.scenes().loadEmpty(sceneName);
+        Transform& root = fresh.createObject("Root").transform();
+        Transform& middle = fresh.createObject("Middle", &root).transform();
+        middle.setLocalPosition({0, 0, 1});
+        Transform& leaf = fresh.createObject("Leaf", &middle).transform();
+        leaf.setLocalPosition({0, 0, 1});
+        return {root, middle, leaf};
+    }
+
     static void expectNear(Vector3 actual, Vector3 expected) {
         EXPECT_NEAR(actual.x, expected.x, 1e-4f);
         EXPECT_NEAR(actual.y, expected.y, 1e-4f);
@@ -85,13 +101,8 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        Scene& fresh = runtime.scenes().loadEmpty(each.name);
-        Transform& root = fresh.createObject("Root").transform();
-        Transform& middle = fresh.createObject("Middle", &root).transform();
-        middle.setLocalPosition({0, 0, 1});
-        Transform& leaf = fresh.createObject("Leaf", &middle).transform();
-        leaf.setLocalPosition({0, 0, 1});
-        Transform& other = fresh.createObject("Other").transform();
+        auto [root, middle, leaf] = freshChain(each.name);
+        Transform& other = root.gameObject().scene().createObject("Other").transform();
         other.setLocalPosition({0, 3, 0});
         expectNear(leaf.position(), {0, 0, 2});
         const std::uint32_t before = leaf.worldChangeCount();
@@ -102,6 +113,96 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
         expectNear(leaf.position(), each.expected);
         expectNear(leaf.localToWorldMatrix().multiplyPoint3x4({}), each.expected);
         expectNear(leaf.worldToLocalMatrix().multiplyPoint3x4(each.expected), {0, 0, 0});
+    }
+}
+
+// Each kept value is brought up to date on its own (a matrix asked for without the pose, a pose
+// without the object's own matrix): whichever was read before a move, both must follow it.
+TEST_F(TransformTest, MatrixAndPoseReadSeparatelyBothFollowLaterMoves) {
+    struct Case {
+        const char* name;
+        void (*readBefore)(const Transform& leaf);
+    };
+    const Case cases[] = {
+        {"matrix only", [](const Transform& leaf) { (void)leaf.localToWorldMatrix(); }},
+        {"pose only", [](const Transform& leaf) { (void)leaf.position(); }},
+        {"inverse only", [](const Transform& leaf) { (void)leaf.worldToLocalMatrix(); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto [root, middle, leaf] = freshChain(each.name);
+        // Twice: the second move finds the ancestors' poses still unread.
+        for (float x : {1.0f, 2.0f}) {
+            each.readBefore(leaf);
+            root.setLocalPosition({x, 0, 0});
+            expectNear(leaf.localToWorldMatrix().multiplyPoint3x4({}), {x, 0, 2});
+        }
+        middle.setLocalScale({1, 1, 3});
+        expectNear(leaf.transformPoint({0, 0, 1}), {2, 0, 7});
+        expectNear(leaf.position(), {2, 0, 4});
+        expectNear(leaf.inverseTransformPoint({2, 0, 4}), {0, 0, 0});
+    }
+}
+
+// Setting a local value to exactly what it holds is no move: the change count stays, so readers
+// that keep a pose skip it. A value that differs only in its bits (a negative zero) still moves.
+TEST_F(TransformTest, SettingTheHeldValueIsNoMove) {
+    struct Case {
+        const char* name;
+        void (*set)(Transform& object);
+        bool moves;
+    };
+    const Case cases[] = {
+        {"same local position",
+         [](Transform& object) { object.setLocalPosition(object.localPosition()); }, false},
+        {"same local rotation",
+         [](Transform& object) { object.setLocalRotation(object.localRotation()); }, false},
+        {"same local scale",
+         [](Transform& object) {
+             object.setLocalScale({1, 2, 1});
+         },
+         false},
+        {"same world position of a root",
+         [](Transform& object) { object.setPosition(object.position()); }, false},
+        {"other local position",
+         [](Transform& object) {
+             object.setLocalPosition({3, 0, 0});
+         },
+         true},
+        {"negative zero",
+         [](Transform& object) {
+             object.setLocalPosition({-0.0f, 1, 0});
+         },
+         true},
+        {"other scale",
+         [](Transform& object) {
+             object.setLocalScale({1, 1, 1});
+         },
+         true},
+        {"turned",
+         [](Transform& object) {
+             object.rotate({0, 10, 0});
+         },
+         true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Scene& fresh = runtime.scenes().loadEmpty(each.name);
+        Transform& object = fresh.createObject("Object").transform();
+        object.setLocalPosition({0, 1, 0});
+        object.setLocalRotation(Quaternion::fromEuler(0, 30, 0));
+        object.setLocalScale({1, 2, 1});
+        Transform& child = fresh.createObject("Child", &object).transform();
+        child.setLocalPosition({0, 0, 1});
+        const Vector3 before = child.position();
+        const std::uint32_t objectCount = object.worldChangeCount();
+        const std::uint32_t childCount = child.worldChangeCount();
+        each.set(object);
+        EXPECT_EQ(object.worldChangeCount() != objectCount, each.moves);
+        EXPECT_EQ(child.worldChangeCount() != childCount, each.moves);
+        if (!each.moves) {
+            EXPECT_EQ(child.position(), before);
+        }
     }
 }
 

@@ -125,6 +125,37 @@ TEST_F(ProgressStoreTest, ReadsBackWhatWasWrittenAndSeesItAfterReopening) {
     EXPECT_EQ(printed, "");
 }
 
+// Readers keep what they read with the change count: it must move with every stored value and
+// with nothing else.
+TEST_F(ProgressStoreTest, ChangeCountMovesExactlyWhenAValueIsStored) {
+    ProgressStore store(file());
+    store.setInt("TotalCoins", 10);
+    struct Case {
+        const char* name;
+        void (*write)(ProgressStore& store);
+        bool counts;
+    };
+    const Case cases[] = {
+        {"a different value", [](ProgressStore& s) { s.setInt("TotalCoins", 11); }, true},
+        {"a new key", [](ProgressStore& s) { s.setInt("CharacterSkin2", 1); }, true},
+        {"a new key holding 0", [](ProgressStore& s) { s.setInt("LevelCount", 0); }, true},
+        {"the same value", [](ProgressStore& s) { s.setInt("TotalCoins", 11); }, false},
+        {"a rejected key", [](ProgressStore& s) { s.setInt("Bad=Key", 3); }, false},
+        {"only reads",
+         [](ProgressStore& s) {
+             (void)s.getInt("TotalCoins");
+             (void)s.hasKey("Missing");
+         },
+         false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::uint64_t before = store.changeCount();
+        each.write(store);
+        EXPECT_EQ(store.changeCount() != before, each.counts);
+    }
+}
+
 TEST_F(ProgressStoreTest, EachWriteIsOnDiskAndThePreviousCopyHoldsTheStateBeforeIt) {
     ProgressStore store(file());
     store.setInt("TotalCoins", 1);

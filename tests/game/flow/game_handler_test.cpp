@@ -349,6 +349,10 @@ TEST_F(GameHandlerTest, CoinsCountIntoTheRideOnlyOnceTheRideRuns) {
     runFrames(1);
     EXPECT_EQ(handler->TotalCount, 42);
     EXPECT_EQ(coinText.text, "42");
+    // The balance is written back over whatever else wrote into the counter, unchanged or not.
+    coinText.text = "??";
+    runFrames(1);
+    EXPECT_EQ(coinText.text, "42");
 }
 
 TEST_F(GameHandlerTest, TheMultiplierPayoutMakesItsImagesAtTheClaimButtonThenHidesIt) {
