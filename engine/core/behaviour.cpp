@@ -55,6 +55,12 @@ void Behaviour::leftEmpty(Hook hook) {
     }
 }
 
+void Behaviour::resumeUpdate() {
+    if (updateSlot_ != noSlot) {
+        runtime().hookResumed(updateSlot_, updateHook);
+    }
+}
+
 void Behaviour::onRenderImage(RenderTexture&, RenderTexture&) {}
 
 }  // namespace wakeline

@@ -53,6 +53,11 @@ class Behaviour : public Component {
 
   protected:
     bool isSelfEnabled() const override { return enabled_; }
+    // For an update that has nothing to do until something starts it again (a fade): the frame
+    // loop leaves this behaviour out from the next frame on, until resumeUpdate brings it back,
+    // in its place in the creation order, from the frame after that call.
+    void pauseUpdate() { leftEmpty(updateHook); }
+    void resumeUpdate();
 
   private:
     friend class Runtime;

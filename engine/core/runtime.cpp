@@ -156,6 +156,13 @@ void Runtime::hookLeftEmpty(std::size_t slot, unsigned char hook) {
     hookListsStale_ = true;
 }
 
+void Runtime::hookResumed(std::size_t slot, unsigned char hook) {
+    if ((emptyHooks_[slot] & hook) != 0) {
+        emptyHooks_[slot] &= static_cast<unsigned char>(~hook);
+        hookListsStale_ = true;
+    }
+}
+
 void Runtime::rebuildHookLists() {
     updaters_.clear();
     lateUpdaters_.clear();

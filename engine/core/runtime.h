@@ -154,6 +154,7 @@ class Runtime {
     std::size_t runHook(const std::vector<std::size_t>& slots, bool joinWhileRunning,
                         void (Behaviour::*hook)());
     void hookLeftEmpty(std::size_t slot, unsigned char hook);
+    void hookResumed(std::size_t slot, unsigned char hook);
     void rebuildHookLists();
     void listHooks(std::size_t slot);
 
@@ -173,7 +174,7 @@ class Runtime {
     std::vector<unsigned char> emptyHooks_;
     // For each per-frame hook, the slots of the behaviours not known to leave it empty, in awake
     // order: what the frame loops go through. Rebuilt at the next frame's start once a behaviour
-    // is found to leave a hook empty, and whenever the slots are compacted.
+    // is found to leave a hook empty or resumes one, and whenever the slots are compacted.
     std::vector<std::size_t> updaters_;
     std::vector<std::size_t> lateUpdaters_;
     std::vector<std::size_t> physicsSteppers_;

@@ -17,6 +17,10 @@ void Graphic::reflect(TypeBuilder<Graphic>& type) {
 
 void Graphic::awake() {
     ensureRectTransform(gameObject());
+    // Most graphics never fade: they join the update only while a fade runs.
+    if (!fade_.active) {
+        pauseUpdate();
+    }
 }
 
 void Graphic::crossFadeAlpha(float alpha, float seconds, bool ignoreTimeScale) {
@@ -27,17 +31,24 @@ void Graphic::crossFadeAlpha(float alpha, float seconds, bool ignoreTimeScale) {
     }
     fade_ =
         Fade{true, ignoreTimeScale, rendererAlpha, alpha, seconds, 0, runtime().time().frameCount};
+    // The fade's time counts from the next frame on, which is when the update is back.
+    resumeUpdate();
 }
 
 void Graphic::update() {
     const Time& time = runtime().time();
-    if (!fade_.active || time.frameCount == fade_.startFrame) {
+    if (!fade_.active) {
+        pauseUpdate();
+        return;
+    }
+    if (time.frameCount == fade_.startFrame) {
         return;
     }
     fade_.elapsed += fade_.ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime;
     if (fade_.elapsed + Scheduler::toleranceSeconds >= fade_.seconds) {
         rendererAlpha = fade_.to;
         fade_.active = false;
+        pauseUpdate();
         return;
     }
     rendererAlpha =

@@ -213,6 +213,37 @@ TEST_F(LifecycleTest, OnlyTheHooksABehaviourUsesAreCalledAfterItsFirstFrame) {
     EXPECT_EQ(runtime.updateCallsLastFrame(), 3u);
 }
 
+// A behaviour that pauses its update is left out until it resumes, and then comes back in its
+// place in the creation order, from the frame after the resume.
+TEST_F(LifecycleTest, APausedUpdateComesBackInItsPlace) {
+    class Pauser final : public HookUser {
+      public:
+        using HookUser::HookUser;
+        void pause() { pauseUpdate(); }
+        void resume() { resumeUpdate(); }
+        void update() override { log_.push_back(tag_ + ".update"); }
+    };
+    scene.createObject("a").addComponent<Updater>(log, "a");
+    auto& paused = scene.createObject("p").addComponent<Pauser>(log, "p");
+    scene.createObject("b").addComponent<Updater>(log, "b");
+    runtime.runFrame(frame);
+    paused.pause();
+    paused.resume();  // both within a frame: nothing changes
+    log.clear();
+    runtime.runFrame(frame);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.update", "p.update", "b.update"}));
+    paused.pause();
+    runtime.runFrame(frame);
+    log.clear();
+    runtime.runFrame(frame);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.update", "b.update"}));
+    EXPECT_EQ(runtime.updateCallsLastFrame(), 2u);
+    paused.resume();
+    log.clear();
+    runtime.runFrame(frame);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.update", "p.update", "b.update"}));
+}
+
 // An update that destroys, at once, an object whose behaviour came earlier in the update order
 // leaves no later behaviour without its update in that frame.
 TEST_F(LifecycleTest, ADestroyImmediateInsideAnUpdateSkipsNoLaterUpdate) {

@@ -165,6 +165,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, Fades,
                                            FadeCase{"RealTime", 1, true, 12}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// A graphic sits out the frame loop between fades; each new fade brings it back.
+TEST_F(UiFixture, AGraphicFadesAgainAfterItsFadeEnds) {
+    Image& image = *widget("Layer").getComponent<Image>();
+    for (const float target : {0.0f, 1.0f, 0.5f}) {
+        image.crossFadeAlpha(target, 0.1f, false);
+        for (int index = 0; index < 4; ++index) {
+            frame();
+        }
+        EXPECT_FLOAT_EQ(image.rendererAlpha, target);
+        EXPECT_FALSE(image.isFading());
+        frame();
+    }
+}
+
 TEST_F(UiFixture, AFadeOfNoLengthSetsTheAlphaAtOnce) {
     Image& image = *widget("Layer").getComponent<Image>();
     image.crossFadeAlpha(0.3f, 0, false);
