@@ -50,6 +50,7 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = active;
     Runtime& runtime = scene_->runtime();
     runtime.noteHierarchyChange();
+    runtime.noteActivityChange();
     if (!active) {
         runtime.objectDeactivated(*this);
     }

@@ -129,19 +129,37 @@ void Runtime::runPhysicsSteps() {
     }
 }
 
-std::size_t Runtime::runHook(const std::vector<std::size_t>& slots, bool joinWhileRunning,
-                             void (Behaviour::*hook)()) {
+std::size_t Runtime::runHook(HookList& list, bool joinWhileRunning, void (Behaviour::*hook)()) {
+    if (list.liveAt != activityChanges_) {
+        list.live.clear();
+        for (const std::size_t slot : list.slots) {
+            const Behaviour* behaviour = behaviours_[slot];
+            if (behaviour != nullptr && behaviour->enabled_ &&
+                behaviour->gameObject().activeInHierarchy()) {
+                list.live.push_back(slot);
+            }
+        }
+        list.liveAt = activityChanges_;
+    }
     ++hookLoops_;
     std::size_t calls = 0;
-    const std::size_t count = slots.size();
-    // Indexed afresh each time: a hook may awake behaviours, which grows the lists.
-    for (std::size_t index = 0; index < slots.size() && (joinWhileRunning || index < count);
+    const std::uint64_t changesAtStart = activityChanges_;
+    const std::size_t count = list.slots.size();
+    std::size_t nextSlot = 0;  // slots below it are done
+    for (std::size_t index = 0; index < list.live.size() && activityChanges_ == changesAtStart;
          ++index) {
-        Behaviour* behaviour = behaviours_[slots[index]];
-        if (behaviour != nullptr && behaviour->started_ && behaviour->enabled_ &&
-            behaviour->gameObject().activeInHierarchy()) {
-            (behaviour->*hook)();
-            ++calls;
+        nextSlot = list.live[index] + 1;
+        calls += callHook(nextSlot - 1, hook) ? 1 : 0;
+    }
+    if (activityChanges_ != changesAtStart) {
+        // A hook activated or enabled something: the rest of the pass walks every listed slot,
+        // so that a behaviour brought back is still called in its place. Indexed afresh each
+        // time: a hook may awake behaviours, which grows the list.
+        for (auto index = static_cast<std::size_t>(
+                 std::lower_bound(list.slots.begin(), list.slots.end(), nextSlot) -
+                 list.slots.begin());
+             index < list.slots.size() && (joinWhileRunning || index < count); ++index) {
+            calls += callHook(list.slots[index], hook) ? 1 : 0;
         }
     }
     --hookLoops_;
@@ -149,6 +167,16 @@ std::size_t Runtime::runHook(const std::vector<std::size_t>& slots, bool joinWhi
         compactBehaviours();
     }
     return calls;
+}
+
+bool Runtime::callHook(std::size_t slot, void (Behaviour::*hook)()) {
+    Behaviour* behaviour = behaviours_[slot];
+    if (behaviour == nullptr || !behaviour->started_ || !behaviour->enabled_ ||
+        !behaviour->gameObject().activeInHierarchy()) {
+        return false;
+    }
+    (behaviour->*hook)();
+    return true;
 }
 
 void Runtime::hookLeftEmpty(std::size_t slot, unsigned char hook) {
@@ -164,9 +192,10 @@ void Runtime::hookResumed(std::size_t slot, unsigned char hook) {
 }
 
 void Runtime::rebuildHookLists() {
-    updaters_.clear();
-    lateUpdaters_.clear();
-    physicsSteppers_.clear();
+    updaters_.slots.clear();
+    lateUpdaters_.slots.clear();
+    physicsSteppers_.slots.clear();
+    noteActivityChange();
     for (std::size_t slot = 0; slot < behaviours_.size(); ++slot) {
         if (behaviours_[slot] != nullptr) {
             listHooks(slot);
@@ -178,14 +207,15 @@ void Runtime::rebuildHookLists() {
 void Runtime::listHooks(std::size_t slot) {
     const unsigned char empty = emptyHooks_[slot];
     if ((empty & Behaviour::updateHook) == 0) {
-        updaters_.push_back(slot);
+        updaters_.slots.push_back(slot);
     }
     if ((empty & Behaviour::lateUpdateHook) == 0) {
-        lateUpdaters_.push_back(slot);
+        lateUpdaters_.slots.push_back(slot);
     }
     if ((empty & Behaviour::physicsStepHook) == 0) {
-        physicsSteppers_.push_back(slot);
+        physicsSteppers_.slots.push_back(slot);
     }
+    noteActivityChange();
 }
 
 void Runtime::runStarts() {
@@ -231,6 +261,7 @@ void Runtime::componentDeactivated(Component& component) {
 }
 
 void Runtime::behaviourEnabledChanged(Behaviour& behaviour, bool enabled) {
+    noteActivityChange();
     if (!behaviour.gameObject().activeInHierarchy() || !behaviour.awoken_) {
         return;
     }
@@ -341,15 +372,16 @@ void Runtime::compactBehaviours() {
     }
     behaviours_.resize(kept);
     emptyHooks_.resize(kept);
-    for (std::vector<std::size_t>* slots : {&updaters_, &lateUpdaters_, &physicsSteppers_}) {
+    for (HookList* list : {&updaters_, &lateUpdaters_, &physicsSteppers_}) {
         std::size_t listed = 0;
-        for (const std::size_t slot : *slots) {
+        for (const std::size_t slot : list->slots) {
             if (movedTo[slot] != Behaviour::noSlot) {
-                (*slots)[listed++] = movedTo[slot];
+                list->slots[listed++] = movedTo[slot];
             }
         }
-        slots->resize(listed);
+        list->slots.resize(listed);
     }
+    noteActivityChange();
     behavioursDirty_ = false;
 }
 

@@ -149,10 +149,19 @@ class Runtime {
     void compactBehaviours();
     void runPhysicsSteps();
     void runStarts();
+    // For each per-frame hook, the slots of the behaviours not known to leave it empty, in awake
+    // order, and of those the ones enabled on active objects when last counted: what a pass
+    // walks while no object's activity and no behaviour's enabled flag changes.
+    struct HookList {
+        std::vector<std::size_t> slots;
+        std::vector<std::size_t> live;
+        std::uint64_t liveAt = static_cast<std::uint64_t>(-1);  // activityChanges_ then
+    };
     // Calls hook on the listed behaviours that are started, enabled and active; the number of
     // calls. With joinWhileRunning, behaviours listed while it runs are called in the same pass.
-    std::size_t runHook(const std::vector<std::size_t>& slots, bool joinWhileRunning,
-                        void (Behaviour::*hook)());
+    std::size_t runHook(HookList& list, bool joinWhileRunning, void (Behaviour::*hook)());
+    bool callHook(std::size_t slot, void (Behaviour::*hook)());
+    void noteActivityChange() { ++activityChanges_; }
     void hookLeftEmpty(std::size_t slot, unsigned char hook);
     void hookResumed(std::size_t slot, unsigned char hook);
     void rebuildHookLists();
@@ -172,12 +181,14 @@ class Runtime {
     std::vector<Behaviour*> behaviours_;  // awake order; destroyed ones are null until compacted
     // Slot for slot with behaviours_: the hooks (Behaviour::Hook bits) each one left empty.
     std::vector<unsigned char> emptyHooks_;
-    // For each per-frame hook, the slots of the behaviours not known to leave it empty, in awake
-    // order: what the frame loops go through. Rebuilt at the next frame's start once a behaviour
-    // is found to leave a hook empty or resumes one, and whenever the slots are compacted.
-    std::vector<std::size_t> updaters_;
-    std::vector<std::size_t> lateUpdaters_;
-    std::vector<std::size_t> physicsSteppers_;
+    // The frame loops' lists. Rebuilt at the next frame's start once a behaviour is found to
+    // leave a hook empty or resumes one, and whenever the slots are compacted.
+    HookList updaters_;
+    HookList lateUpdaters_;
+    HookList physicsSteppers_;
+    // Goes up whenever an object is activated or deactivated, a behaviour enabled or disabled,
+    // or the slots change: the hook lists' live parts are counted afresh then.
+    std::uint64_t activityChanges_ = 0;
     bool hookListsStale_ = false;
     int hookLoops_ = 0;  // hook loops running (runHook)
     std::vector<Handle<Behaviour>> pendingStart_;

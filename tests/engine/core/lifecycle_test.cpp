@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -242,6 +243,67 @@ TEST_F(LifecycleTest, APausedUpdateComesBackInItsPlace) {
     log.clear();
     runtime.runFrame(frame);
     EXPECT_EQ(log, (std::vector<std::string>{"a.update", "p.update", "b.update"}));
+}
+
+// An update that brings back a behaviour that was started before (by activating its object or
+// enabling it) has it updated in the same frame when it comes later in the order, and from the
+// next frame when it comes earlier; one that hides a later one spares it that frame's update.
+TEST_F(LifecycleTest, AnUpdateThatChangesActivitySeesItInTheSamePass) {
+    class Switcher final : public HookUser {
+      public:
+        using HookUser::HookUser;
+        std::function<void()> action;
+        void update() override {
+            log_.push_back(tag_ + ".update");
+            if (action) {
+                std::exchange(action, nullptr)();
+            }
+        }
+    };
+    struct Case {
+        const char* name;
+        bool byEnabling;
+        bool show;
+        std::vector<std::string> frame;
+    };
+    for (const Case& c :
+         {Case{"activate", false, true, {"early.update", "switch.update", "late.update"}},
+          Case{"enable", true, true, {"early.update", "switch.update", "late.update"}},
+          Case{"deactivate", false, false, {"early.update", "switch.update"}},
+          Case{"disable", true, false, {"early.update", "switch.update"}}}) {
+        SCOPED_TRACE(c.name);
+        Scene& own = runtime.scenes().loadEmpty(c.name);
+        GameObject& early = own.createObject("early");
+        auto& earlyBehaviour = early.addComponent<Updater>(log, "early");
+        auto& switcher = own.createObject("switch").addComponent<Switcher>(log, "switch");
+        GameObject& late = own.createObject("late");
+        auto& lateBehaviour = late.addComponent<Updater>(log, "late");
+        runtime.runFrame(frame);
+        const auto set = [&](GameObject& object, Behaviour& behaviour, bool shown) {
+            if (c.byEnabling) {
+                behaviour.setEnabled(shown);
+            } else {
+                object.setActive(shown);
+            }
+        };
+        if (c.show) {
+            set(early, earlyBehaviour, false);
+            set(late, lateBehaviour, false);
+            runtime.runFrame(frame);
+            switcher.action = [&] {
+                set(early, earlyBehaviour, true);
+                set(late, lateBehaviour, true);
+            };
+            log.clear();
+            runtime.runFrame(frame);
+            EXPECT_EQ(log, (std::vector<std::string>{"switch.update", "late.update"}));
+        } else {
+            switcher.action = [&] { set(late, lateBehaviour, false); };
+        }
+        log.clear();
+        runtime.runFrame(frame);
+        EXPECT_EQ(log, c.frame);
+    }
 }
 
 // An update that destroys, at once, an object whose behaviour came earlier in the update order
