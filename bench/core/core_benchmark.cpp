@@ -52,6 +52,32 @@ void BM_FrameLoopPerHookCall(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameLoopPerHookCall)->Unit(benchmark::kMicrosecond);
 
+// One frame over 1,000 objects of 10 behaviours each, nine in ten of the objects inactive (like
+// the screens of an interface that are not shown): what the hidden ones still cost.
+void BM_FrameLoopMostlyInactive(benchmark::State& state) {
+    Runtime runtime;
+    Scene& scene = runtime.scenes().loadEmpty("Bench");
+    std::vector<GameObject*> hidden;
+    for (int object = 0; object < 1000; ++object) {
+        GameObject& holder = scene.createObject("Object " + std::to_string(object));
+        for (int behaviour = 0; behaviour < 10; ++behaviour) {
+            holder.addComponent<Counter>();
+        }
+        if (object % 10 != 0) {
+            hidden.push_back(&holder);
+        }
+    }
+    runtime.runFrame(1.0f / 60.0f);  // start hooks
+    for (GameObject* object : hidden) {
+        object->setActive(false);
+    }
+    for (auto _ : state) {
+        runtime.runFrame(1.0f / 60.0f);
+    }
+    state.counters["calls/frame"] = static_cast<double>(runtime.updateCallsLastFrame());
+}
+BENCHMARK(BM_FrameLoopMostlyInactive)->Unit(benchmark::kMicrosecond);
+
 void BM_HandleResolution(benchmark::State& state) {
     Runtime runtime;
     Scene& scene = runtime.scenes().loadEmpty("Bench");
