@@ -117,6 +117,29 @@ TEST_F(LoaderTest, FailedLoadKeepsThePreviousScene) {
     EXPECT_NE(find("Keep"), nullptr);
 }
 
+// Later loads of an unchanged file skip what the first one checked; an edit is checked afresh.
+TEST_F(LoaderTest, EditedSceneFileIsCheckedAgain) {
+    const std::string good = R"({"objects": [{"name": "A", "components": [{"type": "Sample"}]}]})";
+    const struct {
+        const char* scene;
+        const char* expected;
+    } cases[] = {
+        {R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour: unknown key"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "size": 2}]}]})",
+         "/objects/0/components/0/size: unknown key of a component"},
+    };
+    for (const auto& test : cases) {
+        write("scenes/edited.json", good);
+        ASSERT_TRUE(loadScene("scenes/edited.json")) << lastError();
+        ASSERT_TRUE(loadScene("scenes/edited.json")) << lastError();
+        write("scenes/edited.json", test.scene);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(loadScene("scenes/edited.json")) << test.scene;
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(lastError().find(test.expected), std::string::npos) << lastError();
+    }
+}
+
 TEST_F(LoaderTest, BindingsCallOperationsWithTheirArguments) {
     write("scenes/test.json", R"({"objects": [{"name": "A", "components": [
         {"type": "Sample", "id": "s", "fields": {"onPoke": [
