@@ -51,6 +51,19 @@ void Scene::activate() {
     }
 }
 
+namespace {
+
+// A vector's clear and erase leave the order of destruction to the standard library (the
+// browser build's frees from the back), so objects are freed one by one, oldest first.
+void freeInCreationOrder(std::vector<std::unique_ptr<GameObject>>::iterator first,
+                         std::vector<std::unique_ptr<GameObject>>::iterator last) {
+    for (; first != last; ++first) {
+        first->reset();
+    }
+}
+
+}  // namespace
+
 void Scene::removeDestroyed() {
     const auto isGoing = [](const auto& object) { return object->isBeingDestroyed(); };
     // A scene being left goes whole: nothing survives to be kept in order or swept.
@@ -60,7 +73,8 @@ void Scene::removeDestroyed() {
             object->transform_->children_.clear();
         }
         roots_.clear();
-        objects_.clear();  // in creation order, as the general case below erases them
+        freeInCreationOrder(objects_.begin(), objects_.end());
+        objects_.clear();
         runtime_.noteHierarchyChange();
         return;
     }
@@ -98,6 +112,7 @@ void Scene::removeDestroyed() {
         transform.parent_ = nullptr;
         transform.children_.clear();
     }
+    freeInCreationOrder(firstGone, objects_.end());
     objects_.erase(firstGone, objects_.end());
     runtime_.noteHierarchyChange();
 }

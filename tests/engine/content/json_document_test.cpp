@@ -61,6 +61,11 @@ void expectAsNlohmann(const std::string& text) {
     }
 }
 
+// The browser build has no simdjson: every text is left to nlohmann's parser there.
+bool readsFast() {
+    return parseValidJson("1", 1).has_value();
+}
+
 std::string nested(int depth) {
     return std::string(static_cast<std::size_t>(depth), '[') + "1" +
            std::string(static_cast<std::size_t>(depth), ']');
@@ -119,6 +124,9 @@ TEST(JsonDocument, LeavesFaultsToNlohmann) {
 
 // The nesting limit counts the root array or object as one, as the loaders' own check does.
 TEST(JsonDocument, LeavesTextNestedTooDeepToTheCaller) {
+    if (!readsFast()) {
+        GTEST_SKIP() << "this build parses JSON with nlohmann's parser alone";
+    }
     EXPECT_TRUE(parseValidJson(nested(3), 3).has_value());
     EXPECT_FALSE(parseValidJson(nested(4), 3).has_value());
     EXPECT_FALSE(parseValidJson("{\"a\": {\"b\": {\"c\": {}}}}", 3).has_value());
@@ -128,6 +136,9 @@ TEST(JsonDocument, LeavesTextNestedTooDeepToTheCaller) {
 
 // The shipped content is what the game runs on: every file reads the same either way.
 TEST(JsonDocument, ReadsEveryShippedFileAsNlohmannDoes) {
+    if (!readsFast()) {
+        GTEST_SKIP() << "this build parses JSON with nlohmann's parser alone";
+    }
     std::size_t files = 0;
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(WAKELINE_SOURCE_DIR "/content")) {
