@@ -182,8 +182,25 @@ Vector3 PathCurve::Walk::pointAtDistance(float distance) {
 }
 
 Vector3 PathCurve::directionAtDistance(float distance) const {
+    std::size_t place = 0;
+    return direction(distance, place, nullptr);
+}
+
+PathCurve::Heading PathCurve::headingAtDistance(float distance) const {
+    std::size_t place = 0;
+    Vector3 local;
+    Heading heading;
+    heading.direction = direction(distance, place, &local);
+    heading.point = transform().transformPoint(local);
+    return heading;
+}
+
+Vector3 PathCurve::direction(float distance, std::size_t& place, Vector3* atDistance) const {
     const float total = length();
     if (total <= 0) {
+        if (atDistance) {
+            *atDistance = localPoint(distance, place);
+        }
         return transform().forward();
     }
     float from = distance - directionStep;
@@ -193,8 +210,11 @@ Vector3 PathCurve::directionAtDistance(float distance) const {
         from = math::clamp(from, 0.0f, total - 2 * std::min(directionStep, total / 2));
         to = from + 2 * std::min(directionStep, total / 2);
     }
-    std::size_t place = 0;
+    // In the order of distance, so each read looks on from the last one's place in the table.
     const Vector3 start = localPoint(from, place);
+    if (atDistance) {
+        *atDistance = localPoint(distance, place);
+    }
     const Vector3 delta = localPoint(to, place) - start;
     if (delta.lengthSquared() <= 0) {
         return transform().forward();

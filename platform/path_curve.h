@@ -35,6 +35,13 @@ class PathCurve final : public Component {
     Vector3 pointAtDistance(float distance) const;
     // Unit direction of travel at that distance; the curve's forward axis when it has no length.
     Vector3 directionAtDistance(float distance) const;
+    // Both of the above at one distance, each to the bit, from one look through the table (what
+    // a follower placing itself every frame asks for).
+    struct Heading {
+        Vector3 point;
+        Vector3 direction;
+    };
+    Heading headingAtDistance(float distance) const;
 
     // Reads points at distances that mostly grow, as a walk along the curve does: each answer is
     // pointAtDistance's to the bit, found on from the last one's place in the table instead of
@@ -72,6 +79,9 @@ class PathCurve final : public Component {
     // one's.
     Sample locate(float distance, std::size_t& place) const;
     Vector3 localPoint(float distance, std::size_t& place) const;
+    // directionAtDistance's answer; `atDistance`, when given, is set to the local point there,
+    // read between the two points the direction is taken from.
+    Vector3 direction(float distance, std::size_t& place, Vector3* atDistance) const;
 
     // Content sets these before the first query, so the table is always built from them.
     std::vector<Vector3> controlPoints_;

@@ -72,11 +72,11 @@ void PathFollower::place() {
     if (!pathCurve) {
         return;
     }
-    const Vector3 direction = pathCurve->directionAtDistance(distanceTravelled);
+    const PathCurve::Heading heading = pathCurve->headingAtDistance(distanceTravelled);
     const bool backwards = travellingBackwards != (speed < 0);
     transform().setPositionAndRotation(
-        pathCurve->pointAtDistance(distanceTravelled),
-        Quaternion::lookRotation(backwards ? -direction : direction));
+        heading.point,
+        Quaternion::lookRotation(backwards ? -heading.direction : heading.direction));
 }
 
 }  // namespace wakeline

@@ -66,6 +66,14 @@ void curveDirectionAtDistance(benchmark::State& state) {
 }
 BENCHMARK(curveDirectionAtDistance);
 
+// What a path follower asks for every frame: the point and the direction at one distance.
+void curveHeadingAtDistance(benchmark::State& state) {
+    sweepCourse(state, [](const PathCurve& curve, PathCurve::Walk&, float at) {
+        return curve.headingAtDistance(at);
+    });
+}
+BENCHMARK(curveHeadingAtDistance);
+
 // The autoplay deciding what to press over one whole level (the argument is the layout): only
 // its look at the scene and the road is timed, not the game's frames. Reports the driver's
 // cost per frame.

@@ -64,6 +64,9 @@ struct ContentLoader::FlatFile {
     // The loader's count of template builds once the walk was done: a template built again
     // since may have changed its object count.
     std::size_t templateBuilds = 0;
+    // Set once a build from this walk has finished: every key of the file passed then, and
+    // they are the same keys of the same parse each later load.
+    bool keysChecked = false;
 };
 
 // One file being built into a scene: objects in slices, then references, then checks.
@@ -128,6 +131,7 @@ class FileBuild final : public SceneBuild, public ReadContext {
                 document_ = std::move(document);
                 parsed_ = true;
                 flat_ = std::move(kept);
+                checkKeys_ = !flat_->keysChecked;
             } else {
                 setDocument(std::move(document));
                 flattenDocument(false);
@@ -148,6 +152,7 @@ class FileBuild final : public SceneBuild, public ReadContext {
         if (created_.size() == entries.size() && !finished_) {
             resolveAll();
             finished_ = true;
+            flat_->keysChecked = true;
         }
         if (entries.empty()) {
             return 1.0f;
@@ -288,11 +293,13 @@ class FileBuild final : public SceneBuild, public ReadContext {
         const Entry& entry = flat_->entries[index];
         const nlohmann::json& json = *entry.json;
         const bool instance = isInstance(json);
-        for (const auto& [key, _] : json.items()) {
-            if (!(instance ? instanceKeys : objectKeys).count(key)) {
-                fail(entry.path + pointerStep(key),
-                     instanceKeys.count(key) ? "only a template instance takes \"" + key + "\""
-                                             : "unknown key of an object");
+        if (checkKeys_) {
+            for (const auto& [key, _] : json.items()) {
+                if (!(instance ? instanceKeys : objectKeys).count(key)) {
+                    fail(entry.path + pointerStep(key),
+                         instanceKeys.count(key) ? "only a template instance takes \"" + key + "\""
+                                                 : "unknown key of an object");
+                }
             }
         }
         Transform* parent = parent_;
@@ -402,9 +409,11 @@ class FileBuild final : public SceneBuild, public ReadContext {
         }
         for (const auto& [childPath, override] : overrides.items()) {
             const std::string at = path + pointerStep(childPath);
-            for (const auto& [key, _] : override.items()) {
-                if (!overrideKeys.count(key)) {
-                    fail(at + pointerStep(key), "unknown key of an override");
+            if (checkKeys_) {
+                for (const auto& [key, _] : override.items()) {
+                    if (!overrideKeys.count(key)) {
+                        fail(at + pointerStep(key), "unknown key of an override");
+                    }
                 }
             }
             GameObject& target = *targets.at(childPath);
@@ -434,9 +443,11 @@ class FileBuild final : public SceneBuild, public ReadContext {
             if (!settings.is_object()) {
                 fail(at, "expected {\"fields\": {...}}, found " + describeJson(settings));
             }
-            for (const auto& [name, _] : settings.items()) {
-                if (!componentOverrideKeys.count(name)) {
-                    fail(at + pointerStep(name), "unknown key of a component override");
+            if (checkKeys_) {
+                for (const auto& [name, _] : settings.items()) {
+                    if (!componentOverrideKeys.count(name)) {
+                        fail(at + pointerStep(name), "unknown key of a component override");
+                    }
                 }
             }
             applyComponentSettings(object, *component, *loader_.registry_.typeOf(*component),
@@ -463,9 +474,11 @@ class FileBuild final : public SceneBuild, public ReadContext {
         if (!json.is_object()) {
             fail(path, "expected a component object, found " + describeJson(json));
         }
-        for (const auto& [key, _] : json.items()) {
-            if (!componentKeys.count(key)) {
-                fail(path + pointerStep(key), "unknown key of a component");
+        if (checkKeys_) {
+            for (const auto& [key, _] : json.items()) {
+                if (!componentKeys.count(key)) {
+                    fail(path + pointerStep(key), "unknown key of a component");
+                }
             }
         }
         if (!json.contains("type")) {
@@ -560,6 +573,8 @@ class FileBuild final : public SceneBuild, public ReadContext {
     std::shared_ptr<const nlohmann::json> document_;
     bool parsed_ = false;
     bool finished_ = false;
+    // False while building from a walk whose keys an earlier build already checked.
+    bool checkKeys_ = true;
     std::shared_ptr<ContentLoader::FlatFile> flat_;
     std::vector<GameObject*> created_;
     std::size_t objectsCreated_ = 0;  // copies of templates included

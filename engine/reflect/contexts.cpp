@@ -70,16 +70,19 @@ std::string describeJson(const nlohmann::json& value) {
 }
 
 std::string pointerStep(std::string_view key) {
-    std::string escaped = "/";
-    for (char character : key) {
-        if (character == '~') {
-            escaped += "~0";
-        } else if (character == '/') {
-            escaped += "~1";
-        } else {
-            escaped += character;
+    // Copied in runs between the characters to escape, which most keys do not have.
+    std::string escaped;
+    escaped.reserve(key.size() + 1);
+    escaped += '/';
+    std::size_t run = 0;
+    for (std::size_t at = 0; at < key.size(); ++at) {
+        if (key[at] == '~' || key[at] == '/') {
+            escaped.append(key.substr(run, at - run));
+            escaped += key[at] == '~' ? "~0" : "~1";
+            run = at + 1;
         }
     }
+    escaped.append(key.substr(run));
     return escaped;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -85,23 +86,31 @@ bool callsOperation(const ComponentRegistry& registry,
 }
 
 // One look through the scenes on behalf of several searches: each component is offered to every
-// search it may fit.
+// search it may fit. A scene holds thousands of components and few of them are of a type any
+// search cares for, so what a type means to the searches is worked out once per type and a
+// component of no interest costs one look-up.
 class ScenePass {
   public:
     ScenePass(const ComponentRegistry& registry, std::vector<Search>& searches)
         : registry_(registry), searches_(searches), description_(registry) {}
 
     void offer(GameObject& object, const Component& component) {
-        const ComponentType* type = registry_.typeOf(component);
-        if (type == nullptr) {
+        // Every object starts with its transform, so the last transform's type is kept apart
+        // from the other components' and most transforms need no look-up at all.
+        const Role& role =
+            &component == &object.transform() ? roleOfTransform(component) : roleOf(component);
+        if (role.type == nullptr) {
             return;
         }
-        for (Search& search : searches_) {
-            if (search.kind == Search::Kind::field && type->name == search.member.className) {
-                offerField(component, *type, search);
+        if (role.namedByField) {
+            for (Search& search : searches_) {
+                if (search.kind == Search::Kind::field &&
+                    role.type->name == search.member.className) {
+                    offerField(component, *role.type, search);
+                }
             }
         }
-        for (const FieldInfo* field : bindingFieldsOf(*type)) {
+        for (const FieldInfo* field : role.bindingFields) {
             const auto& bindings =
                 *static_cast<const std::vector<OperationBinding>*>(field->address(component));
             for (Search& search : searches_) {
@@ -116,6 +125,48 @@ class ScenePass {
     }
 
   private:
+    // What a component type means to the searches; no type when nothing.
+    struct Role {
+        const ComponentType* type = nullptr;
+        bool namedByField = false;  // the class of a field search
+        // Its lists of bindings (comparing field types is not cheap).
+        std::vector<const FieldInfo*> bindingFields;
+    };
+
+    const Role& roleOfTransform(const Component& transform) {
+        const std::type_info* info = &typeid(transform);
+        if (info != transformInfo_) {
+            transformInfo_ = info;
+            transformRole_ = &roleOf(transform);
+        }
+        return *transformRole_;
+    }
+    const Role& roleOf(const Component& component) {
+        auto [at, added] = roles_.try_emplace(&typeid(component));
+        if (added) {
+            at->second = describe(registry_.typeOf(component));
+        }
+        return at->second;
+    }
+    Role describe(const ComponentType* type) const {
+        Role role;
+        if (type == nullptr) {
+            return role;
+        }
+        role.namedByField = std::any_of(searches_.begin(), searches_.end(), [&](const Search& s) {
+            return s.kind == Search::Kind::field && type->name == s.member.className;
+        });
+        const std::type_index bindingList(typeid(std::vector<OperationBinding>));
+        for (const FieldInfo& field : type->fields) {
+            if (field.valueType == bindingList) {
+                role.bindingFields.push_back(&field);
+            }
+        }
+        if (role.namedByField || !role.bindingFields.empty()) {
+            role.type = type;
+        }
+        return role;
+    }
     void offerField(const Component& component, const ComponentType& type, Search& search) {
         if (const FieldInfo* field = type.findField(search.member.member)) {
             description_.clear();
@@ -125,24 +176,14 @@ class ScenePass {
             }
         }
     }
-    // A type's lists of bindings, found once per pass (comparing field types is not cheap).
-    const std::vector<const FieldInfo*>& bindingFieldsOf(const ComponentType& type) {
-        auto [at, added] = bindingFields_.try_emplace(&type);
-        if (added) {
-            const std::type_index bindingList(typeid(std::vector<OperationBinding>));
-            for (const FieldInfo& field : type.fields) {
-                if (field.valueType == bindingList) {
-                    at->second.push_back(&field);
-                }
-            }
-        }
-        return at->second;
-    }
 
     const ComponentRegistry& registry_;
     std::vector<Search>& searches_;
     FieldDescription description_;
-    std::unordered_map<const ComponentType*, std::vector<const FieldInfo*>> bindingFields_;
+    // Keyed by the type_info object itself, as the registry keys its own answers.
+    std::unordered_map<const std::type_info*, Role> roles_;
+    const std::type_info* transformInfo_ = nullptr;
+    const Role* transformRole_ = nullptr;
 };
 
 }  // namespace

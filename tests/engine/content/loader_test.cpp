@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/enable_binding.h"
+#include "engine/reflect/contexts.h"
 #include "tests/engine/content/content_fixture.h"
 
 namespace wakeline::testing {
@@ -115,6 +116,43 @@ TEST_F(LoaderTest, FailedLoadKeepsThePreviousScene) {
     EXPECT_FALSE(loadScene("scenes/good.json"));
     ::testing::internal::GetCapturedStderr();
     EXPECT_NE(find("Keep"), nullptr);
+}
+
+// Keys become steps of a message's JSON path, "~" and "/" escaped so the path reads back.
+TEST(PointerStep, EscapesTildeAndSlash) {
+    const struct {
+        const char* key;
+        const char* step;
+    } cases[] = {
+        {"", "/"},    {"count", "/count"},    {"FrontSeat/Cushion", "/FrontSeat~1Cushion"},
+        {"~", "/~0"}, {"~/x~1", "/~0~1x~01"}, {"//", "/~1~1"},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(pointerStep(test.key), test.step) << test.key;
+    }
+}
+
+// Later loads of an unchanged file skip what the first one checked; an edit is checked afresh.
+TEST_F(LoaderTest, EditedSceneFileIsCheckedAgain) {
+    const std::string good = R"({"objects": [{"name": "A", "components": [{"type": "Sample"}]}]})";
+    const struct {
+        const char* scene;
+        const char* expected;
+    } cases[] = {
+        {R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour: unknown key"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Sample", "size": 2}]}]})",
+         "/objects/0/components/0/size: unknown key of a component"},
+    };
+    for (const auto& test : cases) {
+        write("scenes/edited.json", good);
+        ASSERT_TRUE(loadScene("scenes/edited.json")) << lastError();
+        ASSERT_TRUE(loadScene("scenes/edited.json")) << lastError();
+        write("scenes/edited.json", test.scene);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(loadScene("scenes/edited.json")) << test.scene;
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(lastError().find(test.expected), std::string::npos) << lastError();
+    }
 }
 
 TEST_F(LoaderTest, BindingsCallOperationsWithTheirArguments) {

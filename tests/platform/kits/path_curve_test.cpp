@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -190,6 +192,44 @@ TEST_F(PathCurveTest, AWalkAnswersAsSingleQueriesDoInAnyOrder) {
             EXPECT_EQ(walked.x, expected.x) << test.walk << " at " << distance;
             EXPECT_EQ(walked.y, expected.y) << test.walk << " at " << distance;
             EXPECT_EQ(walked.z, expected.z) << test.walk << " at " << distance;
+        }
+    }
+}
+
+// A heading reads its point between the two the direction is taken from; it must still give
+// what the two single queries give, to the bit: at the ends, over a closed curve's seam, off the
+// curve, on a curve of no length and on a curve object that is moved and turned.
+TEST_F(PathCurveTest, AHeadingIsThePointAndDirectionToTheBit) {
+    struct Case {
+        const char* curve;
+        std::vector<Vector3> points;
+        bool closed;
+    };
+    const std::vector<Case> cases{
+        {"open", {{0, 0, 0}, {3, 0, 8}, {-4, 1, 15}, {2, 0, 24}, {0, 0, 30}}, false},
+        {"closed", {{0, 0, 0}, {3, 0, 8}, {-4, 1, 15}, {2, 0, 24}, {0, 0, 30}}, true},
+        {"shorter than the direction's step", {{0, 0, 0}, {0, 0, 0.04f}}, false},
+        {"of no length", {{1, 2, 3}}, false},
+    };
+    const std::vector<float> distances{-5,    0,     0.01f, 0.05f,  7.3f, 8,   29.97f,
+                                       30.5f, 61.2f, 70,    -0.02f, 1e6f, NAN, INFINITY};
+    curve.transform().setPosition({5, 1, -2});
+    curve.transform().setRotation(Quaternion::fromEuler(0, 35, 0));
+    for (const Case& test : cases) {
+        curve.setControlPoints(test.points);
+        curve.setClosed(test.closed);
+        for (float distance : distances) {
+            const PathCurve::Heading heading = curve.headingAtDistance(distance);
+            const Vector3 point = curve.pointAtDistance(distance);
+            const Vector3 direction = curve.directionAtDistance(distance);
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(heading.point[axis]),
+                          std::bit_cast<std::uint32_t>(point[axis]))
+                    << test.curve << " point at " << distance;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(heading.direction[axis]),
+                          std::bit_cast<std::uint32_t>(direction[axis]))
+                    << test.curve << " direction at " << distance;
+            }
         }
     }
 }
