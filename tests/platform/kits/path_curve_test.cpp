@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -215,6 +215,12 @@ TEST_F(PathCurveTest, AHeadingIsThePointAndDirectionToTheBit) {
                                        30.5f, 61.2f, 70,    -0.02f, 1e6f, NAN, INFINITY};
     curve.transform().setPosition({5, 1, -2});
     curve.transform().setRotation(Quaternion::fromEuler(0, 35, 0));
+    // memcpy rather than std::bit_cast, which the WebAssembly build's library lacks.
+    auto bitsOf = [](float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    };
     for (const Case& test : cases) {
         curve.setControlPoints(test.points);
         curve.setClosed(test.closed);
@@ -223,11 +229,9 @@ TEST_F(PathCurveTest, AHeadingIsThePointAndDirectionToTheBit) {
             const Vector3 point = curve.pointAtDistance(distance);
             const Vector3 direction = curve.directionAtDistance(distance);
             for (int axis = 0; axis < 3; ++axis) {
-                EXPECT_EQ(std::bit_cast<std::uint32_t>(heading.point[axis]),
-                          std::bit_cast<std::uint32_t>(point[axis]))
+                EXPECT_EQ(bitsOf(heading.point[axis]), bitsOf(point[axis]))
                     << test.curve << " point at " << distance;
-                EXPECT_EQ(std::bit_cast<std::uint32_t>(heading.direction[axis]),
-                          std::bit_cast<std::uint32_t>(direction[axis]))
+                EXPECT_EQ(bitsOf(heading.direction[axis]), bitsOf(direction[axis]))
                     << test.curve << " direction at " << distance;
             }
         }
