@@ -13,10 +13,6 @@ void FloatObjectScript::reflect(TypeBuilder<FloatObjectScript>& type) {
         .field("downForce", &FloatObjectScript::downForce);
 }
 
-void FloatObjectScript::start() {
-    physics_ = &physics();
-}
-
 void FloatObjectScript::physicsStep() {
     Rigidbody* body = body_.find(gameObject());
     if (body == nullptr) {
@@ -26,6 +22,10 @@ void FloatObjectScript::physicsStep() {
     forceFactor = 1 - (position.y - waterLevel) / floatThreshold;
     if (forceFactor <= 0) {
         return;
+    }
+    // Looked up on the first lift: a runtime without physics has no bodies and never asks.
+    if (physics_ == nullptr) {
+        physics_ = &physics();
     }
     const Vector3 gravity = physics_->gravity();
     const float mass = body->mass();

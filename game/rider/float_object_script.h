@@ -23,7 +23,6 @@ class FloatObjectScript : public Behaviour {
     static void reflect(TypeBuilder<FloatObjectScript>& type);
 
   protected:
-    void start() override;
     void physicsStep() override;
 
   private:
