@@ -1,9 +1,6 @@
 #include "game/rider/floater.h"
 
-#include <cmath>
-
 #include "engine/core/runtime.h"
-#include "engine/math/math_functions.h"
 #include "game/common/level_play.h"
 #include "game/rider/animation_handler.h"
 
@@ -30,6 +27,7 @@ void Floater::start() {
         amplitude = random.range(0.05f, 0.2f);
     }
     posOffset = transform().position();
+    wave_ = runtime().system<BobWave>();
 }
 
 void Floater::update() {
@@ -48,9 +46,11 @@ void Floater::update() {
         }
     }
     // The physics clock, so the bob is the same however the frames fall between steps.
-    const double phase = runtime().time().fixedTime * math::piDouble * frequency;
+    const double clock = runtime().time().fixedTime;
+    const float sine =
+        wave_ ? wave_->keptSine(clock, frequency, wavePlace_) : BobWave::sine(clock, frequency);
     tempPos = posOffset;
-    tempPos.y = posOffset.y + static_cast<float>(std::sin(phase)) * amplitude;
+    tempPos.y = posOffset.y + sine * amplitude;
     const Vector3 current = transform().position();
     transform().setPosition({current.x, tempPos.y, current.z});
 }
