@@ -140,7 +140,13 @@ void GameHandler::start() {
 }
 
 void GameHandler::update() {
-    TotalCount = savedProgress(runtime()).getInt(savedKeys::totalCoins);
+    const ProgressStore& store = savedProgress(runtime());
+    if (totalReadFrom_ != &store || totalReadAt_ != store.changeCount()) {
+        totalRead_ = store.getInt(savedKeys::totalCoins);
+        totalReadFrom_ = &store;
+        totalReadAt_ = store.changeCount();
+    }
+    TotalCount = totalRead_;
     showTotalCount();
     if (Doubled) {
         invokeRepeating([this] { AddStack(); }, 0, 0.1f);

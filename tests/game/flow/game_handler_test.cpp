@@ -353,6 +353,11 @@ TEST_F(GameHandlerTest, CoinsCountIntoTheRideOnlyOnceTheRideRuns) {
     coinText.text = "??";
     runFrames(1);
     EXPECT_EQ(coinText.text, "42");
+    // So is the balance field, from the store, while the store stays unchanged.
+    handler->TotalCount = 7;
+    runFrames(1);
+    EXPECT_EQ(handler->TotalCount, 42);
+    EXPECT_EQ(coinText.text, "42");
 }
 
 TEST_F(GameHandlerTest, TheMultiplierPayoutMakesItsImagesAtTheClaimButtonThenHidesIt) {
