@@ -4,6 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/game_handler.h"
+#include "game/flow/ride_coins_label.h"
 #include "game/flow/ski_controller.h"
 #include "game/progress/reward_handler.h"
 #include "platform/chase_camera.h"
@@ -358,6 +359,30 @@ TEST_F(GameHandlerTest, CoinsCountIntoTheRideOnlyOnceTheRideRuns) {
     runFrames(1);
     EXPECT_EQ(handler->TotalCount, 42);
     EXPECT_EQ(coinText.text, "42");
+}
+
+// The result panel's count of the ride's coins: formatted only when the count or the prefix
+// changed, written back every frame.
+TEST_F(GameHandlerTest, TheRideCoinsLabelFollowsTheRideCountAndItsPrefix) {
+    create();
+    Text& label = textObject("RideCoins", &canvas.transform());
+    RideCoinsLabel& rideCoins = object("RideCoinsLabel").addComponent<RideCoinsLabel>();
+    rideCoins.Label = &label;
+    runFrames(1);
+    EXPECT_EQ(label.text, "+00");
+    handler->StartGame = true;
+    handler->UpdateScore();
+    runFrames(1);
+    EXPECT_EQ(label.text, "+01");
+    rideCoins.Prefix = "x";
+    runFrames(1);
+    EXPECT_EQ(label.text, "x01");
+    label.text = "??";
+    runFrames(1);
+    EXPECT_EQ(label.text, "x01");
+    handler->LiveCount = 123;
+    runFrames(1);
+    EXPECT_EQ(label.text, "x123");
 }
 
 TEST_F(GameHandlerTest, TheMultiplierPayoutMakesItsImagesAtTheClaimButtonThenHidesIt) {
