@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/common/reward_screen.h"
 #include "game/flow/ski_controller.h"
+#include "game/rider/animation_handler.h"
 #include "platform/analytics.h"
 #include "platform/chase_camera.h"
 
@@ -252,6 +253,11 @@ void GameHandler::AddBonus() {
 
 GameObject* GameHandler::playerRig() const {
     return GetPlayer ? &GetPlayer->gameObject() : nullptr;
+}
+
+AnimationHandler* GameHandler::rigRider() {
+    GameObject* rig = playerRig();
+    return rig != nullptr ? rigRider_.find(*rig) : nullptr;
 }
 
 void GameHandler::startEngineSounds() {

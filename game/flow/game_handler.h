@@ -98,6 +98,7 @@ class GameHandler final : public LevelPlay {
 
     // GetPlayer's object.
     GameObject* playerRig() const override;
+    AnimationHandler* rigRider() override;
 
   protected:
     void awake() override;
@@ -123,6 +124,7 @@ class GameHandler final : public LevelPlay {
     void askForLockedSkins();
 
     ChildLookup<Text> coinCounter_;
+    ChildLookup<AnimationHandler> rigRider_;
     // The balance as last read, with the store and its change count then: read again only once
     // the store has stored anything since.
     const ProgressStore* totalReadFrom_ = nullptr;

@@ -1,6 +1,7 @@
 #include "game/rider/floater.h"
 
 #include "engine/core/runtime.h"
+#include "engine/core/transform.h"
 #include "game/common/level_play.h"
 #include "game/rider/animation_handler.h"
 
@@ -31,8 +32,9 @@ void Floater::start() {
 }
 
 void Floater::update() {
-    PlayerController = rider_.find(gameObject());
-    if (PlayerController) {
+    AnimationHandler* rider = rider_.find(gameObject());
+    PlayerController = rider;
+    if (rider != nullptr) {
         const LevelPlay* game = LevelPlay::Current.get();
         if (game == nullptr || !game->StartGame) {
             return;
@@ -51,8 +53,9 @@ void Floater::update() {
         wave_ ? wave_->keptSine(clock, frequency, wavePlace_) : BobWave::sine(clock, frequency);
     tempPos = posOffset;
     tempPos.y = posOffset.y + sine * amplitude;
-    const Vector3 current = transform().position();
-    transform().setPosition({current.x, tempPos.y, current.z});
+    Transform& self = transform();
+    const Vector3 current = self.position();
+    self.setPosition({current.x, tempPos.y, current.z});
 }
 
 }  // namespace wakeline

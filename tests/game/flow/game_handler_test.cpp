@@ -7,6 +7,8 @@
 #include "game/flow/ride_coins_label.h"
 #include "game/flow/ski_controller.h"
 #include "game/progress/reward_handler.h"
+#include "game/rider/animation_handler.h"
+#include "game/rider/ramp.h"
 #include "platform/chase_camera.h"
 #include "tests/game/flow/flow_fixture.h"
 
@@ -131,6 +133,34 @@ TEST_F(GameHandlerTest, AFreshStorePlaysTheTutorialLevelAndCountsTheStartBeforeT
     EXPECT_EQ(analytics().events()[0].score, 0);
     EXPECT_EQ(handler->GetPlayer.get(), rigObject.getComponent<SkiController>());
     EXPECT_EQ(chase.target.get(), &anchor.transform());
+}
+
+// Every ramp asks the level for the rider on the rig each frame, through one kept look-up: each
+// must see the rider the rig carries now, as it is rebuilt, hidden or left.
+TEST_F(GameHandlerTest, EveryRampTargetsTheRiderTheRigCarriesNow) {
+    Ramp& first = object("Ramp1").addComponent<Ramp>();
+    Ramp& second = object("Ramp2").addComponent<Ramp>();
+    auto expectTargets = [&](const AnimationHandler* rider, const char* when) {
+        runFrames(1);
+        EXPECT_EQ(first.Targetplayer.get(), rider) << when;
+        EXPECT_EQ(second.Targetplayer.get(), rider) << when;
+    };
+    expectTargets(nullptr, "no level");
+    create();
+    expectTargets(nullptr, "a rig without a rider");
+    GameObject& seat = object("Seat", &rigObject.transform());
+    AnimationHandler& rider = object("Rider", &seat.transform()).addComponent<AnimationHandler>();
+    expectTargets(&rider, "a rider below the rig");
+    seat.setActive(false);
+    expectTargets(nullptr, "the rider hidden");
+    AnimationHandler& spare =
+        object("Spare", &rigObject.transform()).addComponent<AnimationHandler>();
+    seat.setActive(true);
+    expectTargets(&rider, "the first in the rig's order");
+    runtime().destroyImmediate(seat);
+    expectTargets(&spare, "the first rider gone");
+    handler->GetPlayer.reset();
+    expectTargets(nullptr, "the rig left");
 }
 
 TEST_F(GameHandlerTest, TheStoredLevelChoosesTheLayoutAndTheLabel) {
