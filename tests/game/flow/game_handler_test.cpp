@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -398,21 +399,28 @@ TEST_F(GameHandlerTest, TheRideCoinsLabelFollowsTheRideCountAndItsPrefix) {
     Text& label = textObject("RideCoins", &canvas.transform());
     RideCoinsLabel& rideCoins = object("RideCoinsLabel").addComponent<RideCoinsLabel>();
     rideCoins.Label = &label;
-    runFrames(1);
-    EXPECT_EQ(label.text, "+00");
-    handler->StartGame = true;
-    handler->UpdateScore();
-    runFrames(1);
-    EXPECT_EQ(label.text, "+01");
-    rideCoins.Prefix = "x";
-    runFrames(1);
-    EXPECT_EQ(label.text, "x01");
-    label.text = "??";
-    runFrames(1);
-    EXPECT_EQ(label.text, "x01");
-    handler->LiveCount = 123;
-    runFrames(1);
-    EXPECT_EQ(label.text, "x123");
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        const char* shown;
+    };
+    const std::vector<Step> steps = {
+        {"none", [] {}, "+00"},
+        {"a coin in the ride",
+         [&] {
+             handler->StartGame = true;
+             handler->UpdateScore();
+         },
+         "+01"},
+        {"another prefix", [&] { rideCoins.Prefix = "x"; }, "x01"},
+        {"another writer", [&] { label.text = "??"; }, "x01"},
+        {"three digits", [&] { handler->LiveCount = 123; }, "x123"},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        runFrames(1);
+        EXPECT_EQ(label.text, step.shown) << step.change;
+    }
 }
 
 TEST_F(GameHandlerTest, TheMultiplierPayoutMakesItsImagesAtTheClaimButtonThenHidesIt) {
