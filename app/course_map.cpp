@@ -85,7 +85,14 @@ bool farther(float leastDistance, float bestSquared) {
 
 }  // namespace
 
-CourseRow::CourseRow(float from, float to, float step) : step_(step) {
+CourseRow::CourseRow(float from, float to, float step) {
+    recount(from, to, step);
+}
+
+void CourseRow::recount(float from, float to, float step) {
+    step_ = step;
+    known_.clear();
+    distances_.clear();
     distances_.push_back(from);
     // An end that is no number (a rider flung off to infinity) gives no row to count along:
     // counting would never end.
