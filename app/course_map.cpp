@@ -265,6 +265,16 @@ CourseMap::Place CourseMap::nearest(CourseRow& row, Vector3 point) const {
                                bounds.endZ) > bounds.reach + roundingUnits) {
                 strayed = true;
             }
+            // The curve clamps distances beyond its ends to them, so every later distance there
+            // has this very point: an equal that comes later, which never wins. A row that
+            // starts well before the course (a level's first stretch) has dozens of them.
+            if (!(row.distances_[index] > 0)) {
+                while (index + 1 < row.size() && !(row.distances_[index + 1] > 0)) {
+                    ++index;
+                }
+            } else if (row.distances_[index] >= length_) {
+                break;
+            }
         }
     };
 
