@@ -56,16 +56,17 @@ std::vector<Handle<Shark>> sharksOf(const Scene& scene) {
     for (const auto& object : scene.objects()) {
         for (const auto& component : object->components()) {
             // Every object has a transform, and a transform is never a shark.
-            if (component.get() == &object->transform()) {
+            Component* part = component.get();
+            if (part == &object->transform()) {
                 continue;
             }
-            const std::type_info* type = &typeid(*component);
+            const std::type_info* type = &typeid(*part);
             Slot& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 3) % slots];
             if (slot.type != type) {
-                slot = {type, typeCast<Shark>(component.get()) != nullptr};
+                slot = {type, typeCast<Shark>(part) != nullptr};
             }
             if (slot.shark) {
-                sharks.emplace_back(typeCast<Shark>(component.get()));
+                sharks.emplace_back(typeCast<Shark>(part));
             }
         }
     }
