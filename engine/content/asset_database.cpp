@@ -4,11 +4,13 @@
 #include <array>
 #include <atomic>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string_view>
 #include <thread>
 
 #include "engine/content/json_document.h"
+#include "engine/content/worker_pool.h"
 #include "engine/core/content_error.h"
 #include "engine/core/input_limits.h"
 #include "engine/reflect/field_codec.h"
@@ -91,22 +93,23 @@ void AssetDatabase::decodeAhead(std::string_view documentText) {
     if (!decodesAhead || aheadTypes_.empty()) {
         return;
     }
-    auto jobs = std::make_shared<std::vector<std::shared_ptr<AheadJob>>>();
-    collectAhead(documentText, *jobs);
-    if (jobs->empty()) {
+    std::vector<std::shared_ptr<AheadJob>> jobs;
+    collectAhead(documentText, jobs);
+    if (jobs.empty()) {
         return;
     }
-    // A few workers are plenty: the main thread claims whatever they have not reached.
-    const std::size_t workerCount =
-        std::min<std::size_t>({jobs->size(), 3, std::max(1u, std::thread::hardware_concurrency())});
-    for (std::size_t worker = 0; worker < workerCount; ++worker) {
-        aheadWorkers_.push_back(std::async(std::launch::async, [this, jobs] {
-            for (const auto& job : *jobs) {
-                if (!job->claimed.test_and_set()) {
-                    job->run(*this);
-                }
+    // A few workers are plenty: the main thread claims whatever they have not reached. They are
+    // started for the first file that names something to decode and serve every later one.
+    if (!aheadWorkers_) {
+        aheadWorkers_ = std::make_unique<WorkerPool>(
+            std::min<std::size_t>(3, std::max(1u, std::thread::hardware_concurrency())));
+    }
+    for (std::shared_ptr<AheadJob>& job : jobs) {
+        aheadWorkers_->post([this, job = std::move(job)] {
+            if (!job->claimed.test_and_set()) {
+                job->run(*this);
             }
-        }));
+        });
     }
 #endif
 }
