@@ -11,7 +11,15 @@
 namespace wakeline {
 namespace {
 
+// The browser build without threads never starts a pool.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define SKIP_WITHOUT_THREADS() GTEST_SKIP() << "this build has no threads"
+#else
+#define SKIP_WITHOUT_THREADS() static_cast<void>(0)
+#endif
+
 TEST(WorkerPoolTest, OneThreadRunsTasksInTheOrderPostedAndAllOfThemBeforeItGoes) {
+    SKIP_WITHOUT_THREADS();
     std::vector<int> order;  // only the pool's thread writes it until the pool is gone
     {
         WorkerPool pool(1);
@@ -26,6 +34,7 @@ TEST(WorkerPoolTest, OneThreadRunsTasksInTheOrderPostedAndAllOfThemBeforeItGoes)
 }
 
 TEST(WorkerPoolTest, TasksPostedInBatchesRunOnTheSameFewThreads) {
+    SKIP_WITHOUT_THREADS();
     std::mutex mutex;
     std::set<std::thread::id> threads;
     std::atomic<int> runs{0};
