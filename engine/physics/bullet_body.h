@@ -121,14 +121,13 @@ class BulletBody {
     bool widenedBounds_ = false;
     // Of a static body: the core's placement when its own bounds were last worked out, and the
     // room they had then inside the widened ones, per axis below and above (the least over its
-    // objects). Known only from the latest updateAabbs() until anything but a move changes.
+    // objects, less the rounding allowance for bounds of that size). Known only from the latest
+    // updateAabbs() until anything but a move changes.
     struct BoundsRoom {
         bool known = false;
         btTransform placement;
         btVector3 below;
         btVector3 above;
-        // The largest coordinate of the bounds then, for the rounding allowance.
-        btScalar magnitudeUnits = 0;
         // -1 until a turn needs it.
         mutable btScalar reachUnits = -1;
     };
