@@ -322,7 +322,8 @@ void PhysicsSystem::attach(Collider& collider) {
     if (collider.body_ != nullptr) {
         collider.body_->colliders_.push_back(&collider);
     } else {
-        staticColliders_.push(collider);
+        const GameObject& object = collider.gameObject();
+        staticColliders_.push(collider, {.transform = &object.transform(), .object = &object});
     }
     addShape(collider);
 }
@@ -372,6 +373,10 @@ void PhysicsSystem::addShape(Collider& collider) {
         collider.placedPosition_ = statics.position;
         collider.placedRotation_ = statics.rotation;
         collider.placedChanges_ = transform.worldChangeCount();
+        // Placed anew: what the scan saw before no longer tells whether it is in place.
+        if (staticColliders_.contains(collider)) {
+            staticColliders_.dataOf(collider).layer = -1;
+        }
         desc.localPosition = collider.shapeOffset_;
     } else {
         target = body->body_;
