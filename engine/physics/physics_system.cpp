@@ -508,17 +508,23 @@ void PhysicsSystem::pushTransforms() {
             movedShapes_.clear();
         }
     });
-    staticColliders_.forEach([&](Collider& collider) {
-        if (collider.shapeId_ == 0) {
-            return;
+    // Most static colliders neither move nor change layers: the scan reads what tells it so from
+    // its own rows, and reaches for a collider only when something changed.
+    for (auto& [collider, seen] : staticColliders_.squeezedRows()) {
+        if (seen.transform->worldChangeCount() == seen.changes &&
+            seen.object->layer() == seen.layer) {
+            continue;
         }
-        const GameObject& object = collider.gameObject();
-        followLayer(collider, object);
-        placeWhenMoved(object.transform(), collider.placedChanges_, collider.placedPosition_,
-                       collider.placedRotation_, [&](Vector3 position, Quaternion rotation) {
-                           world_->setBodyTransform(collider.staticBody_, position, rotation);
-                       });
-    });
+        if (collider->shapeId_ != 0) {
+            followLayer(*collider, *seen.object);
+            placeWhenMoved(*seen.transform, collider->placedChanges_, collider->placedPosition_,
+                           collider->placedRotation_, [&](Vector3 position, Quaternion rotation) {
+                               world_->setBodyTransform(collider->staticBody_, position, rotation);
+                           });
+        }
+        seen.changes = seen.transform->worldChangeCount();
+        seen.layer = seen.object->layer();
+    }
 }
 
 void PhysicsSystem::pullTransforms() {
