@@ -59,7 +59,13 @@ class BulletBody {
     btRigidBody& core() { return *core_; }
     bool isSleeping() const { return core_->getActivationState() == ISLAND_SLEEPING; }
     // A dynamic body asleep starts moving again: after a velocity, a force or a setting changed.
-    void wake() { core_->activate(); }
+    // Bullet leaves static and kinematic objects as they are; they are not asked (bobbing
+    // obstacles are placed every step).
+    void wake() {
+        if (kind_ == BodyKind::Dynamic) {
+            core_->activate();
+        }
+    }
     const btRigidBody& core() const { return *core_; }
     void place(Vector3 position, Quaternion rotation);
     // Brings the own objects to the core's placement: after each step for dynamic bodies.
