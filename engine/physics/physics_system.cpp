@@ -510,16 +510,18 @@ void PhysicsSystem::pushTransforms() {
     });
     // Most static colliders neither move nor change layers: the scan reads what tells it so from
     // its own rows, and reaches for a collider only when something changed.
-    for (auto& [collider, seen] : staticColliders_.squeezedRows()) {
+    for (auto& row : staticColliders_.squeezedRows()) {
+        Collider& collider = *row.item;
+        StaticSeen& seen = row.data;
         if (seen.transform->worldChangeCount() == seen.changes &&
             seen.object->layer() == seen.layer) {
             continue;
         }
-        if (collider->shapeId_ != 0) {
-            followLayer(*collider, *seen.object);
-            placeWhenMoved(*seen.transform, collider->placedChanges_, collider->placedPosition_,
-                           collider->placedRotation_, [&](Vector3 position, Quaternion rotation) {
-                               world_->setBodyTransform(collider->staticBody_, position, rotation);
+        if (collider.shapeId_ != 0) {
+            followLayer(collider, *seen.object);
+            placeWhenMoved(*seen.transform, collider.placedChanges_, collider.placedPosition_,
+                           collider.placedRotation_, [&](Vector3 position, Quaternion rotation) {
+                               world_->setBodyTransform(collider.staticBody_, position, rotation);
                            });
         }
         seen.changes = seen.transform->worldChangeCount();
