@@ -511,12 +511,12 @@ void PhysicsSystem::pushTransforms() {
     // Most static colliders neither move nor change layers: the scan reads what tells it so from
     // its own rows, and reaches for a collider only when something changed.
     for (auto& row : staticColliders_.squeezedRows()) {
-        Collider& collider = *row.item;
         StaticSeen& seen = row.data;
         if (seen.transform->worldChangeCount() == seen.changes &&
             seen.object->layer() == seen.layer) {
             continue;
         }
+        Collider& collider = *row.item;
         if (collider.shapeId_ != 0) {
             followLayer(collider, *seen.object);
             placeWhenMoved(*seen.transform, collider.placedChanges_, collider.placedPosition_,
