@@ -69,7 +69,7 @@ TEST(PhysicsContacts, CrowdBeyondTheContactPoolsRestsWithEveryContactReported) {
     constexpr int side = 24;
     for (int row = 0; row < side; ++row) {
         for (int column = 0; column < side; ++column) {
-            const auto id = static_cast<ShapeId>(1 + row * side + column);
+            const auto id = static_cast<ShapeId>(groundId + 1 + row * side + column);
             addBody(world, BodyKind::Dynamic,
                     {1.5f * static_cast<float>(column - side / 2), 0.6f,
                      1.5f * static_cast<float>(row - side / 2)},
