@@ -89,6 +89,12 @@ class BulletBody {
     // A static body that moved has larger bounds in the broadphase than its own (see
     // widenedBounds_), renewed only once it no longer fits them; other bodies have their own.
     void updateAabbs();
+    // After place(): a static body whose move surely keeps its own bounds inside its widened
+    // ones is left as it is (the same outcome as working its bounds out, without doing so).
+    void updateMovedAabbs();
+    bool staysInBoundsRoom() const;
+    // How far the shapes of the body's objects reach from the core's origin, at most.
+    btScalar reachUnits() const;
     // Wakes the dynamic bodies whose bounds meet this body's as the broadphase has them: called
     // before and after the body moves, changes shape or leaves, so that nothing sleeps on
     // something that moved or went away.
@@ -113,6 +119,20 @@ class BulletBody {
     // Whether the broadphase has this static body's objects with bounds larger than their own
     // since it was last placed.
     bool widenedBounds_ = false;
+    // Of a static body: the core's placement when its own bounds were last worked out, and the
+    // room they had then inside the widened ones, per axis below and above (the least over its
+    // objects). Known only from the latest updateAabbs() until anything but a move changes.
+    struct BoundsRoom {
+        bool known = false;
+        btTransform placement;
+        btVector3 below;
+        btVector3 above;
+        // The largest coordinate of the bounds then, for the rounding allowance.
+        btScalar magnitudeUnits = 0;
+        // -1 until a turn needs it.
+        mutable btScalar reachUnits = -1;
+    };
+    BoundsRoom boundsRoom_;
     std::unique_ptr<btRigidBody> core_;
 };
 

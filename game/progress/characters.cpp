@@ -155,6 +155,7 @@ void Characters::CheckLocks() {
 }
 
 void Characters::highlightButtons() {
+    keepLockImagesCurrent();
     for (std::size_t index = 0; index < GunButtons.size(); ++index) {
         showSprite(GunButtons[index],
                    static_cast<int>(index) == GunID ? SelectedSprite : DefaultSprite);
@@ -170,14 +171,17 @@ void Characters::highlightButtons() {
     }
 }
 
-Image* Characters::lockImage(std::size_t index) {
-    if (index >= SkinLocked.size()) {
-        return nullptr;
-    }
+void Characters::keepLockImagesCurrent() {
     const std::uint64_t changes = runtime().hierarchyChanges();
     if (lockImages_.size() != SkinLocked.size() || lockImagesAt_ != changes) {
         lockImages_.assign(SkinLocked.size(), {});
         lockImagesAt_ = changes;
+    }
+}
+
+Image* Characters::lockImage(std::size_t index) {
+    if (index >= SkinLocked.size()) {
+        return nullptr;
     }
     LockImage& kept = lockImages_[index];
     const Handle<GameObject>& overlay = SkinLocked[index];

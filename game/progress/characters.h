@@ -95,7 +95,9 @@ class Characters final : public Behaviour {
     void switchTo(UIState tab);
     void highlightButtons();
     // The lock picture of each skin overlay (in the overlay or below it, shown or not), looked up
-    // again only once the hierarchy or the overlays changed.
+    // again only once the hierarchy or the overlays changed: keepLockImagesCurrent forgets them
+    // then, once per refresh, before lockImage is asked.
+    void keepLockImagesCurrent();
     Image* lockImage(std::size_t index);
 
     shopSteps::ItemKeys gunKeys_{GunPrefs};
