@@ -168,7 +168,8 @@ std::optional<float> Autoplay::readRoad(const Runtime& runtime) {
         return std::nullopt;
     }
     SteeringAim aim = mode_ == Mode::crash ? SteeringAim::hit : SteeringAim::avoid;
-    std::vector<const Shark*> sharks;
+    std::vector<const Shark*>& sharks = liveSharks_;
+    sharks.clear();
     for (const Handle<Shark>& shark : sharks_) {
         if (const Shark* live = shark.get()) {
             sharks.push_back(live);
