@@ -55,8 +55,8 @@ std::vector<Handle<Shark>> sharksOf(const Scene& scene) {
     std::vector<Handle<Shark>> sharks;
     for (const auto& object : scene.objects()) {
         for (const auto& component : object->components()) {
-            // Every object has a transform, and a transform is never a shark.
             Component* part = component.get();
+            // Every object has a transform, and a transform is never a shark.
             if (part == &object->transform()) {
                 continue;
             }

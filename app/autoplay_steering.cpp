@@ -1,7 +1,5 @@
 #include "app/autoplay_steering.h"
 
-#include "app/best_scoring.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
