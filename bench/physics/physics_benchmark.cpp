@@ -313,6 +313,44 @@ BENCHMARK(staticCollidersBuildAndTearDown)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A step of a level's worth of static colliders on scene objects, one in eight bobbing and
+// tilting a little, the rest still: what the step spends finding what moved and placing it.
+void staticCollidersStepFewMoving(benchmark::State& state) {
+    const int colliders = static_cast<int>(state.range(0));
+    EngineContext engine{std::filesystem::temp_directory_path()};
+    registerPhysicsModule(engine);
+    Scene& scene = engine.runtime.scenes().loadEmpty("Bench");
+    std::vector<Transform*> bobbing;
+    std::vector<Vector3> restingAt;
+    for (int index = 0; index < colliders; ++index) {
+        GameObject& object = scene.createObject("Rock");
+        const Vector3 position{static_cast<float>(index % 10) * 3, 0,
+                               static_cast<float>(index / 10) * 3};
+        object.transform().setPosition(position);
+        object.addComponent<BoxCollider>().setCenter({0, 0.5f, 0});
+        if (index % 8 == 0) {
+            bobbing.push_back(&object.transform());
+            restingAt.push_back(position);
+        }
+    }
+    PhysicsSystem& physics = *engine.runtime.system<PhysicsSystem>();
+    long step = 0;
+    for (auto _ : state) {
+        const double phase = 0.05 * static_cast<double>(step++);
+        const float sway = 0.15f * static_cast<float>(std::sin(phase));
+        const Quaternion tilt =
+            Quaternion::fromEuler({2 * static_cast<float>(std::cos(phase)), 0, 0});
+        for (std::size_t index = 0; index < bobbing.size(); ++index) {
+            bobbing[index]->setPositionAndRotation(restingAt[index] + Vector3{0, sway, 0}, tilt);
+        }
+        physics.physicsStep(Time::fixedDeltaTime);
+    }
+    state.counters["perCollider"] = benchmark::Counter(
+        static_cast<double>(colliders),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(staticCollidersStepFewMoving)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // Keeps each benchmark's time per iteration so that the ratio can be printed at the end: the
 // median when run with repetitions, else the one run.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -6,12 +6,22 @@ namespace wakeline {
 
 WorkerPool::WorkerPool(std::size_t threadCount) {
     threads_.reserve(threadCount);
-    for (std::size_t thread = 0; thread < threadCount; ++thread) {
-        threads_.emplace_back([this] { work(); });
+    try {
+        for (std::size_t thread = 0; thread < threadCount; ++thread) {
+            threads_.emplace_back([this] { work(); });
+        }
+    } catch (...) {
+        // The system refused a thread: the ones already started must not outlive the pool.
+        stopAndJoin();
+        throw;
     }
 }
 
 WorkerPool::~WorkerPool() {
+    stopAndJoin();
+}
+
+void WorkerPool::stopAndJoin() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;

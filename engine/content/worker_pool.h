@@ -26,6 +26,7 @@ class WorkerPool {
 
   private:
     void work();
+    void stopAndJoin();
 
     std::mutex mutex_;
     std::condition_variable wake_;

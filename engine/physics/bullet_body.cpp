@@ -28,6 +28,9 @@ bool isSolidConvex(const BulletShape& shape) {
 // left as it is (no move between its trees, no search for new pairs).
 constexpr btScalar movedStaticMarginUnits = 0.25f;
 
+// Of each coordinate a moved static body's bounds are tested with, taken as possibly rounded.
+constexpr btScalar roundingAllowance = 1e-5f;
+
 // Up to this many sleeping bodies are looked at one by one when something beside them changes.
 constexpr std::size_t fewSleepingBodies = 64;
 
@@ -367,6 +370,8 @@ void BulletBody::updateAabbs() {
     BoundsRoom room;
     room.below.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     room.above = room.below;
+    // The largest coordinate of the bounds, for the rounding allowance.
+    btScalar magnitudeUnits = 0;
     auto update = [&](btCollisionObject& object) {
         btVector3 low;
         btVector3 high;
@@ -380,8 +385,8 @@ void BulletBody::updateAabbs() {
         }
         room.below.setMin(low - proxy.m_aabbMin);
         room.above.setMin(proxy.m_aabbMax - high);
-        room.magnitudeUnits =
-            std::max({room.magnitudeUnits, largestCoordinate(low), largestCoordinate(high)});
+        magnitudeUnits =
+            std::max({magnitudeUnits, largestCoordinate(low), largestCoordinate(high)});
     };
     update(*core_);
     for (const auto& shape : shapes_) {
@@ -390,6 +395,10 @@ void BulletBody::updateAabbs() {
         }
     }
     widenedBounds_ = true;
+    // The part of the rounding allowance that does not depend on the move, taken off once here.
+    const btScalar settled = roundingAllowance * (1 + magnitudeUnits);
+    room.below -= btVector3(settled, settled, settled);
+    room.above -= btVector3(settled, settled, settled);
     room.placement = core_->getWorldTransform();
     room.known = true;
     boundsRoom_ = room;
@@ -409,22 +418,14 @@ bool BulletBody::staysInBoundsRoom() const {
     // them many times over, so a move this lets through would have fitted when worked out.
     const btTransform& now = core_->getWorldTransform();
     const btTransform& then = boundsRoom_.placement;
-    btScalar spread = 0;
-    if (!(now.getBasis() == then.getBasis())) {
-        double turn = 0;
-        for (int row = 0; row < 3; ++row) {
-            for (int column = 0; column < 3; ++column) {
-                const double change = static_cast<double>(now.getBasis()[row][column]) -
-                                      static_cast<double>(then.getBasis()[row][column]);
-                turn += change * change;
-            }
-        }
-        spread = static_cast<btScalar>(std::sqrt(turn) * (1 + 1e-6)) * reachUnits();
-    }
+    // The basis change's Frobenius norm bounds how far it carries a point at unit distance. In
+    // floats it is off by a few roundings at most, which the factor above 1 covers.
+    const btMatrix3x3 turn = now.getBasis() - then.getBasis();
+    const btScalar turnSquared = turn[0].length2() + turn[1].length2() + turn[2].length2();
+    const btScalar spread =
+        turnSquared > 0 ? std::sqrt(turnSquared) * (1 + 1e-5f) * reachUnits() : 0;
     const btVector3 shift = now.getOrigin() - then.getOrigin();
-    const btScalar allowance =
-        1e-5f * (1 + boundsRoom_.magnitudeUnits + largestCoordinate(shift) + spread);
-    const btScalar reach = spread + allowance;
+    const btScalar reach = spread + roundingAllowance * (largestCoordinate(shift) + spread);
     const btVector3& below = boundsRoom_.below;
     const btVector3& above = boundsRoom_.above;
     return shift.x() + reach < above.x() && reach - shift.x() < below.x() &&

@@ -59,7 +59,13 @@ class BulletBody {
     btRigidBody& core() { return *core_; }
     bool isSleeping() const { return core_->getActivationState() == ISLAND_SLEEPING; }
     // A dynamic body asleep starts moving again: after a velocity, a force or a setting changed.
-    void wake() { core_->activate(); }
+    // Bullet leaves static and kinematic objects as they are; they are not asked (bobbing
+    // obstacles are placed every step).
+    void wake() {
+        if (kind_ == BodyKind::Dynamic) {
+            core_->activate();
+        }
+    }
     const btRigidBody& core() const { return *core_; }
     void place(Vector3 position, Quaternion rotation);
     // Brings the own objects to the core's placement: after each step for dynamic bodies.
@@ -121,14 +127,13 @@ class BulletBody {
     bool widenedBounds_ = false;
     // Of a static body: the core's placement when its own bounds were last worked out, and the
     // room they had then inside the widened ones, per axis below and above (the least over its
-    // objects). Known only from the latest updateAabbs() until anything but a move changes.
+    // objects, less the rounding allowance for bounds of that size). Known only from the latest
+    // updateAabbs() until anything but a move changes.
     struct BoundsRoom {
         bool known = false;
         btTransform placement;
         btVector3 below;
         btVector3 above;
-        // The largest coordinate of the bounds then, for the rounding allowance.
-        btScalar magnitudeUnits = 0;
         // -1 until a turn needs it.
         mutable btScalar reachUnits = -1;
     };

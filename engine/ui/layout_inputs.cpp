@@ -6,10 +6,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "engine/math/same_bits.h"
 #include "engine/ui/component_roles.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/same_bits.h"
 
 namespace wakeline {
 

@@ -20,8 +20,8 @@ std::string itemKey(std::string_view prefix, int index) {
 }  // namespace
 
 void setShown(const Handle<GameObject>& object, bool shown) {
-    if (object) {
-        object->setActive(shown);
+    if (GameObject* target = object.get()) {
+        target->setActive(shown);
     }
 }
 

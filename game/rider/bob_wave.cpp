@@ -1,23 +1,14 @@
 #include "game/rider/bob_wave.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "engine/math/math_functions.h"
+#include "engine/math/same_bits.h"
 
 namespace wakeline {
 
 namespace {
-
-// Bit for bit: -0 and 0 give sines of different signs, and a NaN must match itself.
-bool sameBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-bool sameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
 
 // Content sets a handful of frequencies; past this many each floater takes its own sine again
 // rather than searching a long list.

@@ -1,10 +1,10 @@
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "engine/math/math_functions.h"
+#include "engine/math/same_bits.h"
 #include "game/flow/game_handler.h"
 #include "game/rider/animation_handler.h"
 #include "game/rider/bob_wave.h"
@@ -168,11 +168,10 @@ TEST(BobWaveTest, KeptSinesMatchTheFloatersOwnBitForBit) {
         const float own = static_cast<float>(
             std::sin(ask.fixedTime * math::piDouble * static_cast<double>(ask.frequency)));
         const float kept = wave.keptSine(ask.fixedTime, ask.frequency, places[ask.floater]);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(kept), std::bit_cast<std::uint32_t>(own))
+        EXPECT_TRUE(sameBits(kept, own))
             << "ask " << index << ": floater " << ask.floater << ", time " << ask.fixedTime
             << ", frequency " << ask.frequency;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(wave.keptSine(ask.fixedTime, ask.frequency)),
-                  std::bit_cast<std::uint32_t>(own))
+        EXPECT_TRUE(sameBits(wave.keptSine(ask.fixedTime, ask.frequency), own))
             << "ask " << index << " without a place";
     }
 }
