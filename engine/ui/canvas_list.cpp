@@ -70,4 +70,58 @@ std::vector<Canvas*> CanvasList::outermostInDrawingOrder(const Runtime& runtime)
     return result;
 }
 
+Canvas* CanvasList::firstActive(const Runtime& runtime) const {
+    // Few canvases are live at once: the earliest scene holding one decides, and only when it
+    // holds several is that scene's object list read to see which came first.
+    const std::vector<Scene*> scenes = runtime.loadedScenes();
+    std::size_t firstScene = scenes.size();
+    std::vector<const GameObject*> inFirstScene;
+    for (const Handle<Canvas>& handle : canvases_) {
+        const Canvas* canvas = handle.get();
+        if (canvas == nullptr || !canvas->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        const Scene* scene = &canvas->gameObject().scene();
+        const auto place = static_cast<std::size_t>(std::find(scenes.begin(), scenes.end(), scene) -
+                                                    scenes.begin());
+        if (place == scenes.size() || place > firstScene) {
+            continue;  // a template's canvas, or one behind an earlier scene's
+        }
+        if (place < firstScene) {
+            firstScene = place;
+            inFirstScene.clear();
+        }
+        const GameObject* object = &canvas->gameObject();
+        if (std::find(inFirstScene.begin(), inFirstScene.end(), object) == inFirstScene.end()) {
+            inFirstScene.push_back(object);
+        }
+    }
+    if (inFirstScene.empty()) {
+        return nullptr;
+    }
+    const GameObject* first = inFirstScene.front();
+    if (inFirstScene.size() > 1) {
+        // From the back: a scene builds its interface after its world, so its canvases sit near
+        // the end. The last of them met is the first in creation order.
+        const auto& objects = scenes[firstScene]->objects();
+        std::size_t seen = 0;
+        for (auto at = objects.rbegin(); at != objects.rend() && seen < inFirstScene.size(); ++at) {
+            if (std::find(inFirstScene.begin(), inFirstScene.end(), at->get()) !=
+                inFirstScene.end()) {
+                first = at->get();
+                ++seen;
+            }
+        }
+    }
+    // An object with two canvases answers with its first, as a walk would.
+    return first->getComponent<Canvas>();
+}
+
+Canvas* findActiveCanvas(const Runtime& runtime) {
+    if (const auto* list = runtime.system<CanvasList>()) {
+        return list->firstActive(runtime);
+    }
+    return runtime.findObjectOfType<Canvas>();
+}
+
 }  // namespace wakeline

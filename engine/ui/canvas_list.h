@@ -23,9 +23,17 @@ class CanvasList final : public EngineSystem {
     // hierarchy order (depth first, siblings in order). A canvas inside another is left to the
     // outer one's layout.
     std::vector<Canvas*> outermostInDrawingOrder(const Runtime& runtime) const;
+    // The canvas Runtime::findObjectOfType<Canvas>() finds, without visiting every object: the
+    // one on the first active object in the loaded scenes' order, each scene in creation order.
+    // A canvas counts once its enable hook has run (inside an activation's hooks, a canvas
+    // whose object is being activated may not count yet).
+    Canvas* firstActive(const Runtime& runtime) const;
 
   private:
     std::vector<Handle<Canvas>> canvases_;
 };
+
+// The first active canvas: from the runtime's CanvasList, else by a walk of the loaded scenes.
+Canvas* findActiveCanvas(const Runtime& runtime);
 
 }  // namespace wakeline

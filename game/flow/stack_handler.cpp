@@ -4,6 +4,7 @@
 #include "engine/reflect/instantiate.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_list.h"
 #include "engine/ui/image.h"
 
 namespace wakeline {
@@ -26,7 +27,7 @@ Routine StackHandler::SpawnImage() {
     // Real time: a stack touched just before a tutorial freezes the game still pays out.
     co_await waitRealSeconds(spawnDelayRealSeconds);
     if (UIImage) {
-        const Canvas* canvas = runtime().findObjectOfType<Canvas>();
+        const Canvas* canvas = findActiveCanvas(runtime());
         GameObject& coin =
             instantiate(UIImage->gameObject(), canvas ? &canvas->transform() : nullptr);
         if (const Camera* camera = Camera::main()) {
