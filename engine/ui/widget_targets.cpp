@@ -1,6 +1,8 @@
 #include "engine/ui/widget_targets.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -142,10 +144,20 @@ class ScenePass {
         return *transformRole_;
     }
     const Role& roleOf(const Component& component) {
-        auto [at, added] = roles_.try_emplace(&typeid(component));
+        // A scene holds tens of thousands of components of a few dozen types: a small table in
+        // front of the map answers most of them without hashing.
+        const std::type_info* info = &typeid(component);
+        const RecentRole& recent =
+            recent_[(reinterpret_cast<std::uintptr_t>(info) >> 4) % recentSlots];
+        return recent.info == info ? *recent.role : learnRole(component, info);
+    }
+    [[gnu::noinline]] const Role& learnRole(const Component& component,
+                                            const std::type_info* info) {
+        auto [at, added] = roles_.try_emplace(info);
         if (added) {
             at->second = describe(registry_.typeOf(component));
         }
+        recent_[(reinterpret_cast<std::uintptr_t>(info) >> 4) % recentSlots] = {info, &at->second};
         return at->second;
     }
     Role describe(const ComponentType* type) const {
@@ -184,6 +196,13 @@ class ScenePass {
     std::unordered_map<const std::type_info*, Role> roles_;
     const std::type_info* transformInfo_ = nullptr;
     const Role* transformRole_ = nullptr;
+    // The map's nodes stay put, so the table may point into it.
+    struct RecentRole {
+        const std::type_info* info = nullptr;
+        const Role* role = nullptr;
+    };
+    static constexpr std::size_t recentSlots = 64;
+    std::array<RecentRole, recentSlots> recent_{};
 };
 
 }  // namespace
