@@ -7,8 +7,10 @@
 #include "engine/content/engine_context.h"
 #include "engine/input/input.h"
 #include "engine/input/input_module.h"
+#include "engine/reflect/type_builder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_list.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/kept_layout.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_module.h"
 #include "engine/ui/ui_queries.h"
+#include "engine/ui/widget_targets.h"
 
 namespace wakeline {
 namespace {
@@ -151,6 +154,72 @@ void screenRectOfADeepWidget(benchmark::State& state) {
     }
 }
 BENCHMARK(screenRectOfADeepWidget);
+
+// What the interface's look-ups face in a level: state.range(0) world objects built first, each
+// with a behaviour, then three canvases (the last two on side objects, as the ads and shop
+// keep theirs) and a few buttons bound to a behaviour's operation.
+class Scorer final : public Behaviour {
+  public:
+    void Score() {}
+    static void reflect(TypeBuilder<Scorer>& type) { type.operation("Score", &Scorer::Score); }
+};
+
+struct LevelInterface {
+    EngineContext engine{std::filesystem::temp_directory_path()};
+
+    explicit LevelInterface(int worldObjects) {
+        registerInputModule(engine);
+        registerUiModule(engine);
+        engine.registry.add<Scorer>("Scorer");
+        Scene& scene = engine.runtime.scenes().loadEmpty("Bench");
+        Scorer* scorer = nullptr;
+        for (int index = 0; index < worldObjects; ++index) {
+            scorer = &scene.createObject("Buoy" + std::to_string(index)).addComponent<Scorer>();
+        }
+        for (const char* name : {"Canvas", "Ads", "Shops"}) {
+            GameObject& canvas = scene.createObject(name);
+            canvas.addComponent<Canvas>();
+            for (int index = 0; index < 4; ++index) {
+                GameObject& button = scene.createObject("Button", &canvas.transform());
+                button.addComponent<RectTransform>().sizeDelta = {200, 100};
+                button.addComponent<Button>().onClick.push_back({scorer, "Score", {}});
+            }
+        }
+        // Enabled out of creation order, as a level's panels come and go.
+        scene.findByPath("Canvas")->setActive(false);
+        scene.findByPath("Canvas")->setActive(true);
+    }
+};
+
+void firstActiveCanvasFromTheList(benchmark::State& state) {
+    LevelInterface level(static_cast<int>(state.range(0)));
+    const CanvasList& list = *level.engine.runtime.system<CanvasList>();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(list.firstActive(level.engine.runtime));
+    }
+}
+BENCHMARK(firstActiveCanvasFromTheList)->Arg(1000)->Arg(5000);
+
+// The walk the list stands in for, to compare with.
+void firstActiveCanvasByAWalk(benchmark::State& state) {
+    LevelInterface level(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(level.engine.runtime.findObjectOfType<Canvas>());
+    }
+}
+BENCHMARK(firstActiveCanvasByAWalk)->Arg(1000)->Arg(5000);
+
+// The autoplay's one search a level for the controls it presses.
+void findBoundWidgets(benchmark::State& state) {
+    LevelInterface level(static_cast<int>(state.range(0)));
+    const std::vector<std::string_view> targets{"#Scorer.Score", "#Scorer.Missing"};
+    for (auto _ : state) {
+        auto found = findWidgetTargets(level.engine.runtime, level.engine.registry, targets);
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(findBoundWidgets)->Arg(1000)->Arg(5000);
 
 }  // namespace
 }  // namespace wakeline
