@@ -7,16 +7,23 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 
 namespace wakeline {
 
 class Scene;
-class Transform;
 
 // A scene object: name, layer (0..31), own active flag, a transform (always its first component)
 // and further components. Created by a Scene (or a template copy), destroyed through the runtime.
 class GameObject final : public Object {
   public:
+    // Owns a component, except the transform, which lives inside its object (one allocation for
+    // both, where a scene load makes thousands of objects).
+    struct ComponentDelete {
+        void operator()(Component* component) const;
+    };
+    using OwnedComponent = std::unique_ptr<Component, ComponentDelete>;
+
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
 
@@ -32,7 +39,8 @@ class GameObject final : public Object {
     // object whose activeInHierarchy changes, parents before children.
     void setActive(bool active);
 
-    Transform& transform() const { return *transform_; }
+    // A const object still hands out its placement to be moved, as any holder of it may.
+    Transform& transform() const { return const_cast<Transform&>(transform_); }
     Scene& scene() const { return *scene_; }
     // The scene and every object in it are torn down: destroy() was called on it or an ancestor.
     bool isBeingDestroyed() const { return beingDestroyed_; }
@@ -45,7 +53,7 @@ class GameObject final : public Object {
         return result;
     }
     Component& addComponent(std::unique_ptr<Component> component);
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<OwnedComponent>& components() const { return components_; }
 
     template <class T>
     T* getComponent() const;
@@ -77,8 +85,9 @@ class GameObject final : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // false until the scene activates it
     bool beingDestroyed_ = false;
-    Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    // Made after the object's own id is taken and freed before it, as when it was held apart.
+    Transform transform_;
+    std::vector<OwnedComponent> components_;
 };
 
 }  // namespace wakeline
