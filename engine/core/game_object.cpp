@@ -7,18 +7,9 @@
 
 namespace wakeline {
 
-void GameObject::ComponentDelete::operator()(Component* component) const {
-    if (component != &component->gameObject().transform_) {
-        delete component;
-    }
-}
-
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
-    // Most objects hold one or two components besides the transform, and three pointers take
-    // no more memory than one: the allocator's smallest block fits them.
-    components_.reserve(3);
     transform_.gameObject_ = this;
-    components_.emplace_back(&transform_);
+    components_.push_back(OwnedComponent(&transform_));
 }
 
 GameObject::~GameObject() {
@@ -84,7 +75,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     assert(component && component->gameObject_ == nullptr);
     component->gameObject_ = this;
     Component& added = *component;
-    components_.emplace_back(component.release());
+    components_.push_back(OwnedComponent(component.release()));
     scene_->runtime().noteHierarchyChange();
     if (activeInHierarchy_) {
         scene_->runtime().componentActivated(added);

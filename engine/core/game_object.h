@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/owned_components.h"
 #include "engine/core/transform.h"
 
 namespace wakeline {
@@ -17,13 +18,6 @@ class Scene;
 // and further components. Created by a Scene (or a template copy), destroyed through the runtime.
 class GameObject final : public Object {
   public:
-    // Owns a component, except the transform, which lives inside its object (one allocation for
-    // both, where a scene load makes thousands of objects).
-    struct ComponentDelete {
-        void operator()(Component* component) const;
-    };
-    using OwnedComponent = std::unique_ptr<Component, ComponentDelete>;
-
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
 
@@ -53,7 +47,7 @@ class GameObject final : public Object {
         return result;
     }
     Component& addComponent(std::unique_ptr<Component> component);
-    const std::vector<OwnedComponent>& components() const { return components_; }
+    const OwnedComponents& components() const { return components_; }
 
     template <class T>
     T* getComponent() const;
@@ -75,6 +69,7 @@ class GameObject final : public Object {
     friend class Scene;
     friend class Runtime;
     friend class Transform;
+    friend struct ComponentDelete;
     void refreshActiveInHierarchy(bool parentActive);
     template <class T, class Visit>
     bool visitDepthFirst(bool includeInactive, Visit&& visit) const;
@@ -85,10 +80,18 @@ class GameObject final : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // false until the scene activates it
     bool beingDestroyed_ = false;
+    // In the object's own memory, one allocation for both where a scene load makes thousands.
     // Made after the object's own id is taken and freed before it, as when it was held apart.
     Transform transform_;
-    std::vector<OwnedComponent> components_;
+    OwnedComponents components_;
 };
+
+// Inline: every component an object loses goes through it.
+inline void ComponentDelete::operator()(Component* component) const {
+    if (component != &component->gameObject().transform_) {
+        delete component;
+    }
+}
 
 }  // namespace wakeline
 
