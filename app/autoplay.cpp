@@ -1,10 +1,14 @@
 #include "app/autoplay.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "app/widget_points.h"
 #include "engine/actions/input_actions.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_cast.h"
 #include "engine/input/input.h"
@@ -37,6 +41,37 @@ constexpr int settleFrames = 3;
 // The fingers that hold the ride control and steer.
 constexpr int rideFinger = 1;
 constexpr int steeringFinger = 2;
+
+// The scene's sharks, in scene order. A scene holds thousands of components of a few dozen types,
+// so whether a type is a shark is worked out once per type, in a small table keyed by the type
+// (a type meeting another's slot is worked out again).
+std::vector<Handle<Shark>> sharksOf(const Scene& scene) {
+    constexpr std::size_t slots = 128;
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool shark = false;
+    };
+    std::array<Slot, slots> known{};
+    std::vector<Handle<Shark>> sharks;
+    for (const auto& object : scene.objects()) {
+        for (const auto& component : object->components()) {
+            // Every object has a transform, and a transform is never a shark.
+            Component* part = component.get();
+            if (part == &object->transform()) {
+                continue;
+            }
+            const std::type_info* type = &typeid(*part);
+            Slot& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 3) % slots];
+            if (slot.type != type) {
+                slot = {type, typeCast<Shark>(part) != nullptr};
+            }
+            if (slot.shark) {
+                sharks.emplace_back(typeCast<Shark>(part));
+            }
+        }
+    }
+    return sharks;
+}
 
 }  // namespace
 
@@ -291,17 +326,7 @@ void Autoplay::beforeFrame(Runtime& runtime) {
         steeredTo_.reset();
         sharks_.clear();
         if (const Scene* scene = runtime.scenes().activeScene()) {
-            for (const auto& object : scene->objects()) {
-                for (const auto& component : object->components()) {
-                    // Every object has a transform, and a transform is never a shark.
-                    if (component.get() == &object->transform()) {
-                        continue;
-                    }
-                    if (Shark* shark = typeCast<Shark>(component.get())) {
-                        sharks_.emplace_back(shark);
-                    }
-                }
-            }
+            sharks_ = sharksOf(*scene);
         }
         human_.reset();
     }

@@ -123,16 +123,17 @@ constexpr float searchStep = 0.5f;
 // placed along the course.
 std::vector<Obstacle> obstaclesAhead(Vector3 rider, Vector3 forward, const CourseMap& map,
                                      const PathCurve& curve, float riderAlong,
-                                     const std::vector<const Shark*>& sharks,
-                                     const Camera* camera) {
+                                     const std::vector<const Shark*>& sharks, const Camera* camera,
+                                     CourseRow& course) {
     std::vector<Obstacle> ahead;
     // Laid out only once something lies near.
-    std::optional<CourseRow> course;
+    bool laidOut = false;
     auto consider = [&](Vector3 point, float radius) {
-        if (!course) {
-            course.emplace(riderAlong - 2, riderAlong + lookAhead + 2, searchStep);
+        if (!laidOut) {
+            laidOut = true;
+            course.recount(riderAlong - 2, riderAlong + lookAhead + 2, searchStep);
         }
-        const CourseMap::Place nearest = map.nearest(*course, point);
+        const CourseMap::Place nearest = map.nearest(course, point);
         float along = nearest.along - riderAlong;
         if (along > -1 && along < lookAhead && inPicture(camera, point)) {
             // Which way is sideways there is read only for what counts.
@@ -258,13 +259,14 @@ std::optional<float> chooseSteering(const Controller& controller, const Transfor
     Vector3 riderPosition = rider.position();
     // The rig chases the follower, so the rider is found a little behind it on the course.
     const CourseMap& map = memory.mapOf(*curve);
-    CourseRow riderRow(course.distanceTravelled - 20, course.distanceTravelled + 10, searchStep);
+    CourseRow& riderRow = memory.riderRow();
+    riderRow.recount(course.distanceTravelled - 20, course.distanceTravelled + 10, searchStep);
     const CourseMap::Place riderNearest = map.nearest(riderRow, riderPosition);
     const CrossSection riderSection(*curve, riderNearest.along, riderNearest.point);
     const CoursePlace riderPlace = riderSection.placeOf(riderPosition);
     std::vector<Obstacle> obstacles =
         obstaclesAhead(riderPosition, riderSection.forward(), map, *curve, riderPlace.along, sharks,
-                       limits.seenThrough);
+                       limits.seenThrough, memory.roadAhead());
 
     // The rider's place in the pivot's frame stays put; only the pivot's turn changes.
     Quaternion parentRotation =

@@ -50,8 +50,15 @@ class SteeringMemory {
     // The pivot's turn at a value (kept when it is one of the candidates).
     Quaternion turnAt(float value) const;
 
+    // The rows of course distances a look reads (round the rider, and along the road ahead),
+    // kept so that each look counts them again into the same storage.
+    CourseRow& riderRow() { return riderRow_; }
+    CourseRow& roadAhead() { return roadAhead_; }
+
   private:
     std::optional<CourseMap> map_;
+    CourseRow riderRow_;
+    CourseRow roadAhead_;
     std::vector<Candidate> candidates_;
     float minValue_ = 0;
     float maxValue_ = 0;

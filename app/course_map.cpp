@@ -85,7 +85,14 @@ bool farther(float leastDistance, float bestSquared) {
 
 }  // namespace
 
-CourseRow::CourseRow(float from, float to, float step) : step_(step) {
+CourseRow::CourseRow(float from, float to, float step) {
+    recount(from, to, step);
+}
+
+void CourseRow::recount(float from, float to, float step) {
+    step_ = step;
+    known_.clear();
+    distances_.clear();
     distances_.push_back(from);
     // An end that is no number (a rider flung off to infinity) gives no row to count along:
     // counting would never end.
@@ -258,19 +265,25 @@ CourseMap::Place CourseMap::nearest(CourseRow& row, Vector3 point) const {
                                bounds.endZ) > bounds.reach + roundingUnits) {
                 strayed = true;
             }
+            // The curve clamps distances beyond its ends to them, so every later distance there
+            // has this very point: an equal that comes later, which never wins. A row that
+            // starts well before the course (a level's first stretch) has dozens of them.
+            if (!(row.distances_[index] > 0)) {
+                while (index + 1 < row.size() && !(row.distances_[index + 1] > 0)) {
+                    ++index;
+                }
+            } else if (row.distances_[index] >= length_) {
+                break;
+            }
         }
     };
 
     using Candidate = CourseRow::Candidate;
-    // The candidate that may come nearest is read first, so that its points rule out the most
-    // of the rest, which are then read in order where they may still come nearer.
-    auto readNearestFirst = [&](const Candidate* begin, const Candidate* end, auto read) {
-        const Candidate* first = begin;
-        for (const Candidate* at = begin; at != end; ++at) {
-            if (at->leastDistance < first->leastDistance) {
-                first = at;
-            }
-        }
+    // The candidate that may come nearest (`first`, the first of equals, found as the candidates
+    // are laid out) is read first, so that its points rule out the most of the rest, which are
+    // then read in order where they may still come nearer.
+    auto readNearestFirst = [&](const Candidate* begin, const Candidate* end,
+                                const Candidate* first, auto read) {
         if (!farther(first->leastDistance, nearestSquared)) {
             read(first->index);
         }
@@ -287,25 +300,35 @@ CourseMap::Place CourseMap::nearest(CourseRow& row, Vector3 point) const {
         const std::int32_t to =
             std::min(lastPiece, blockStart + static_cast<std::int32_t>(piecesPerBlock) - 1);
         std::size_t count = 0;
+        std::size_t first = 0;
         for (std::int32_t piece = from; piece <= to; ++piece) {
             const Piece& bounds = pieces_[static_cast<std::size_t>(piece)];
             const float line = distanceToLine(point.x, point.z, bounds.startX, bounds.startZ,
                                               bounds.endX, bounds.endZ);
-            pieces[count++] = {leastDistance(line, bounds.reach), piece};
+            pieces[count] = {leastDistance(line, bounds.reach), piece};
+            if (pieces[count].leastDistance < pieces[first].leastDistance) {
+                first = count;
+            }
+            ++count;
         }
-        readNearestFirst(pieces.data(), pieces.data() + count, readPiece);
+        readNearestFirst(pieces.data(), pieces.data() + count, pieces.data() + first, readPiece);
     };
     std::vector<Candidate>& blocks = row.blocks_;
-    blocks.clear();
     const auto firstBlock = static_cast<std::int32_t>(firstPiece / piecesPerBlock);
     const auto lastBlock = static_cast<std::int32_t>(lastPiece / piecesPerBlock);
-    blocks.reserve(static_cast<std::size_t>(lastBlock - firstBlock + 1));
-    for (std::int32_t block = firstBlock; block <= lastBlock; ++block) {
+    blocks.resize(static_cast<std::size_t>(lastBlock - firstBlock + 1));
+    std::size_t first = 0;
+    for (std::size_t at = 0; at < blocks.size(); ++at) {
+        const auto block = static_cast<std::int32_t>(firstBlock + static_cast<std::int32_t>(at));
         const Block& bounds = blocks_[static_cast<std::size_t>(block)];
         const float centre = distanceAcross(point.x, point.z, bounds.centreX, bounds.centreZ);
-        blocks.push_back({leastDistance(centre, bounds.radius), block});
+        blocks[at] = {leastDistance(centre, bounds.radius), block};
+        if (blocks[at].leastDistance < blocks[first].leastDistance) {
+            first = at;
+        }
     }
-    readNearestFirst(blocks.data(), blocks.data() + blocks.size(), readBlock);
+    readNearestFirst(blocks.data(), blocks.data() + blocks.size(), blocks.data() + first,
+                     readBlock);
     if (strayed) {
         // The course bends more sharply than the map allows for: what it passed over may be
         // nearer, so this look and every later one read in full.

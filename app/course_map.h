@@ -17,7 +17,12 @@ namespace wakeline {
 // course only.
 class CourseRow {
   public:
+    CourseRow() = default;
     CourseRow(float from, float to, float step);
+
+    // Counts the row afresh from `from` to `to`, keeping its storage: a look at the road reads two
+    // rows every few frames, and this spares it their allocations.
+    void recount(float from, float to, float step);
 
     std::size_t size() const { return distances_.size(); }
     float distance(std::size_t index) const { return distances_[index]; }
@@ -26,7 +31,7 @@ class CourseRow {
     friend class CourseMap;
 
     std::vector<float> distances_;
-    float step_;
+    float step_ = 1;
     // The course points read for the row so far (a look reads few of them).
     struct Known {
         std::size_t index;

@@ -46,7 +46,8 @@ BENCHMARK(copyLevelTemplate)->Arg(0)->Arg(7)->Unit(benchmark::kMicrosecond);
 
 // A fresh session over the shipped content: every file read, parsed and decoded the first time,
 // the first scene built, as a run of the game starts. Wall time, since the images, sounds and
-// meshes decode on worker threads; the teardown is not timed.
+// meshes decode on worker threads; the teardown is not timed. The CPU figure is the whole
+// process's, the workers' included.
 void firstLoad(benchmark::State& state) {
     for (auto _ : state) {
         auto game = std::make_unique<ScratchGame>("content-first-load");
@@ -55,7 +56,7 @@ void firstLoad(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(firstLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(firstLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace wakeline

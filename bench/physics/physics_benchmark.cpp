@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -19,6 +20,7 @@
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/reference/level_layout.h"
 #include "engine/physics/reference/raw_bullet_level.h"
 #include "engine/physics/rigidbody.h"
@@ -177,6 +179,40 @@ void levelStepRawBullet(benchmark::State& state) {
 }
 BENCHMARK(levelStepRawBullet)->Unit(benchmark::kMicrosecond);
 
+// Obstacles bobbing on the water, each a static box off its object's origin, moved a little
+// every step as a level's floaters are: the cost of handing the moves to the world and stepping.
+void bobbingObstaclesStep(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    PhysicsWorld world(Time::fixedDeltaTime);
+    std::vector<BodyId> obstacles;
+    std::vector<Vector3> restingAt;
+    for (int index = 0; index < count; ++index) {
+        BodyDesc body;
+        body.kind = BodyKind::Static;
+        body.position = {static_cast<float>(index % 4) * 3.0f, 0, static_cast<float>(index) * 2.5f};
+        ShapeDesc box;
+        box.id = static_cast<ShapeId>(index + 1);
+        box.kind = ShapeKind::Box;
+        box.boxSizeUnits = {1.5f, 1, 1.5f};
+        box.localPosition = {0, 0.5f, 0};
+        obstacles.push_back(world.createBody(body));
+        world.addShape(obstacles.back(), box);
+        restingAt.push_back(body.position);
+    }
+    long step = 0;
+    for (auto _ : state) {
+        const float sway = 0.15f * static_cast<float>(std::sin(0.05 * static_cast<double>(step++)));
+        for (std::size_t index = 0; index < obstacles.size(); ++index) {
+            world.setBodyTransform(obstacles[index], restingAt[index] + Vector3{0, sway, 0}, {});
+        }
+        world.step();
+    }
+    state.counters["perObstacle"] = benchmark::Counter(
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(bobbingObstaclesStep)->Arg(16)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 // Queries among the level's 200 obstacles, from the middle of the course: a large sphere centred
 // on an obstacle, and a small one between obstacles just reaching two of them.
 void overlapSphereOurLayer(benchmark::State& state, Vector3 center, float radius) {
@@ -276,6 +312,44 @@ BENCHMARK(staticCollidersBuildAndTearDown)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A step of a level's worth of static colliders on scene objects, one in eight bobbing and
+// tilting a little, the rest still: what the step spends finding what moved and placing it.
+void staticCollidersStepFewMoving(benchmark::State& state) {
+    const int colliders = static_cast<int>(state.range(0));
+    EngineContext engine{std::filesystem::temp_directory_path()};
+    registerPhysicsModule(engine);
+    Scene& scene = engine.runtime.scenes().loadEmpty("Bench");
+    std::vector<Transform*> bobbing;
+    std::vector<Vector3> restingAt;
+    for (int index = 0; index < colliders; ++index) {
+        GameObject& object = scene.createObject("Rock");
+        const Vector3 position{static_cast<float>(index % 10) * 3, 0,
+                               static_cast<float>(index / 10) * 3};
+        object.transform().setPosition(position);
+        object.addComponent<BoxCollider>().setCenter({0, 0.5f, 0});
+        if (index % 8 == 0) {
+            bobbing.push_back(&object.transform());
+            restingAt.push_back(position);
+        }
+    }
+    PhysicsSystem& physics = *engine.runtime.system<PhysicsSystem>();
+    long step = 0;
+    for (auto _ : state) {
+        const double phase = 0.05 * static_cast<double>(step++);
+        const float sway = 0.15f * static_cast<float>(std::sin(phase));
+        const Quaternion tilt =
+            Quaternion::fromEuler({2 * static_cast<float>(std::cos(phase)), 0, 0});
+        for (std::size_t index = 0; index < bobbing.size(); ++index) {
+            bobbing[index]->setPositionAndRotation(restingAt[index] + Vector3{0, sway, 0}, tilt);
+        }
+        physics.physicsStep(Time::fixedDeltaTime);
+    }
+    state.counters["perCollider"] = benchmark::Counter(
+        static_cast<double>(colliders),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(staticCollidersStepFewMoving)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's time per iteration so that the ratio can be printed at the end: the
 // median when run with repetitions, else the one run.

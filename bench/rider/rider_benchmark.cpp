@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -8,8 +10,12 @@
 #include "bench/common/scratch_game.h"
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
+#include "engine/content/engine_context.h"
+#include "engine/core/runtime.h"
 #include "engine/physics/physics_system.h"
 #include "game/flow/game_handler.h"
+#include "game/rider/floater.h"
+#include "game/rider/rider_module.h"
 
 namespace wakeline {
 namespace {
@@ -89,6 +95,36 @@ void riderLevelFrame(benchmark::State& state) {
         static_cast<double>(game.runtime().updateCallsLastFrame());
 }
 BENCHMARK(riderLevelFrame)->Arg(3)->Arg(7)->Unit(benchmark::kMicrosecond)->MinTime(2);
+
+// The level's bobbing things alone: N floaters at the three frequencies the content uses, under
+// one parent, in a runtime with the rider module, one physics step per frame. A level has about
+// 16 at once; the larger N shows the cost per floater.
+void bobbingFloatersFrame(benchmark::State& state) {
+    const int floaters = static_cast<int>(state.range(0));
+    EngineContext engine{std::filesystem::temp_directory_path()};
+    registerRiderModule(engine);
+    Scene& scene = engine.runtime.scenes().loadEmpty("Floaters");
+    GameObject& water = scene.createObject("Water");
+    water.transform().setPosition({0, -1, 0});
+    constexpr std::array frequencies{1.0f, 0.8f, 0.6f};
+    for (int index = 0; index < floaters; ++index) {
+        GameObject& floating = scene.createObject("Floater", &water.transform());
+        floating.transform().setPosition(
+            {static_cast<float>(index % 100), 0, static_cast<float>(index / 100)});
+        Floater& floater = floating.addComponent<Floater>();
+        floater.Obstacle = true;
+        floater.frequency = frequencies[static_cast<std::size_t>(index) % frequencies.size()];
+    }
+    constexpr float frameSeconds = 0.02f;
+    engine.runtime.runFrame(frameSeconds);
+    for (auto _ : state) {
+        engine.runtime.runFrame(frameSeconds);
+    }
+    state.counters["perFloater_ns"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * floaters,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(bobbingFloatersFrame)->Arg(16)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace wakeline

@@ -52,9 +52,11 @@ struct WireScene {
     }
 };
 
-// One tow-line redraw as the before-render notification makes it: sampling and the hand-over
-// of all points to the line renderer.
+// One tow-line redraw as the before-render notification makes it, with the positions read
+// after it (Arg 1: a drawn frame: sampling and the points in the renderer) or not (Arg 0: a
+// headless frame: only the ends taken).
 void lineRedraw20Units(benchmark::State& state) {
+    const bool read = state.range(0) != 0;
     WireScene world;
     GameObject& object = world.scene.createObject("TowLine");
     LineRenderer& renderer = object.addComponent<LineRenderer>();
@@ -64,12 +66,14 @@ void lineRedraw20Units(benchmark::State& state) {
     world.engine.runtime.runFrame(1.0f / 30.0f);  // start: the line finds its renderer
     for (auto _ : state) {
         line.UpdateRoute();
-        benchmark::DoNotOptimize(renderer.positions.data());
+        if (read) {
+            benchmark::DoNotOptimize(renderer.positions().data());
+        }
         benchmark::ClobberMemory();
     }
     state.counters["points"] = static_cast<double>(renderer.positionCount());
 }
-BENCHMARK(lineRedraw20Units);
+BENCHMARK(lineRedraw20Units)->ArgName("read")->Arg(1)->Arg(0);
 
 // A whole wire build of 100 cube segments: temporary shape, mesh arrays, move, hand-off to the
 // filter and the collider (which copies the triangles), upload and release.

@@ -1,14 +1,20 @@
 #include "engine/content/asset_database.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <fstream>
+#include <cerrno>
+#include <future>
 #include <sstream>
 #include <string_view>
 #include <thread>
 
 #include "engine/content/json_document.h"
+#include "engine/content/worker_pool.h"
 #include "engine/core/content_error.h"
 #include "engine/core/input_limits.h"
 #include "engine/reflect/field_codec.h"
@@ -91,22 +97,23 @@ void AssetDatabase::decodeAhead(std::string_view documentText) {
     if (!decodesAhead || aheadTypes_.empty()) {
         return;
     }
-    auto jobs = std::make_shared<std::vector<std::shared_ptr<AheadJob>>>();
-    collectAhead(documentText, *jobs);
-    if (jobs->empty()) {
+    std::vector<std::shared_ptr<AheadJob>> jobs;
+    collectAhead(documentText, jobs);
+    if (jobs.empty()) {
         return;
     }
-    // A few workers are plenty: the main thread claims whatever they have not reached.
-    const std::size_t workerCount =
-        std::min<std::size_t>({jobs->size(), 3, std::max(1u, std::thread::hardware_concurrency())});
-    for (std::size_t worker = 0; worker < workerCount; ++worker) {
-        aheadWorkers_.push_back(std::async(std::launch::async, [this, jobs] {
-            for (const auto& job : *jobs) {
-                if (!job->claimed.test_and_set()) {
-                    job->run(*this);
-                }
+    // A few workers are plenty: the main thread claims whatever they have not reached. They are
+    // started for the first file that names something to decode and serve every later one.
+    if (!aheadWorkers_) {
+        aheadWorkers_ = std::make_unique<WorkerPool>(
+            std::min<std::size_t>(3, std::max(1u, std::thread::hardware_concurrency())));
+    }
+    for (std::shared_ptr<AheadJob>& job : jobs) {
+        aheadWorkers_->post([this, job = std::move(job)] {
+            if (!job->claimed.test_and_set()) {
+                job->run(*this);
             }
-        }));
+        });
     }
 #endif
 }
@@ -175,27 +182,49 @@ std::string AssetDatabase::pathOf(const void* asset) const {
 }
 
 std::string readFileText(const std::filesystem::path& file, const std::string& nameForMessages) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) {
-        throw ContentError(nameForMessages + ": is a folder, not a file");
-    }
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
+    // One open and a status of the open file, no look-up by name first: a first load reads
+    // dozens of files.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(file, ignored)) {
+            throw ContentError(nameForMessages + ": is a folder, not a file");
+        }
         throw ContentError(nameForMessages + ": cannot be opened");
     }
-    // Never more than the limit: a content path may name anything, an endless device included.
-    std::string text;
-    char buffer[65536];
-    while (text.size() <= inputLimits::contentFileBytes &&
-           stream.read(buffer, sizeof buffer).gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(stream.gcount()));
-    }
-    if (stream.bad()) {
+    struct ClosedOnReturn {
+        int descriptor;
+        ~ClosedOnReturn() { ::close(descriptor); }
+    } const opened{descriptor};
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
         throw ContentError(nameForMessages + ": cannot be read");
     }
-    if (text.size() > inputLimits::contentFileBytes) {
-        throw ContentError(nameForMessages + ": larger than " +
-                           std::to_string(inputLimits::contentFileBytes) +
+    if (S_ISDIR(status.st_mode)) {
+        throw ContentError(nameForMessages + ": is a folder, not a file");
+    }
+    // Never more than the limit: a content path may name anything, an endless device included.
+    constexpr std::size_t limit = inputLimits::contentFileBytes;
+    std::string text;
+    if (S_ISREG(status.st_mode)) {
+        text.reserve(std::min(static_cast<std::size_t>(status.st_size), limit) + 1);
+    }
+    char buffer[65536];
+    while (text.size() <= limit) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count == 0) {
+            break;
+        }
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw ContentError(nameForMessages + ": cannot be read");
+        }
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    if (text.size() > limit) {
+        throw ContentError(nameForMessages + ": larger than " + std::to_string(limit) +
                            " bytes, the most a content file may have");
     }
     return text;

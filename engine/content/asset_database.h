@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 namespace wakeline {
+
+class WorkerPool;
 
 // Assets (textures, sprites, materials, sounds, meshes, animation graphs) by their path under the
 // content folder, each loaded once and shared. Modules add a loader per asset type; loaders throw
@@ -106,7 +107,7 @@ class AssetDatabase {
     std::vector<AheadType> aheadTypes_;
     std::unordered_map<Key, std::shared_ptr<AheadJob>, KeyHash> ahead_;
     // Last, so the workers are joined before anything they read goes away.
-    std::vector<std::future<void>> aheadWorkers_;
+    std::unique_ptr<WorkerPool> aheadWorkers_;
 };
 
 // Reads a whole file (for loaders); throws ContentError naming the file when it cannot, or when

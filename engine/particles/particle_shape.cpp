@@ -7,6 +7,41 @@
 
 namespace wakeline {
 
+ParticleStart ParticleLaunch::startOf(ParticleDraw draw) const {
+    if (!shapeEnabled) {
+        return {Vector3::zero(), Vector3::forward()};
+    }
+    switch (kind) {
+        case ParticleShapeKind::cone: {
+            // A point uniform over the unit disc; the direction leans outwards with the point,
+            // so the disc's rim heads out at the cone's full angle.
+            const float angle = draw.first;
+            const float distance = std::sqrt(draw.second);
+            const float x = distance * std::cos(angle);
+            const float y = distance * std::sin(angle);
+            return {{x * radius, y * radius, 0},
+                    Vector3{x * coneSpread, y * coneSpread, 1}.normalized()};
+        }
+        case ParticleShapeKind::sphere: {
+            const Vector3 point{draw.first, draw.second, draw.third};
+            const Vector3 direction = point.normalized();
+            // The centre itself has no outward direction; such a rare draw heads along +z.
+            return {point * radius, direction.lengthSquared() > 0 ? direction : Vector3::forward()};
+        }
+    }
+    return {Vector3::zero(), Vector3::forward()};
+}
+
+void ParticleLaunch::launch(ParticleDraw draw, Vector3& position, Vector3& velocity) const {
+    const ParticleStart start = startOf(draw);
+    position = start.position;
+    velocity = start.direction * startSpeed;
+    if (inWorld) {
+        position = pointToWorld.multiplyPoint3x4(start.position);
+        velocity = toWorld * velocity;
+    }
+}
+
 float ParticleShapeSampler::coneSpread(float angleDegrees) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &angleDegrees, sizeof bits);
@@ -18,31 +53,33 @@ float ParticleShapeSampler::coneSpread(float angleDegrees) {
     return coneSpread_;
 }
 
-ParticleStart ParticleShapeSampler::sample(const ParticleShape& shape, Random& random) {
+ParticleDraw ParticleShapeSampler::draw(const ParticleShape& shape, Random& random) const {
     if (!shape.enabled) {
-        return {Vector3::zero(), Vector3::forward()};
+        return {};
     }
     switch (shape.kind) {
         case ParticleShapeKind::cone: {
-            // A point uniform over the unit disc; the direction leans outwards with the point,
-            // so the disc's rim heads out at the cone's full angle.
+            // Two statements: the angle is drawn before the distance.
             const float angle = random.range(0.0f, 2 * math::pi);
-            const float distance = std::sqrt(random.value01());
-            const float x = distance * std::cos(angle);
-            const float y = distance * std::sin(angle);
-            const float spread = coneSpread(shape.angleDegrees);
-            return {{x * shape.radius, y * shape.radius, 0},
-                    Vector3{x * spread, y * spread, 1}.normalized()};
+            return {angle, random.value01(), 0};
         }
         case ParticleShapeKind::sphere: {
             const Vector3 point = random.insideUnitSphere();
-            const Vector3 direction = point.normalized();
-            // The centre itself has no outward direction; such a rare draw heads along +z.
-            return {point * shape.radius,
-                    direction.lengthSquared() > 0 ? direction : Vector3::forward()};
+            return {point.x, point.y, point.z};
         }
     }
-    return {Vector3::zero(), Vector3::forward()};
+    return {};
+}
+
+ParticleLaunch ParticleShapeSampler::launchFrom(const ParticleShape& shape) {
+    ParticleLaunch launch;
+    launch.shapeEnabled = shape.enabled;
+    launch.kind = shape.kind;
+    launch.radius = shape.radius;
+    if (shape.enabled && shape.kind == ParticleShapeKind::cone) {
+        launch.coneSpread = coneSpread(shape.angleDegrees);
+    }
+    return launch;
 }
 
 }  // namespace wakeline

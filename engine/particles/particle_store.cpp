@@ -59,13 +59,31 @@ std::uint32_t ageColumns(float deltaSeconds, std::size_t first, std::size_t end,
     return dead;
 }
 
+// Forgets the notes before `done` once all are done or many have piled up.
+template <class Note>
+void dropDone(std::vector<Note>& notes, std::size_t& done) {
+    if (done == notes.size()) {
+        notes.clear();
+        done = 0;
+    } else if (done > maxOwedMotions) {
+        notes.erase(notes.begin(), notes.begin() + static_cast<std::ptrdiff_t>(done));
+        done = 0;
+    }
+}
+
 }  // namespace
 
 void ParticleStore::add(const Particle& particle) {
     if (end_ == capacity_) {
-        makeRoom();
+        makeRoom(1);
     }
-    float* const at = values_.get() + end_;
+    write(end_, particle);
+    ++end_;
+    viewIsCurrent_ = false;
+}
+
+void ParticleStore::write(std::size_t index, const Particle& particle) {
+    float* const at = values_.get() + index;
     at[positionX * capacity_] = particle.position.x;
     at[positionY * capacity_] = particle.position.y;
     at[positionZ * capacity_] = particle.position.z;
@@ -79,8 +97,27 @@ void ParticleStore::add(const Particle& particle) {
     at[sizeAcross * capacity_] = particle.size;
     at[ageSeconds * capacity_] = particle.ageSeconds;
     at[lifetimeSeconds * capacity_] = particle.lifetimeSeconds;
-    ++end_;
+}
+
+std::size_t ParticleStore::appendLaunched(const Particle& common, std::size_t count,
+                                          const ParticleLaunch& launch) {
+    if (capacity_ - end_ < count) {
+        makeRoom(count);
+    }
+    // Motion zero until launched only so that nothing unset is ever copied.
+    Particle unlaunched = common;
+    unlaunched.position = Vector3::zero();
+    unlaunched.velocity = Vector3::zero();
+    const std::size_t first = end_;
+    for (std::size_t index = first; index < first + count; ++index) {
+        write(index, unlaunched);
+    }
+    if (count > 0) {
+        starts_.push_back({launch, first, first + count});
+    }
+    end_ += count;
     viewIsCurrent_ = false;
+    return first;
 }
 
 void ParticleStore::clear() {
@@ -88,6 +125,8 @@ void ParticleStore::clear() {
     end_ = 0;
     owed_.clear();
     owedFirst_ = 0;
+    starts_.clear();
+    startsFirst_ = 0;
     viewIsCurrent_ = false;
 }
 
@@ -112,6 +151,10 @@ void ParticleStore::age(float deltaSeconds) {
     while (owedFirst_ < owed_.size() && owed_[owedFirst_].end <= first_) {
         ++owedFirst_;
     }
+    while (startsFirst_ < starts_.size() && starts_[startsFirst_].end <= first_) {
+        ++startsFirst_;
+    }
+    dropDone(starts_, startsFirst_);
     if (empty()) {
         clear();
     }
@@ -121,15 +164,10 @@ void ParticleStore::owe(const ParticleMotion& motion) {
     if (empty()) {
         return;
     }
-    if (owedFirst_ == owed_.size()) {
-        owed_.clear();
-        owedFirst_ = 0;
-    } else if (owedFirst_ > maxOwedMotions) {
-        owed_.erase(owed_.begin(), owed_.begin() + static_cast<std::ptrdiff_t>(owedFirst_));
-        owedFirst_ = 0;
-    }
+    dropDone(owed_, owedFirst_);
     owed_.push_back({motion, end_});
     if (owed_.size() - owedFirst_ > maxOwedMotions) {
+        launchOwed();
         move(owed_[owedFirst_].motion, owed_[owedFirst_].end);
         ++owedFirst_;
         viewIsCurrent_ = false;
@@ -158,15 +196,18 @@ std::span<const Particle> ParticleStore::particles() {
     return view_;
 }
 
-void ParticleStore::makeRoom() {
+void ParticleStore::makeRoom(std::size_t needed) {
     const std::size_t living = size();
-    if (capacity_ > 0 && living * 2 <= capacity_) {
+    if (capacity_ > 0 && living * 2 <= capacity_ && living + needed <= capacity_) {
         for (std::size_t which = 0; which < columnCount; ++which) {
             float* values = column(static_cast<Column>(which));
             std::copy(values + first_, values + end_, values);
         }
     } else {
-        const std::size_t capacity = std::max(firstCapacity, capacity_ * 2);
+        std::size_t capacity = std::max(firstCapacity, capacity_ * 2);
+        while (capacity < living + needed) {
+            capacity *= 2;
+        }
         // Left unset: only the copied part is ever read.
         std::unique_ptr<float[]> grown(new float[capacity * columnCount]);
         for (std::size_t which = 0; which < columnCount; ++which) {
@@ -179,11 +220,46 @@ void ParticleStore::makeRoom() {
     for (std::size_t index = owedFirst_; index < owed_.size(); ++index) {
         owed_[index].end -= first_;
     }
+    // Those before startsFirst_ end at or before first_: only the living ones are kept.
+    for (std::size_t index = startsFirst_; index < starts_.size(); ++index) {
+        starts_[index].first = std::max(starts_[index].first, first_) - first_;
+        starts_[index].end -= first_;
+    }
     first_ = 0;
     end_ = living;
 }
 
+void ParticleStore::launchOwed() {
+    if (starts_.empty()) {
+        return;
+    }
+    float* const x = column(positionX);
+    float* const y = column(positionY);
+    float* const z = column(positionZ);
+    float* const velocityXs = column(velocityX);
+    float* const velocityYs = column(velocityY);
+    float* const velocityZs = column(velocityZ);
+    for (std::size_t record = startsFirst_; record < starts_.size(); ++record) {
+        const OwedStarts& owed = starts_[record];
+        for (std::size_t index = std::max(owed.first, first_); index < owed.end; ++index) {
+            Vector3 position;
+            Vector3 velocity;
+            owed.launch.launch({x[index], y[index], z[index]}, position, velocity);
+            x[index] = position.x;
+            y[index] = position.y;
+            z[index] = position.z;
+            velocityXs[index] = velocity.x;
+            velocityYs[index] = velocity.y;
+            velocityZs[index] = velocity.z;
+        }
+    }
+    starts_.clear();
+    startsFirst_ = 0;
+    viewIsCurrent_ = false;
+}
+
 void ParticleStore::applyOwed() {
+    launchOwed();
     if (owedFirst_ == owed_.size()) {
         return;
     }

@@ -8,6 +8,7 @@
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
+#include "engine/particles/particle_shape.h"
 
 namespace wakeline {
 
@@ -40,6 +41,9 @@ struct ParticleMotion {
 // they are read (or when too many pile up). Particles that nobody looks at before they die, as in
 // a run without a display, are never moved at all. Each particle gets the notes of the steps it
 // lived through in their order, so its values are bit for bit those of moving it every step.
+//
+// Starts are owed the same way: particles added by addLaunched keep their random draws, and the
+// launch that makes positions and velocities of them is applied before any motion reaches them.
 class ParticleStore {
   public:
     std::size_t size() const { return end_ - first_; }
@@ -47,6 +51,23 @@ class ParticleStore {
 
     // Appends after the living; it owes no motion of the steps before.
     void add(const Particle& particle);
+    // Appends count particles, each with the colour, size, age and lifetime of `common` and the
+    // position and velocity `launch` makes of the draw that drawOne() gives it, called once per
+    // particle in order.
+    template <class DrawOne>
+    void addLaunched(const Particle& common, std::size_t count, const ParticleLaunch& launch,
+                     DrawOne drawOne) {
+        const std::size_t first = appendLaunched(common, count, launch);
+        float* const x = column(positionX);
+        float* const y = column(positionY);
+        float* const z = column(positionZ);
+        for (std::size_t index = first; index < end_; ++index) {
+            const ParticleDraw draw = drawOne();
+            x[index] = draw.first;
+            y[index] = draw.second;
+            z[index] = draw.third;
+        }
+    }
     void clear();
     // Ages every particle by deltaSeconds and removes those whose lifetime has run out, keeping
     // the others in order.
@@ -78,11 +99,24 @@ class ParticleStore {
         ParticleMotion motion;
         std::size_t end;  // it applies to the particles before this index
     };
+    // The particles [first, end) hold their draws in the position columns until launched.
+    struct OwedStarts {
+        ParticleLaunch launch;
+        std::size_t first;
+        std::size_t end;
+    };
 
     float* column(Column which) { return values_.get() + which * capacity_; }
-    // Room for more at the end of a full block: the living move to the front of the block when the
-    // dead ahead of them fill half of it, or to a block twice as big.
-    void makeRoom();
+    void write(std::size_t index, const Particle& particle);
+    // Room for `needed` more at the end of the block: the living move to the front of the block
+    // when the dead ahead of them fill half of it and that makes the room, or to a bigger block.
+    void makeRoom(std::size_t needed);
+    // Appends count particles with the values of common that are not launched, owing `launch`;
+    // where the first of them is.
+    std::size_t appendLaunched(const Particle& common, std::size_t count,
+                               const ParticleLaunch& launch);
+    // Launches every particle still holding its draws; done before any motion is applied.
+    void launchOwed();
     void applyOwed();
     void move(const ParticleMotion& motion, std::size_t end);
     // Packs the living behind first_ together, in order.
@@ -97,6 +131,9 @@ class ParticleStore {
     // Oldest first; those before owedFirst_ are done.
     std::vector<OwedMotion> owed_;
     std::size_t owedFirst_ = 0;
+    // Oldest first; those before startsFirst_ are of particles that died.
+    std::vector<OwedStarts> starts_;
+    std::size_t startsFirst_ = 0;
     std::vector<Particle> view_;
     bool viewIsCurrent_ = false;
 };

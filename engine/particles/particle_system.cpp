@@ -76,26 +76,21 @@ void ParticleSystem::emit(int count) {
         return;
     }
     Random& random = runtime().random();
-    const bool inWorld = main.simulationSpace == ParticleSimulationSpace::world;
     // The system does not move while it emits: its world placement is read once.
-    const Matrix4x4 pointToWorld =
-        inWorld ? transform().localToWorldMatrix() : Matrix4x4::identity();
-    const Quaternion toWorld = inWorld ? transform().rotation() : Quaternion::identity();
-    const int made = std::min(count, main.maxParticles - particleCount());
-    Particle particle;
-    particle.color = main.startColor;
-    particle.size = main.startSize;
-    particle.lifetimeSeconds = main.startLifetimeSeconds;
-    for (int index = 0; index < made; ++index) {
-        const ParticleStart start = shapeSampler_.sample(shape, random);
-        particle.position = start.position;
-        particle.velocity = start.direction * main.startSpeed;
-        if (inWorld) {
-            particle.position = pointToWorld.multiplyPoint3x4(start.position);
-            particle.velocity = toWorld * particle.velocity;
-        }
-        particles_.add(particle);
+    ParticleLaunch launch = shapeSampler_.launchFrom(shape);
+    launch.startSpeed = main.startSpeed;
+    launch.inWorld = main.simulationSpace == ParticleSimulationSpace::world;
+    if (launch.inWorld) {
+        launch.pointToWorld = transform().localToWorldMatrix();
+        launch.toWorld = transform().rotation();
     }
+    const int made = std::min(count, main.maxParticles - particleCount());
+    Particle common;
+    common.color = main.startColor;
+    common.size = main.startSize;
+    common.lifetimeSeconds = main.startLifetimeSeconds;
+    particles_.addLaunched(common, static_cast<std::size_t>(made), launch,
+                           [&] { return shapeSampler_.draw(shape, random); });
 }
 
 Matrix4x4 ParticleSystem::simulationToWorld() const {

@@ -28,8 +28,15 @@ bool isSolidConvex(const BulletShape& shape) {
 // left as it is (no move between its trees, no search for new pairs).
 constexpr btScalar movedStaticMarginUnits = 0.25f;
 
+// Of each coordinate a moved static body's bounds are tested with, taken as possibly rounded.
+constexpr btScalar roundingAllowance = 1e-5f;
+
 // Up to this many sleeping bodies are looked at one by one when something beside them changes.
 constexpr std::size_t fewSleepingBodies = 64;
+
+btScalar largestCoordinate(const btVector3& point) {
+    return std::max({std::fabs(point.x()), std::fabs(point.y()), std::fabs(point.z())});
+}
 
 class WakeDynamicBodies final : public btBroadphaseAabbCallback {
   public:
@@ -193,7 +200,7 @@ void BulletBody::place(Vector3 position, Quaternion rotation) {
         core_->setInterpolationWorldTransform(transform);
     }
     followCore();
-    updateAabbs();
+    updateMovedAabbs();
     wake();
     wakeNeighbours();
 }
@@ -257,6 +264,7 @@ void BulletBody::leaveWorld() {
     if (!core_->isInWorld()) {
         return;
     }
+    boundsRoom_.known = false;
     wakeNeighbours();
     for (const auto& shape : shapes_) {
         if (btRigidBody* object = shape->ownObject(); object != nullptr && object->isInWorld()) {
@@ -269,6 +277,7 @@ void BulletBody::leaveWorld() {
 void BulletBody::joinWorld() {
     // Bullet enters it with the bounds of its shapes.
     widenedBounds_ = false;
+    boundsRoom_.known = false;
     world_.addRigidBody(core_.get());
     for (const auto& shape : shapes_) {
         if (btRigidBody* object = shape->ownObject(); object != nullptr) {
@@ -345,14 +354,25 @@ void BulletBody::applyGravity() {
 }
 
 void BulletBody::updateAabbs() {
+    boundsRoom_.known = false;
     if (!core_->isInWorld()) {
         return;
     }
-    auto update = [&](btCollisionObject& object) {
-        if (kind_ != BodyKind::Static) {
-            world_.updateSingleAabb(&object);
-            return;
+    if (kind_ != BodyKind::Static) {
+        world_.updateSingleAabb(core_.get());
+        for (const auto& shape : shapes_) {
+            if (btRigidBody* object = shape->ownObject(); object != nullptr) {
+                world_.updateSingleAabb(object);
+            }
         }
+        return;
+    }
+    BoundsRoom room;
+    room.below.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    room.above = room.below;
+    // The largest coordinate of the bounds, for the rounding allowance.
+    btScalar magnitudeUnits = 0;
+    auto update = [&](btCollisionObject& object) {
         btVector3 low;
         btVector3 high;
         ownBounds(object, low, high);
@@ -363,7 +383,10 @@ void BulletBody::updateAabbs() {
             world_.getBroadphase()->setAabb(&proxy, low - margin, high + margin,
                                             world_.getDispatcher());
         }
-        widenedBounds_ = true;
+        room.below.setMin(low - proxy.m_aabbMin);
+        room.above.setMin(proxy.m_aabbMax - high);
+        magnitudeUnits =
+            std::max({magnitudeUnits, largestCoordinate(low), largestCoordinate(high)});
     };
     update(*core_);
     for (const auto& shape : shapes_) {
@@ -371,6 +394,72 @@ void BulletBody::updateAabbs() {
             update(*object);
         }
     }
+    widenedBounds_ = true;
+    // The part of the rounding allowance that does not depend on the move, taken off once here.
+    const btScalar settled = roundingAllowance * (1 + magnitudeUnits);
+    room.below -= btVector3(settled, settled, settled);
+    room.above -= btVector3(settled, settled, settled);
+    room.placement = core_->getWorldTransform();
+    room.known = true;
+    boundsRoom_ = room;
+}
+
+void BulletBody::updateMovedAabbs() {
+    if (kind_ == BodyKind::Static && boundsRoom_.known && staysInBoundsRoom()) {
+        return;
+    }
+    updateAabbs();
+}
+
+bool BulletBody::staysInBoundsRoom() const {
+    // Each side of the bounds of a shape moved from placement A to B shifts by no more than the
+    // farthest any point of the shape moves: |origin change| + |basis change| * reach. The bounds
+    // Bullet works out carry a few float roundings of their coordinates; the allowance covers
+    // them many times over, so a move this lets through would have fitted when worked out.
+    const btTransform& now = core_->getWorldTransform();
+    const btTransform& then = boundsRoom_.placement;
+    // The basis change's Frobenius norm bounds how far it carries a point at unit distance. In
+    // floats it is off by a few roundings at most, which the factor above 1 covers.
+    const btMatrix3x3 turn = now.getBasis() - then.getBasis();
+    const btScalar turnSquared = turn[0].length2() + turn[1].length2() + turn[2].length2();
+    const btScalar spread =
+        turnSquared > 0 ? std::sqrt(turnSquared) * (1 + 1e-5f) * reachUnits() : 0;
+    const btVector3 shift = now.getOrigin() - then.getOrigin();
+    const btScalar reach = spread + roundingAllowance * (largestCoordinate(shift) + spread);
+    const btVector3& below = boundsRoom_.below;
+    const btVector3& above = boundsRoom_.above;
+    return shift.x() + reach < above.x() && reach - shift.x() < below.x() &&
+           shift.y() + reach < above.y() && reach - shift.y() < below.y() &&
+           shift.z() + reach < above.z() && reach - shift.z() < below.z();
+}
+
+btScalar BulletBody::reachUnits() const {
+    if (boundsRoom_.reachUnits >= 0) {
+        return boundsRoom_.reachUnits;
+    }
+    // The corners of each object's bounds in the core's frame, which hold all of its shape.
+    double reach = 0;
+    auto reachOf = [&](const btCollisionShape& shape, const btTransform& onCore) {
+        btVector3 low;
+        btVector3 high;
+        shape.getAabb(onCore, low, high);
+        double squared = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double far = std::max(std::fabs(static_cast<double>(low[axis])),
+                                        std::fabs(static_cast<double>(high[axis])));
+            squared += far * far;
+        }
+        reach = std::max(reach, std::sqrt(squared));
+    };
+    reachOf(*core_->getCollisionShape(), btTransform::getIdentity());
+    for (const auto& shape : shapes_) {
+        if (const btRigidBody* object = shape->ownObject(); object != nullptr) {
+            reachOf(*object->getCollisionShape(), shape->localTransform());
+        }
+    }
+    // Rounded up, so that the float kept is not below the reach worked out.
+    boundsRoom_.reachUnits = static_cast<btScalar>(reach * (1 + 1e-6));
+    return boundsRoom_.reachUnits;
 }
 
 void BulletBody::wakeNeighbours() {

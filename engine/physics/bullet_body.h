@@ -59,7 +59,13 @@ class BulletBody {
     btRigidBody& core() { return *core_; }
     bool isSleeping() const { return core_->getActivationState() == ISLAND_SLEEPING; }
     // A dynamic body asleep starts moving again: after a velocity, a force or a setting changed.
-    void wake() { core_->activate(); }
+    // Bullet leaves static and kinematic objects as they are; they are not asked (bobbing
+    // obstacles are placed every step).
+    void wake() {
+        if (kind_ == BodyKind::Dynamic) {
+            core_->activate();
+        }
+    }
     const btRigidBody& core() const { return *core_; }
     void place(Vector3 position, Quaternion rotation);
     // Brings the own objects to the core's placement: after each step for dynamic bodies.
@@ -89,6 +95,12 @@ class BulletBody {
     // A static body that moved has larger bounds in the broadphase than its own (see
     // widenedBounds_), renewed only once it no longer fits them; other bodies have their own.
     void updateAabbs();
+    // After place(): a static body whose move surely keeps its own bounds inside its widened
+    // ones is left as it is (the same outcome as working its bounds out, without doing so).
+    void updateMovedAabbs();
+    bool staysInBoundsRoom() const;
+    // How far the shapes of the body's objects reach from the core's origin, at most.
+    btScalar reachUnits() const;
     // Wakes the dynamic bodies whose bounds meet this body's as the broadphase has them: called
     // before and after the body moves, changes shape or leaves, so that nothing sleeps on
     // something that moved or went away.
@@ -113,6 +125,19 @@ class BulletBody {
     // Whether the broadphase has this static body's objects with bounds larger than their own
     // since it was last placed.
     bool widenedBounds_ = false;
+    // Of a static body: the core's placement when its own bounds were last worked out, and the
+    // room they had then inside the widened ones, per axis below and above (the least over its
+    // objects, less the rounding allowance for bounds of that size). Known only from the latest
+    // updateAabbs() until anything but a move changes.
+    struct BoundsRoom {
+        bool known = false;
+        btTransform placement;
+        btVector3 below;
+        btVector3 above;
+        // -1 until a turn needs it.
+        mutable btScalar reachUnits = -1;
+    };
+    BoundsRoom boundsRoom_;
     std::unique_ptr<btRigidBody> core_;
 };
 

@@ -322,7 +322,8 @@ void PhysicsSystem::attach(Collider& collider) {
     if (collider.body_ != nullptr) {
         collider.body_->colliders_.push_back(&collider);
     } else {
-        staticColliders_.push(collider);
+        const GameObject& object = collider.gameObject();
+        staticColliders_.push(collider, {.transform = &object.transform(), .object = &object});
     }
     addShape(collider);
 }
@@ -372,6 +373,10 @@ void PhysicsSystem::addShape(Collider& collider) {
         collider.placedPosition_ = statics.position;
         collider.placedRotation_ = statics.rotation;
         collider.placedChanges_ = transform.worldChangeCount();
+        // Placed anew: what the scan saw before no longer tells whether it is in place.
+        if (staticColliders_.contains(collider)) {
+            staticColliders_.dataOf(collider).layer = -1;
+        }
         desc.localPosition = collider.shapeOffset_;
     } else {
         target = body->body_;
@@ -503,17 +508,25 @@ void PhysicsSystem::pushTransforms() {
             movedShapes_.clear();
         }
     });
-    staticColliders_.forEach([&](Collider& collider) {
-        if (collider.shapeId_ == 0) {
-            return;
+    // Most static colliders neither move nor change layers: the scan reads what tells it so from
+    // its own rows, and reaches for a collider only when something changed.
+    for (auto& row : staticColliders_.squeezedRows()) {
+        StaticSeen& seen = row.data;
+        if (seen.transform->worldChangeCount() == seen.changes &&
+            seen.object->layer() == seen.layer) {
+            continue;
         }
-        const GameObject& object = collider.gameObject();
-        followLayer(collider, object);
-        placeWhenMoved(object.transform(), collider.placedChanges_, collider.placedPosition_,
-                       collider.placedRotation_, [&](Vector3 position, Quaternion rotation) {
-                           world_->setBodyTransform(collider.staticBody_, position, rotation);
-                       });
-    });
+        Collider& collider = *row.item;
+        if (collider.shapeId_ != 0) {
+            followLayer(collider, *seen.object);
+            placeWhenMoved(*seen.transform, collider.placedChanges_, collider.placedPosition_,
+                           collider.placedRotation_, [&](Vector3 position, Quaternion rotation) {
+                               world_->setBodyTransform(collider.staticBody_, position, rotation);
+                           });
+        }
+        seen.changes = seen.transform->worldChangeCount();
+        seen.layer = seen.object->layer();
+    }
 }
 
 void PhysicsSystem::pullTransforms() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -132,7 +133,16 @@ class PhysicsSystem final : public EngineSystem {
     // teardown: each leaves in constant time.
     std::vector<JoinOrderList<Rigidbody, &Rigidbody::depthSlot_>> bodiesByDepth_;
     int bodyCount_ = 0;
-    JoinOrderList<Collider, &Collider::staticSlot_> staticColliders_;
+    // What the scan for moves saw of a static collider's object when it last looked at it in
+    // full: while its transform's change count and its layer stay so, the collider is passed by.
+    struct StaticSeen {
+        const Transform* transform = nullptr;
+        const GameObject* object = nullptr;
+        std::uint32_t changes = 0;
+        // Not a layer: the collider is looked at in full on the next scan.
+        int layer = -1;
+    };
+    JoinOrderList<Collider, &Collider::staticSlot_, StaticSeen> staticColliders_;
     JoinOrderList<Collider, &Collider::allSlot_> colliders_;
     std::vector<Joint*> joints_;
     std::unordered_map<ShapeId, Collider*> byShape_;

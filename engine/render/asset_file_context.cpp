@@ -1,8 +1,11 @@
 #include "engine/render/asset_file_context.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 #include "engine/content/asset_database.h"
+#include "engine/content/json_document.h"
 #include "engine/core/content_error.h"
 
 namespace wakeline {
@@ -23,7 +26,10 @@ std::shared_ptr<void> AssetFileContext::loadAsset(std::type_index type, const st
 
 nlohmann::json parseAssetFileObject(const std::string& text, const ReadContext& context,
                                     std::initializer_list<const char*> keys, const char* kind) {
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    // The fast reader gives the same value for what it takes; the rest, faults included, goes
+    // through nlohmann's parser as before.
+    std::optional<nlohmann::json> fast = parseValidJson(text, std::numeric_limits<int>::max());
+    nlohmann::json root = fast ? std::move(*fast) : nlohmann::json::parse(text, nullptr, false);
     if (root.is_discarded()) {
         context.fail("", "not valid JSON");
     }

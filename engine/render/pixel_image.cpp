@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 namespace wakeline {
 
@@ -22,6 +23,14 @@ PixelImage::PixelImage(int width, int height, Color fill) : width_(width), heigh
     assert(width > 0 && height > 0 && "an image has at least one pixel");
     bytes_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     this->fill(fill);
+}
+
+PixelImage::PixelImage(int width, int height, std::vector<std::uint8_t> bytes)
+    : width_(width), height_(height), bytes_(std::move(bytes)) {
+    assert(width > 0 && height > 0 && "an image has at least one pixel");
+    assert(bytes_.size() ==
+               static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 &&
+           "four bytes a pixel");
 }
 
 std::size_t PixelImage::offsetOf(int x, int y) const {

@@ -12,6 +12,9 @@ namespace wakeline {
 class PixelImage {
   public:
     PixelImage(int width, int height, Color fill);
+    // Of these bytes, laid out as bytes() says; their count must be width x height x 4
+    // (asserted).
+    PixelImage(int width, int height, std::vector<std::uint8_t> bytes);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -1,18 +1,21 @@
 #include "engine/render/texture2d.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <utility>
 #include <vector>
 
 #include <stb_image.h>
 
+#include "engine/content/asset_database.h"
 #include "engine/core/content_error.h"
 
 namespace wakeline {
 
 Texture2D::Texture2D(int width, int height)
     : Texture(width, height), image_(width, height, Color::white()) {}
+
+Texture2D::Texture2D(PixelImage image)
+    : Texture(image.width(), image.height()), image_(std::move(image)) {}
 
 std::shared_ptr<Texture2D> Texture2D::fromPng(std::span<const std::uint8_t> fileBytes,
                                               const std::string& nameForMessages) {
@@ -34,23 +37,15 @@ std::shared_ptr<Texture2D> Texture2D::fromPng(std::span<const std::uint8_t> file
         static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     std::vector<std::uint8_t> bytes(pixels, pixels + byteCount);
     stbi_image_free(pixels);
-    auto texture = std::make_shared<Texture2D>(width, height);
-    texture->image_.setBytes(std::move(bytes));
-    return texture;
+    return std::make_shared<Texture2D>(PixelImage(width, height, std::move(bytes)));
 }
 
 std::shared_ptr<Texture2D> Texture2D::loadPng(const std::filesystem::path& file,
                                               const std::string& nameForMessages) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        throw ContentError(nameForMessages + ": cannot be opened");
-    }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
-                                          std::istreambuf_iterator<char>());
-    if (stream.bad()) {
-        throw ContentError(nameForMessages + ": cannot be read");
-    }
-    auto texture = fromPng(bytes, nameForMessages);
+    // The content reader: one open, no byte-by-byte stream, and its size limit.
+    const std::string text = readFileText(file, nameForMessages);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    auto texture = fromPng(std::span(bytes, text.size()), nameForMessages);
     texture->name = file.stem().string();
     return texture;
 }

@@ -18,6 +18,8 @@ class Texture2D final : public Texture {
   public:
     // A new texture of opaque white pixels.
     Texture2D(int width, int height);
+    // A texture of these pixels.
+    explicit Texture2D(PixelImage image);
 
     // Decodes a PNG (any bit depth and colour type; converted to 8-bit RGBA, flipped so row 0 is
     // the bottom). Throws ContentError naming nameForMessages and the decoder's reason.

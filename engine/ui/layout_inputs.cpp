@@ -6,10 +6,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "engine/math/same_bits.h"
 #include "engine/ui/component_roles.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/same_bits.h"
 
 namespace wakeline {
 
@@ -40,13 +40,16 @@ void LayoutInputs::keepValues(Entry& entry) {
     });
 }
 
-LayoutInputs::Switch LayoutInputs::switchOf(const Behaviour& behaviour, bool isGraphic) {
-    const auto* graphic = isGraphic ? static_cast<const Graphic*>(&behaviour) : nullptr;
-    return Switch{&behaviour, graphic, behaviour.enabled(),
-                  graphic != nullptr && graphic->raycastTarget};
+LayoutInputs::Switch LayoutInputs::switchOf(const Behaviour& behaviour, bool isGraphic,
+                                            std::size_t entry) {
+    static constexpr bool notAGraphic = false;
+    const bool* raycastTarget =
+        isGraphic ? &static_cast<const Graphic&>(behaviour).raycastTarget : &notAGraphic;
+    return Switch{&behaviour, raycastTarget, entry, behaviour.enabled(), *raycastTarget};
 }
 
-void LayoutInputs::recordSwitches(const WidgetPlacement& placement, Entry& entry, bool appending) {
+void LayoutInputs::recordSwitches(const WidgetPlacement& placement, std::size_t index, Entry& entry,
+                                  bool appending) {
     std::size_t at = entry.firstSwitch;
     for (const auto& component : placement.object->components()) {
         const ComponentRoles& roles = componentRolesOf(*component);
@@ -54,7 +57,8 @@ void LayoutInputs::recordSwitches(const WidgetPlacement& placement, Entry& entry
             continue;
         }
         // The roles say it is a behaviour, so the cast only names it.
-        const Switch recorded = switchOf(static_cast<const Behaviour&>(*component), roles.graphic);
+        const Switch recorded =
+            switchOf(static_cast<const Behaviour&>(*component), roles.graphic, index);
         if (appending) {
             switches_.push_back(recorded);
         } else {
@@ -63,6 +67,8 @@ void LayoutInputs::recordSwitches(const WidgetPlacement& placement, Entry& entry
         }
         ++at;
     }
+    // The switches of all entries lie together, with no gaps between entries.
+    assert((appending || at == entry.endSwitch) && "an entry laid out again lost a component");
     entry.endSwitch = at;
 }
 
@@ -87,7 +93,7 @@ void LayoutInputs::recordTree(const Runtime& runtime,
                      : placement.rectTransform != nullptr ? Kind::widget
                                                           : Kind::plain;
         entry.firstSwitch = switches_.size();
-        recordSwitches(placement, entry, true);
+        recordSwitches(placement, index, entry, true);
         keepValues(entry);
         entries_.push_back(entry);
     }
@@ -98,7 +104,7 @@ void LayoutInputs::recordEntries(std::size_t first, std::size_t last,
     for (std::size_t index = first; index < last; ++index) {
         Entry& entry = entries_[index];
         keepValues(entry);
-        recordSwitches(placements[index], entry, false);
+        recordSwitches(placements[index], index, entry, false);
     }
 }
 
@@ -127,23 +133,28 @@ bool LayoutInputs::keepTreeIfSame(const Runtime& runtime,
 }
 
 std::size_t LayoutInputs::nextChanged(std::size_t first) const {
-    // One loop with the compares written out: this runs over every entry every frame.
-    const auto same = [](const auto& now, const auto& kept) { return sameBits(now, kept); };
-    for (std::size_t index = first; index < entries_.size(); ++index) {
-        const Entry& entry = entries_[index];
-        for (std::size_t at = entry.firstSwitch; at < entry.endSwitch; ++at) {
-            const Switch& recorded = switches_[at];
-            if (recorded.behaviour->enabled() != recorded.enabled ||
-                (recorded.graphic != nullptr &&
-                 recorded.graphic->raycastTarget != recorded.raycastTarget)) {
-                return index;
-            }
+    if (first >= entries_.size()) {
+        return entries_.size();
+    }
+    // The switches of the entries from first on lie together, in entry order: one flat run over
+    // them finds the first entry whose switch changed, and only the entries before it need their
+    // values compared.
+    std::size_t changed = entries_.size();
+    for (std::size_t at = entries_[first].firstSwitch; at < switches_.size(); ++at) {
+        const Switch& recorded = switches_[at];
+        if ((recorded.behaviour->enabled() != recorded.enabled) |
+            (*recorded.raycastTargetNow != recorded.raycastTarget)) {
+            changed = recorded.entry;
+            break;
         }
-        if (!eachValue(entry, entry.values, same)) {
+    }
+    const auto same = [](const auto& now, const auto& kept) { return sameBits(now, kept); };
+    for (std::size_t index = first; index < changed; ++index) {
+        if (!eachValue(entries_[index], entries_[index].values, same)) {
             return index;
         }
     }
-    return entries_.size();
+    return changed;
 }
 
 }  // namespace wakeline

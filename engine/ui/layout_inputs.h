@@ -81,7 +81,10 @@ class LayoutInputs {
     // A component whose state decides a placement's clip or whether it catches the pointer.
     struct Switch {
         const Behaviour* behaviour = nullptr;
-        const Graphic* graphic = nullptr;  // the same component when it is a graphic
+        // The graphic's raycastTarget when the component is a graphic, else a constant false:
+        // read without a test either way.
+        const bool* raycastTargetNow = nullptr;
+        std::size_t entry = 0;
         bool enabled = false;
         bool raycastTarget = false;
     };
@@ -91,8 +94,9 @@ class LayoutInputs {
     template <class KeptValues, class Check>
     static bool eachValue(const Entry& entry, KeptValues& kept, Check check);
     static void keepValues(Entry& entry);
-    static Switch switchOf(const Behaviour& behaviour, bool isGraphic);
-    void recordSwitches(const WidgetPlacement& placement, Entry& entry, bool appending);
+    static Switch switchOf(const Behaviour& behaviour, bool isGraphic, std::size_t entry);
+    void recordSwitches(const WidgetPlacement& placement, std::size_t index, Entry& entry,
+                        bool appending);
 
     bool recorded_ = false;
     std::uint64_t hierarchyChanges_ = 0;

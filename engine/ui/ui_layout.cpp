@@ -4,13 +4,13 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/runtime.h"
+#include "engine/math/same_bits.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_list.h"
 #include "engine/ui/component_roles.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/same_bits.h"
 
 namespace wakeline {
 

@@ -5,6 +5,7 @@
 
 namespace wakeline {
 
+class AnimationHandler;
 class GameObject;
 
 // The level being played, as the rider and the hazards see it: the phase of play they read and
@@ -29,6 +30,9 @@ class LevelPlay : public Behaviour {
     virtual void StartRain() = 0;
     // The object of the ride rig the level plays with; null before it is known.
     virtual GameObject* playerRig() const = 0;
+    // The rider on the rig: its first active AnimationHandler, on it or below; null without a
+    // rig. One look-up kept for every ramp, which all ask each frame.
+    virtual AnimationHandler* rigRider() = 0;
 };
 
 }  // namespace wakeline

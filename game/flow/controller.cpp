@@ -42,7 +42,11 @@ void Controller::update() {
     const bool completed = game != nullptr && game->LevelCompleted;
 
     if (started && !completed) {
-        const SwipeDetector* swipes = runtime().system<SwipeDetector>();
+        // Kept once found: the runtime's systems stay for its whole life.
+        if (swipes_ == nullptr) {
+            swipes_ = runtime().system<SwipeDetector>();
+        }
+        const SwipeDetector* swipes = swipes_;
         if (swipes != nullptr && m_Animator) {
             if (swipes->isSwipeUp() || swipes->isSwipeUpLeft() || swipes->isSwipeUpRight()) {
                 m_Animator->SetJumping();

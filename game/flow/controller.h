@@ -9,6 +9,7 @@ namespace wakeline {
 
 class AnimationHandler;
 class Slider;
+class SwipeDetector;
 
 // On the steering pivot of the ride rig: turns the pivot about the vertical to the steering
 // slider's angle (180 = centre), which swings the rider out to either side, and moves the
@@ -46,6 +47,7 @@ class Controller : public Behaviour {
     void recentre(float step);
 
     bool TempAnim = false;  // the rider lookup has been done
+    const SwipeDetector* swipes_ = nullptr;
 };
 
 }  // namespace wakeline

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/common/reward_screen.h"
 #include "game/flow/ski_controller.h"
+#include "game/rider/animation_handler.h"
 #include "platform/analytics.h"
 #include "platform/chase_camera.h"
 
@@ -140,7 +141,13 @@ void GameHandler::start() {
 }
 
 void GameHandler::update() {
-    TotalCount = savedProgress(runtime()).getInt(savedKeys::totalCoins);
+    const ProgressStore& store = savedProgress(runtime());
+    if (totalReadFrom_ != &store || totalReadAt_ != store.changeCount()) {
+        totalRead_ = store.getInt(savedKeys::totalCoins);
+        totalReadFrom_ = &store;
+        totalReadAt_ = store.changeCount();
+    }
+    TotalCount = totalRead_;
     showTotalCount();
     if (Doubled) {
         invokeRepeating([this] { AddStack(); }, 0, 0.1f);
@@ -246,6 +253,11 @@ void GameHandler::AddBonus() {
 
 GameObject* GameHandler::playerRig() const {
     return GetPlayer ? &GetPlayer->gameObject() : nullptr;
+}
+
+AnimationHandler* GameHandler::rigRider() {
+    GameObject* rig = playerRig();
+    return rig != nullptr ? rigRider_.find(*rig) : nullptr;
 }
 
 void GameHandler::startEngineSounds() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace wakeline {
 
 class ChaseCamera;
+class ProgressStore;
 class Image;
 class SkiController;
 class Text;
@@ -96,6 +98,7 @@ class GameHandler final : public LevelPlay {
 
     // GetPlayer's object.
     GameObject* playerRig() const override;
+    AnimationHandler* rigRider() override;
 
   protected:
     void awake() override;
@@ -121,6 +124,12 @@ class GameHandler final : public LevelPlay {
     void askForLockedSkins();
 
     ChildLookup<Text> coinCounter_;
+    ChildLookup<AnimationHandler> rigRider_;
+    // The balance as last read, with the store and its change count then: read again only once
+    // the store has stored anything since.
+    const ProgressStore* totalReadFrom_ = nullptr;
+    std::uint64_t totalReadAt_ = 0;
+    int totalRead_ = 0;
     int formattedCount_ = 0;
     std::string formattedText_;  // formatTwoDigits(formattedCount_) once formatted
 };

@@ -12,7 +12,16 @@ void RideCoinsLabel::reflect(TypeBuilder<RideCoinsLabel>& type) {
 void RideCoinsLabel::update() {
     const GameHandler* game = GameHandler::Instance.get();
     if (Label && game != nullptr) {
-        Label->text = Prefix + formatTwoDigits(game->LiveCount);
+        if (!formatted_ || shownCount_ != game->LiveCount || shownPrefix_ != Prefix) {
+            shown_ = Prefix + formatTwoDigits(game->LiveCount);
+            shownPrefix_ = Prefix;
+            shownCount_ = game->LiveCount;
+            formatted_ = true;
+        }
+        // Written back every frame over whatever else wrote there.
+        if (Label->text != shown_) {
+            Label->text = shown_;
+        }
     }
 }
 

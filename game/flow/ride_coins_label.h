@@ -21,6 +21,13 @@ class RideCoinsLabel final : public Behaviour {
 
   protected:
     void update() override;
+
+  private:
+    // Prefix and count as last formatted: the count changes a few times a ride.
+    std::string shown_;
+    std::string shownPrefix_;
+    int shownCount_ = 0;
+    bool formatted_ = false;
 };
 
 }  // namespace wakeline

@@ -32,14 +32,14 @@ void showPicture(Image& image, const std::shared_ptr<Sprite>& sprite) {
 }
 
 void showFace(Button* button, const std::shared_ptr<Sprite>& sprite) {
-    if (button != nullptr && button->image() != nullptr) {
-        showPicture(*button->image(), sprite);
+    if (Image* face = button != nullptr ? button->image() : nullptr) {
+        showPicture(*face, sprite);
     }
 }
 
 void showSprite(const Handle<Image>& image, const std::shared_ptr<Sprite>& sprite) {
-    if (image) {
-        showPicture(*image, sprite);
+    if (Image* target = image.get()) {
+        showPicture(*target, sprite);
     }
 }
 
@@ -125,7 +125,7 @@ void Characters::SetValues(UIState TargetSet) {
         showFace(gunTab, NormalTabSprite);
         showFace(skinTab, SelectedTabSprite);
         if (ScrollRects && SkinContent) {
-            ScrollRects->content = SkinContent->getComponent<RectTransform>();
+            ScrollRects->content = skinContentRect_.find(*SkinContent);
         }
     } else if (TargetSet == UIState::GunState) {
         setInteractable(gunTab, false);
@@ -135,7 +135,7 @@ void Characters::SetValues(UIState TargetSet) {
         shopSteps::setShown(GunContent, !IsPurchasing);
         shopSteps::setShown(SkinContent, false);
         if (ScrollRects && GunContent) {
-            ScrollRects->content = GunContent->getComponent<RectTransform>();
+            ScrollRects->content = gunContentRect_.find(*GunContent);
         }
     }
 }
@@ -155,6 +155,7 @@ void Characters::CheckLocks() {
 }
 
 void Characters::highlightButtons() {
+    keepLockImagesCurrent();
     for (std::size_t index = 0; index < GunButtons.size(); ++index) {
         showSprite(GunButtons[index],
                    static_cast<int>(index) == GunID ? SelectedSprite : DefaultSprite);
@@ -170,14 +171,17 @@ void Characters::highlightButtons() {
     }
 }
 
-Image* Characters::lockImage(std::size_t index) {
-    if (index >= SkinLocked.size()) {
-        return nullptr;
-    }
+void Characters::keepLockImagesCurrent() {
     const std::uint64_t changes = runtime().hierarchyChanges();
     if (lockImages_.size() != SkinLocked.size() || lockImagesAt_ != changes) {
         lockImages_.assign(SkinLocked.size(), {});
         lockImagesAt_ = changes;
+    }
+}
+
+Image* Characters::lockImage(std::size_t index) {
+    if (index >= SkinLocked.size()) {
+        return nullptr;
     }
     LockImage& kept = lockImages_[index];
     const Handle<GameObject>& overlay = SkinLocked[index];

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/child_lookup.h"
 #include "engine/core/handle.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/render/sprite.h"
@@ -18,6 +19,7 @@ namespace wakeline {
 class ADHandler;
 class Button;
 class Image;
+class RectTransform;
 class ScrollRect;
 
 // The open tab of the shop. Content stores it as its number.
@@ -95,7 +97,9 @@ class Characters final : public Behaviour {
     void switchTo(UIState tab);
     void highlightButtons();
     // The lock picture of each skin overlay (in the overlay or below it, shown or not), looked up
-    // again only once the hierarchy or the overlays changed.
+    // again only once the hierarchy or the overlays changed: keepLockImagesCurrent forgets them
+    // then, once per refresh, before lockImage is asked.
+    void keepLockImagesCurrent();
     Image* lockImage(std::size_t index);
 
     shopSteps::ItemKeys gunKeys_{GunPrefs};
@@ -106,6 +110,9 @@ class Characters final : public Behaviour {
     };
     std::vector<LockImage> lockImages_;
     std::uint64_t lockImagesAt_ = 0;
+    // The grids' own rectangles, which the scroll view shows by turns.
+    ComponentLookup<RectTransform> gunContentRect_;
+    ComponentLookup<RectTransform> skinContentRect_;
 };
 
 }  // namespace wakeline

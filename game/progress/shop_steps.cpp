@@ -20,8 +20,8 @@ std::string itemKey(std::string_view prefix, int index) {
 }  // namespace
 
 void setShown(const Handle<GameObject>& object, bool shown) {
-    if (object) {
-        object->setActive(shown);
+    if (GameObject* target = object.get()) {
+        target->setActive(shown);
     }
 }
 
@@ -40,7 +40,7 @@ std::string_view ItemKeys::at(int index) {
     return keys_[static_cast<std::size_t>(index)];
 }
 
-bool ItemKeys::owned(const ProgressStore& store, int index) {
+bool ItemKeys::read(const ProgressStore& store, int index) {
     if (index < 0) {
         return store.getInt(at(index)) != 0;
     }

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/storage/progress_store.h"
 
 namespace wakeline {
 
 class ADHandler;
 class GameObject;
-class ProgressStore;
 
 // Steps the shop and its split panels share. Ownership keys are a prefix ("CharacterGun",
 // "CharacterSkin") followed directly by the item index; 1 = owned, absent = 0.
@@ -32,10 +32,20 @@ class ItemKeys {
     // prefix + index; a negative index (never an item) is built afresh each time.
     std::string_view at(int index);
     // Whether the store holds a non-zero value under at(index). Read from the store again only
-    // once it has stored anything since the last read.
-    bool owned(const ProgressStore& store, int index);
+    // once it has stored anything since the last read. Inline: a shop asks about every item every
+    // frame and nearly always finds the answer kept.
+    bool owned(const ProgressStore& store, int index) {
+        const auto slot = static_cast<std::size_t>(index);
+        if (index >= 0 && readFrom_ == &store && readAt_ == store.changeCount() &&
+            slot < owned_.size() && owned_[slot] != Kept::unread) {
+            return owned_[slot] == Kept::owned;
+        }
+        return read(store, index);
+    }
 
   private:
+    bool read(const ProgressStore& store, int index);
+
     std::string prefix_;
     std::vector<std::string> keys_;
     std::string unlisted_;

@@ -87,8 +87,8 @@ void AnimationHandler::update() {
     const bool running = game != nullptr && game->StartGame;
     const bool completed = game != nullptr && game->LevelCompleted;
 
-    _ClipInfo = m_Animator ? m_Animator->currentClips(0) : std::vector<PlayingClip>{};
-    ClipInfo = _ClipInfo.empty() ? std::string() : _ClipInfo[0].name;
+    // The name alone, into the string kept from the last frame: no list or copy per frame.
+    ClipInfo = m_Animator ? m_Animator->currentClipName(0) : std::string_view();
 
     if (!running || completed) {
         LoopParticleState(false);

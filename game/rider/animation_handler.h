@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/animation_state_machine.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/math/vector3.h"
@@ -104,8 +103,7 @@ class AnimationHandler : public Behaviour {
     void easeHeightAndTilt(float deltaSeconds);
     void updateParameters();
 
-    std::vector<PlayingClip> _ClipInfo;  // the clips layer 0 plays this frame
-    bool TempStart = false;              // the ride's spray was switched on at the start of play
+    bool TempStart = false;  // the ride's spray was switched on at the start of play
 };
 
 }  // namespace wakeline

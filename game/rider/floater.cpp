@@ -1,9 +1,7 @@
 #include "game/rider/floater.h"
 
-#include <cmath>
-
 #include "engine/core/runtime.h"
-#include "engine/math/math_functions.h"
+#include "engine/core/transform.h"
 #include "game/common/level_play.h"
 #include "game/rider/animation_handler.h"
 
@@ -30,11 +28,13 @@ void Floater::start() {
         amplitude = random.range(0.05f, 0.2f);
     }
     posOffset = transform().position();
+    wave_ = runtime().system<BobWave>();
 }
 
 void Floater::update() {
-    PlayerController = rider_.find(gameObject());
-    if (PlayerController) {
+    AnimationHandler* rider = rider_.find(gameObject());
+    PlayerController = rider;
+    if (rider != nullptr) {
         const LevelPlay* game = LevelPlay::Current.get();
         if (game == nullptr || !game->StartGame) {
             return;
@@ -48,11 +48,14 @@ void Floater::update() {
         }
     }
     // The physics clock, so the bob is the same however the frames fall between steps.
-    const double phase = runtime().time().fixedTime * math::piDouble * frequency;
+    const double clock = runtime().time().fixedTime;
+    const float sine =
+        wave_ ? wave_->keptSine(clock, frequency, wavePlace_) : BobWave::sine(clock, frequency);
     tempPos = posOffset;
-    tempPos.y = posOffset.y + static_cast<float>(std::sin(phase)) * amplitude;
-    const Vector3 current = transform().position();
-    transform().setPosition({current.x, tempPos.y, current.z});
+    tempPos.y = posOffset.y + sine * amplitude;
+    Transform& self = transform();
+    const Vector3 current = self.position();
+    self.setPosition({current.x, tempPos.y, current.z});
 }
 
 }  // namespace wakeline

@@ -5,6 +5,7 @@
 #include "engine/core/handle.h"
 #include "engine/math/vector3.h"
 #include "engine/reflect/type_builder.h"
+#include "game/rider/bob_wave.h"
 
 namespace wakeline {
 
@@ -38,6 +39,8 @@ class Floater : public Behaviour {
     Vector3 posOffset;  // world position at the start: the centre of the bobbing
     Vector3 tempPos;    // this frame's bobbed position; only its height is used
     ChildLookup<AnimationHandler> rider_;
+    BobWave* wave_ = nullptr;  // the runtime's shared sines; none in a bare runtime
+    BobWave::Place wavePlace_;
 };
 
 }  // namespace wakeline

@@ -77,8 +77,8 @@ void PlayerController::start() {
 }
 
 void PlayerController::update() {
-    _ClipInfo = m_Animator ? m_Animator->currentClips(0) : std::vector<PlayingClip>{};
-    ClipInfo = _ClipInfo.empty() ? std::string() : _ClipInfo[0].name;
+    // The name alone, into the string kept from the last frame: no list or copy per frame.
+    ClipInfo = m_Animator ? m_Animator->currentClipName(0) : std::string_view();
     if (ClipInfo == "Jumping") {
         if (!TempAction) {
             LoopParticleState(false);

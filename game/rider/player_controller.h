@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/animation_state_machine.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/math/vector2.h"
@@ -94,14 +93,13 @@ class PlayerController final : public Behaviour {
     void lean();
     void followCourse();
 
-    float TargetValue = 0;               // lean set during the current touch
-    float Middle = 0;                    // lean when the current touch began
-    bool OverrideLayer = false;          // the lean is held at 0 for a slide
-    float SaveLayerWeight = 0;           // lean when the slide began
-    Vector2 firstPressPos;               // screen pixels
-    Vector2 secondPressPos;              // screen pixels
-    Vector2 currentSwipe;                // unit direction of the last swipe
-    std::vector<PlayingClip> _ClipInfo;  // the clips layer 0 plays this frame
+    float TargetValue = 0;       // lean set during the current touch
+    float Middle = 0;            // lean when the current touch began
+    bool OverrideLayer = false;  // the lean is held at 0 for a slide
+    float SaveLayerWeight = 0;   // lean when the slide began
+    Vector2 firstPressPos;       // screen pixels
+    Vector2 secondPressPos;      // screen pixels
+    Vector2 currentSwipe;        // unit direction of the last swipe
 };
 
 }  // namespace wakeline

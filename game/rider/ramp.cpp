@@ -13,13 +13,8 @@ void Ramp::reflect(TypeBuilder<Ramp>& type) {
 }
 
 void Ramp::update() {
-    const LevelPlay* game = LevelPlay::Current.get();
-    GameObject* rig = game != nullptr ? game->playerRig() : nullptr;
-    if (rig != nullptr) {
-        Targetplayer = rider_.find(*rig);
-    } else {
-        Targetplayer = nullptr;
-    }
+    LevelPlay* game = LevelPlay::Current.get();
+    Targetplayer = game != nullptr ? game->rigRider() : nullptr;
 }
 
 void Ramp::onCollisionBegin(const Collision& collision) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
-#include "engine/core/child_lookup.h"
 #include "engine/core/handle.h"
 #include "engine/reflect/type_builder.h"
 
@@ -24,9 +23,6 @@ class Ramp : public Behaviour {
     void update() override;
     void onCollisionBegin(const Collision& collision) override;
     void onCollisionEnd(const Collision& collision) override;
-
-  private:
-    ChildLookup<AnimationHandler> rider_;
 };
 
 }  // namespace wakeline

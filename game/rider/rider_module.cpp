@@ -1,7 +1,10 @@
 #include "game/rider/rider_module.h"
 
+#include <memory>
+
 #include "engine/content/engine_context.h"
 #include "game/rider/animation_handler.h"
+#include "game/rider/bob_wave.h"
 #include "game/rider/field_of_view.h"
 #include "game/rider/float_object_script.h"
 #include "game/rider/floater.h"
@@ -14,6 +17,7 @@
 namespace wakeline {
 
 void registerRiderModule(EngineContext& context) {
+    context.runtime.addSystem(std::make_unique<BobWave>());
     context.registry.add<AnimationHandler>("AnimationHandler");
     context.registry.add<HitDetection>("HitDetection");
     context.registry.add<Ramp>("Ramp");

@@ -65,7 +65,7 @@ void Shark::update() {
         }
         return;
     }
-    const PlayerArea* eyes = gameObject().getComponent<PlayerArea>();
+    const PlayerArea* eyes = eyes_.find(gameObject());
     if (eyes == nullptr || eyes->visibleTargets.empty()) {
         idle();
         return;

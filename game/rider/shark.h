@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/child_lookup.h"
 #include "engine/core/handle.h"
 #include "engine/reflect/type_builder.h"
 
@@ -14,6 +15,8 @@ namespace wakeline {
 // rider, stays in attack mode for good and throws Granade on a ballistic arc if the rider is
 // within 5 units. In attack mode, coming within 2 units of the rider knocks the rider off; the
 // shark then dives out of sight. It does nothing before the level runs.
+class PlayerArea;
+
 class Shark : public Behaviour {
   public:
     Handle<Transform> Target;     // the rider; found once the level runs
@@ -55,6 +58,7 @@ class Shark : public Behaviour {
     float flightDuration = 0;
     float elapse_time = 0;
     bool reportedBadThrow_ = false;
+    ComponentLookup<PlayerArea> eyes_;
 };
 
 }  // namespace wakeline

@@ -25,17 +25,29 @@ void Catenary::start() {
     Regenerate();
 }
 
-bool Catenary::sampleWirePoints(std::vector<Vector3>& wirePoints) const {
-    if (!p1 || !p2) {
+bool WireEnds::sample(std::vector<Vector3>& wirePoints) const {
+    if (!anchored) {
         wirePoints.clear();
         return false;
     }
-    return sampleCatenary(p1->position(), p2->position(), wireResolution, wireCatenary, wirePoints);
+    return sampleCatenary(start, end, resolution, catenary, wirePoints);
+}
+
+WireEnds Catenary::currentEnds() const {
+    WireEnds ends;
+    ends.resolution = wireResolution;
+    ends.catenary = wireCatenary;
+    if (p1 && p2) {
+        ends.anchored = true;
+        ends.start = p1->position();
+        ends.end = p2->position();
+    }
+    return ends;
 }
 
 void Catenary::Regenerate() {
     std::vector<Vector3> wirePoints;
-    if (sampleWirePoints(wirePoints)) {
+    if (currentEnds().sample(wirePoints)) {
         GenerateWithPrimitive(wirePoints);
     }
 }
@@ -74,12 +86,8 @@ void Catenary::GenerateWithPrimitive(const std::vector<Vector3>& wirePoints) {
 
 void Catenary::GenerateWithLine(const std::vector<Vector3>& wirePoints) {
     if (LineRenderer* renderer = gameObject().getComponent<LineRenderer>()) {
-        drawPoints(*renderer, wirePoints);
+        renderer->setPositions(wirePoints);
     }
-}
-
-void Catenary::drawPoints(LineRenderer& renderer, const std::vector<Vector3>& wirePoints) {
-    renderer.setPositions(wirePoints);
 }
 
 }  // namespace wakeline

@@ -13,6 +13,20 @@ namespace wakeline {
 
 class LineRenderer;
 
+// What a wire is sampled from, taken at one moment: the anchors' world positions (when both are
+// there) and the spacing and catenary settings.
+struct WireEnds {
+    bool anchored = false;
+    Vector3 start;
+    Vector3 end;
+    float resolution = 0;
+    float catenary = 0;
+
+    // The wire's points into wirePoints; false (and no points) when unanchored or the settings
+    // give no drawable wire.
+    bool sample(std::vector<Vector3>& wirePoints) const;
+};
+
 // A wire hanging between the anchors p1 and p2: the catenary sampled at wireResolution spacing
 // along the straight line between them, turned into one mesh of stretched primitive shapes (one
 // per pair of neighbouring samples) for this object's mesh filter and mesh collider. Built once,
@@ -51,11 +65,8 @@ class Catenary : public Behaviour {
 
   protected:
     void start() override;
-    // The anchors' current world positions sampled into wirePoints; false (and no points) when
-    // an anchor is missing or the settings give no drawable wire.
-    bool sampleWirePoints(std::vector<Vector3>& wirePoints) const;
-    // Position count = number of points, then every point in order.
-    static void drawPoints(LineRenderer& renderer, const std::vector<Vector3>& wirePoints);
+    // The anchors' current world positions and the settings, to be sampled now or later.
+    WireEnds currentEnds() const;
 };
 
 }  // namespace wakeline

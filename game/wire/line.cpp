@@ -6,6 +6,17 @@
 
 namespace wakeline {
 
+// The ends of the last redraw; the renderer samples them when it is read.
+class Line::PendingWire final : public LinePositionSource {
+  public:
+    WireEnds ends;
+
+    void fillPositions(std::vector<Vector3>& positions) const override {
+        // Settings that give no wire leave positions empty, which empties the line.
+        ends.sample(positions);
+    }
+};
+
 void Line::reflect(TypeBuilder<Line>& type) {
     type.base<Catenary>().operation("UpdateRoute", &Line::UpdateRoute);
 }
@@ -43,11 +54,15 @@ void Line::UpdateRoute() {
 }
 
 void Line::Regenerate() {
-    // Settings that give no wire leave points_ empty, which empties the line.
-    sampleWirePoints(points_);
-    if (LineRenderer* renderer = lineRenderer.get()) {
-        drawPoints(*renderer, points_);
+    LineRenderer* renderer = lineRenderer.get();
+    if (renderer == nullptr) {
+        return;
     }
+    if (!pending_) {
+        pending_ = std::make_shared<PendingWire>();
+    }
+    pending_->ends = currentEnds();
+    renderer->setPositionsFrom(pending_);
 }
 
 }  // namespace wakeline

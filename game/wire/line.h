@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <memory>
 
 #include "engine/core/handle.h"
 #include "engine/reflect/type_builder.h"
@@ -16,6 +16,10 @@ class LineRenderer;
 // ends. Disabling it (or deactivating its object) stops the redraws and leaves the last points;
 // enabling it again resumes them on the next frame.
 //
+// Each redraw takes the ends and settings as they are then, but the points are worked out only
+// when the line renderer's positions are next read, so they are exactly what an immediate
+// sampling gives, and a frame that nobody draws costs no sampling.
+//
 // A wire that cannot be sampled (an anchor missing, bad settings) empties the line rather than
 // leaving a stale one in the air.
 class Line : public Catenary {
@@ -23,7 +27,7 @@ class Line : public Catenary {
     static void reflect(TypeBuilder<Line>& type);
 
     void UpdateRoute();
-    // Samples and draws the line; no mesh is built.
+    // Takes the ends for the line renderer to sample on its next read; no mesh is built.
     void Regenerate() override;
 
   protected:
@@ -33,9 +37,11 @@ class Line : public Catenary {
     void onPreRender() override;
 
   private:
+    class PendingWire;
+
     Handle<LineRenderer> lineRenderer;
-    // Reused every frame so a steady line allocates nothing.
-    std::vector<Vector3> points_;
+    // Refilled every redraw and shared with the renderer, so a steady line allocates nothing.
+    std::shared_ptr<PendingWire> pending_;
     int beforeRenderSubscription_ = 0;
 };
 

@@ -138,6 +138,42 @@ TEST_F(CourseMapTest, EqualDistancesGoToTheFirstPointOfTheRow) {
     EXPECT_EQ(found.along, readingEveryPoint(curve, row, {3, 0, 10.25f}).along);
 }
 
+// A look at the road counts its rows again into the same storage: what the row read before (its
+// distances and the course points kept for them) must not leak into the new count.
+TEST_F(CourseMapTest, ARowCountedAgainAnswersAsANewRow) {
+    curve.setControlPoints({{0, 0, 0}, {3, 0, 20}, {-2, 0, 40}, {4, 0, 60}, {0, 0, 80}});
+    const CourseMap map(curve);
+    struct Case {
+        std::string name;
+        float firstFrom, firstTo, from, to;
+    };
+    const std::vector<Case> cases{
+        {"moved on by a little", 10, 54, 10.3f, 54.3f},
+        {"shorter than before", 0, 44, 30, 40},
+        {"longer than before", 30, 40, 0, 44},
+        {"from a row that was no number", std::nanf(""), std::nanf(""), 5, 49},
+    };
+    for (const Case& test : cases) {
+        CourseRow reused(test.firstFrom, test.firstTo, 0.5f);
+        for (float x : {-6.0f, 0.5f, 7.0f}) {
+            map.nearest(reused, curve.pointAtDistance(test.firstFrom + 3) + Vector3{x, 0, 0});
+        }
+        reused.recount(test.from, test.to, 0.5f);
+        CourseRow fresh(test.from, test.to, 0.5f);
+        ASSERT_EQ(reused.size(), fresh.size()) << test.name;
+        for (std::size_t index = 0; index < fresh.size(); ++index) {
+            ASSERT_EQ(reused.distance(index), fresh.distance(index)) << test.name;
+        }
+        for (float along = test.from; along <= test.to; along += 4) {
+            const Vector3 place = curve.pointAtDistance(along) + Vector3{2.5f, 0, 0};
+            const CourseMap::Place expected = map.nearest(fresh, place);
+            const CourseMap::Place found = map.nearest(reused, place);
+            EXPECT_EQ(found.along, expected.along) << test.name << ", at " << along;
+            EXPECT_EQ(found.point, expected.point) << test.name << ", at " << along;
+        }
+    }
+}
+
 // A place or a row distance that is no number: as reading every point answers (the first point,
 // or the course's start, where the curve puts a distance that is no number).
 TEST_F(CourseMapTest, NumbersThatAreNoNumbersGetWhatReadingEveryPointGets) {

@@ -1,12 +1,12 @@
 #include "engine/particles/particle_store.h"
 
 #include <cstdint>
-#include <cstring>
-#include <span>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/engine/particles/particle_bits.h"
 
 namespace wakeline::testing {
 namespace {
@@ -55,22 +55,6 @@ Particle particleNumber(int number, const StoreRun& run) {
     const bool shortLived = run.shortLivedEvery > 0 && number % run.shortLivedEvery == 0;
     particle.lifetimeSeconds = shortLived ? run.shortLifetimeSeconds : run.lifetimeSeconds;
     return particle;
-}
-
-// The particles bit for bit, so that any difference in rounding shows.
-std::vector<std::uint32_t> bitsOf(std::span<const Particle> particles) {
-    std::vector<std::uint32_t> bits;
-    for (const Particle& particle : particles) {
-        for (float value : {particle.position.x, particle.position.y, particle.position.z,
-                            particle.velocity.x, particle.velocity.y, particle.velocity.z,
-                            particle.color.r, particle.color.g, particle.color.b, particle.color.a,
-                            particle.size, particle.ageSeconds, particle.lifetimeSeconds}) {
-            std::uint32_t valueBits = 0;
-            std::memcpy(&valueBits, &value, sizeof valueBits);
-            bits.push_back(valueBits);
-        }
-    }
-    return bits;
 }
 
 // Plays the run on two stores: one read after every step, so that each motion is applied at

@@ -1,7 +1,9 @@
 #include "engine/particles/particle_system.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include "engine/particles/particle_system_updater.h"
 #include "engine/particles/particles_module.h"
 #include "tests/engine/content/content_fixture.h"
+#include "tests/engine/particles/particle_bits.h"
 
 namespace wakeline::testing {
 namespace {
@@ -271,6 +274,61 @@ TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
     EXPECT_EQ(first.size(), 4u * 50);
     EXPECT_EQ(run(7), first);
     EXPECT_NE(run(8), first);
+}
+
+// Starts are worked out from their draws only when the particles are read: an effect read
+// after every frame and one read only at the end (or midway) must hold the same bits, whatever
+// the shape, the space, the system's motion, deaths out of order and long lives do in between.
+TEST_F(ParticleSystemTest, StartsLaunchedLateGiveTheBitsOfStartsLaunchedAtOnce) {
+    struct Case {
+        const char* name;
+        int kind;
+        int space;
+        float lifetimeSeconds;
+        float shortLifetimeSeconds;  // every third frame's particles live this long
+        int frames;
+        int readAtFrame;  // the late reader also reads here (-1: only at the end)
+    };
+    const Case cases[] = {
+        {"cone, local", 0, 0, 1, 1, 40, -1},
+        {"cone, world, moving and turning", 0, 1, 1, 1, 40, 17},
+        {"sphere, world, short lives among long", 1, 1, 2, 0.25f, 60, 30},
+        {"sphere, local, more frames than the notes kept", 1, 0, 100, 100, 300, -1},
+    };
+    for (const Case& test : cases) {
+        const auto run = [&](bool readEveryFrame) {
+            engine.runtime.random().setSeed(11);
+            json fields = {{"main",
+                            {{"simulationSpace", test.space},
+                             {"gravityModifier", 0.5},
+                             {"startSpeed", 3},
+                             {"maxParticles", 10000}}},
+                           {"emission", {{"rateOverTime", 24}}},
+                           {"shape", {{"kind", test.kind}, {"angleDegrees", 20}, {"radius", 1.5}}},
+                           {"velocityOverLifetime", {{"enabled", true}, {"orbitalY", 45}}}};
+            ParticleSystem& effect = loadEffect(fields, {1, 2, 3});
+            Transform& placed = find("Effect")->transform();
+            std::vector<std::uint32_t> midway;
+            for (int frame = 0; frame < test.frames; ++frame) {
+                const auto at = static_cast<float>(frame);
+                placed.setPosition({1 + at * 0.25f, 2, 3 - at * 0.1f});
+                placed.setRotation(Quaternion::fromEuler(at * 3, at * 7, 0));
+                effect.shape.angleDegrees = 20 + static_cast<float>(frame % 4) * 5;
+                effect.main.startLifetimeSeconds =
+                    frame % 3 == 0 ? test.shortLifetimeSeconds : test.lifetimeSeconds;
+                runFrames(1);
+                if (frame == test.readAtFrame) {
+                    midway = bitsOf(effect.particles());
+                } else if (readEveryFrame) {
+                    static_cast<void>(effect.particles());  // launches and moves at once
+                }
+            }
+            return std::pair{midway, bitsOf(effect.particles())};
+        };
+        const auto atOnce = run(true);
+        ASSERT_FALSE(atOnce.second.empty()) << test.name;
+        EXPECT_EQ(run(false), atOnce) << test.name;
+    }
 }
 
 TEST_F(ParticleSystemTest, ActivationRestartsDeactivationClearsAndMaxParticlesCaps) {

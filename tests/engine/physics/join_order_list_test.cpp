@@ -14,7 +14,8 @@ struct Entry {
     int slot = -1;
 };
 
-using EntryList = JoinOrderList<Entry, &Entry::slot>;
+// Each row carries its item's name in upper case, to show rows stay with their items.
+using EntryList = JoinOrderList<Entry, &Entry::slot, char>;
 
 std::string namesOf(const EntryList& list) {
     std::string names;
@@ -35,7 +36,7 @@ TEST_P(JoinOrderListRemoval, KeepsTheOthersInTheOrderTheyJoined) {
     EntryList list;
     for (int at = 0; at < 8; ++at) {
         entries[at].name = static_cast<char>('a' + at);
-        list.push(entries[at]);
+        list.push(entries[at], static_cast<char>('A' + at));
     }
     for (const char* name = GetParam().removed; *name != '\0'; ++name) {
         list.erase(entries[*name - 'a']);
@@ -43,6 +44,17 @@ TEST_P(JoinOrderListRemoval, KeepsTheOthersInTheOrderTheyJoined) {
     }
     EXPECT_EQ(namesOf(list), GetParam().left);
     EXPECT_EQ(list.size(), static_cast<int>(std::string(GetParam().left).size()));
+
+    // A scan of the rows sees no holes, and each row still goes with its item and place.
+    std::string rows;
+    int at = 0;
+    for (const EntryList::Row& row : list.squeezedRows()) {
+        EXPECT_EQ(row.item->slot, at++);
+        EXPECT_EQ(row.data, row.item->name - 'a' + 'A');
+        EXPECT_EQ(list.dataOf(*row.item), row.data);
+        rows += row.item->name;
+    }
+    EXPECT_EQ(rows, GetParam().left);
 
     // Whatever was squeezed, every item still knows its place: taking out the rest and joining
     // again works.

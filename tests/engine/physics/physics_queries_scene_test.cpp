@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
@@ -132,6 +133,64 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"Down", {5, 10, 5}, {0, -1, 0}, 50, allLayers, true, "Floor", 12},
         RayCase{"ZeroDirection", {0, 10, 0}, {0, 0, 0}, 50, allLayers, true, "", 0},
         RayCase{"ZeroLength", {-10, 0, 0}, {1, 0, 0}, 0, allLayers, true, "", 0}),
+    CaseName());
+
+struct StaticChangeCase {
+    const char* name;
+    // Done between two steps.
+    void (*change)(GameObject& ball, GameObject& crate);
+    Vector3 center;
+    LayerMask mask;
+    std::vector<std::string> expected;
+};
+
+class PhysicsSceneStaticChange : public PhysicsSceneQueries,
+                                 public ::testing::WithParamInterface<StaticChangeCase> {};
+
+// A static collider untouched since the last step is passed by; one whose layer or place changed,
+// however it got there, is followed.
+TEST_P(PhysicsSceneStaticChange, FollowsLayersAndMovesAtTheNextStep) {
+    const StaticChangeCase& test = GetParam();
+    step();
+    test.change(object("Ball"), object("Crate"));
+    step();
+    EXPECT_EQ(namesOf(system().overlapSphere(test.center, 0.6f, test.mask)), test.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhysicsSceneStaticChange,
+    ::testing::Values(
+        StaticChangeCase{"NewLayer",
+                         [](GameObject&, GameObject& crate) { crate.setLayer(4); },
+                         {3, 0, 0},
+                         layerBit(4),
+                         {"Crate"}},
+        StaticChangeCase{"LayerChangedAndBack",
+                         [](GameObject&, GameObject& crate) {
+                             crate.setLayer(4);
+                             crate.setLayer(3);
+                         },
+                         {3, 0, 0},
+                         layerBit(3),
+                         {"Crate"}},
+        // The rebuilt shape takes layer 4; the step must still see the change back to 3.
+        StaticChangeCase{"LayerBackAfterTheShapeWasRebuilt",
+                         [](GameObject&, GameObject& crate) {
+                             crate.setLayer(4);
+                             crate.getComponent<BoxCollider>()->setCenter({0, 0, 0});
+                             crate.setLayer(3);
+                         },
+                         {3, 0, 0},
+                         layerBit(3),
+                         {"Crate"}},
+        StaticChangeCase{"MovedAfterAColliderBeforeItLeft",
+                         [](GameObject& ball, GameObject& crate) {
+                             ball.setActive(false);
+                             crate.transform().setPosition({3, 10, 0});
+                         },
+                         {3, 10, 0},
+                         allLayers,
+                         {"Crate"}}),
     CaseName());
 
 TEST_F(PhysicsSceneQueries, SeeCollidersAddedMovedAndRemovedWithoutAStep) {

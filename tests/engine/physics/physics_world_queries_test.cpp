@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "engine/physics/physics_world.h"
@@ -147,6 +148,78 @@ TEST_F(PhysicsQueries, FollowStaticBodyMovedALittleAtATime) {
         EXPECT_NEAR(hit->distanceUnits, 9.5f, 1e-3f);
     }
 }
+
+// A static body that moves keeps larger bounds in the broadphase than its own, renewed only when
+// it may no longer fit them: after every move a query just inside each face of its box (and at
+// its trigger) must find it, however it bobs, drifts or turns, near the origin or far out.
+struct StaticMotionCase {
+    const char* name;
+    Vector3 start;
+    Vector3 boxOffset;
+    Vector3 bobUnits;    // amplitude of a sway, each axis
+    Vector3 driftUnits;  // per move
+    float turnDegrees;   // per move, about y and half as much about x
+    bool withTrigger;
+};
+
+class PhysicsStaticMotion : public ::testing::TestWithParam<StaticMotionCase> {};
+
+TEST_P(PhysicsStaticMotion, QueriesFindEveryFaceAfterEachMove) {
+    const StaticMotionCase& motion = GetParam();
+    const Vector3 halfSize{0.5f, 0.25f, 1};
+    std::vector<ShapeDesc> shapes{boxShape(1, halfSize * 2.0f, motion.boxOffset)};
+    const Vector3 triggerAt{-1.5f, 0.5f, 0};
+    if (motion.withTrigger) {
+        shapes.push_back(asTrigger(sphereShape(2, 0.3f, triggerAt)));
+    }
+    PhysicsWorld world;
+    const BodyId body = addBody(world, BodyKind::Static, motion.start, shapes);
+    const Vector3 faces[] = {Vector3::right(), -Vector3::right(),  Vector3::up(),
+                             -Vector3::up(),   Vector3::forward(), -Vector3::forward()};
+    for (int move = 1; move <= 240; ++move) {
+        const float at = static_cast<float>(move);
+        const float sway = std::sin(0.15f * at);
+        const Vector3 position = motion.start +
+                                 Vector3::scale(motion.bobUnits, {sway, sway, sway}) +
+                                 motion.driftUnits * at;
+        const Quaternion rotation =
+            Quaternion::fromEuler({0.5f * motion.turnDegrees * at, motion.turnDegrees * at, 0});
+        world.setBodyTransform(body, position, rotation);
+        if (move % 5 == 0) {
+            world.step();
+        }
+        for (const Vector3& face : faces) {
+            const Vector3 inside =
+                motion.boxOffset + Vector3::scale(face, halfSize - Vector3{0.02f, 0.02f, 0.02f});
+            const Vector3 point = position + rotation * inside;
+            ASSERT_EQ(world.overlapSphere(point, 0.01f, allLayers, false), std::vector<ShapeId>{1})
+                << "move " << move << ", face " << face.x << " " << face.y << " " << face.z;
+        }
+        if (motion.withTrigger) {
+            ASSERT_EQ(
+                world.overlapSphere(position + rotation * triggerAt, 0.05f, layerBit(0), true),
+                (std::vector<ShapeId>{2}))
+                << "move " << move;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhysicsStaticMotion,
+    ::testing::Values(
+        StaticMotionCase{"Bobs", {0, 0, 0}, {}, {0, 0.2f, 0}, {}, 0, false},
+        StaticMotionCase{"DriftsAway", {0, 0, 0}, {}, {}, {0.03f, 0.01f, -0.02f}, 0, false},
+        StaticMotionCase{"TurnsOffItsOrigin", {0, 0, 0}, {1.5f, 0, 0}, {}, {}, 1.5f, false},
+        StaticMotionCase{"SwaysTurnsAndDriftsWithATrigger",
+                         {0, 0, 0},
+                         {0.5f, 0, 0.5f},
+                         {0.1f, 0.2f, 0.1f},
+                         {0.004f, 0, 0.002f},
+                         0.3f,
+                         true},
+        StaticMotionCase{
+            "BobsFarOut", {4000, 20, -6000}, {0, 0.5f, 0}, {0, 0.15f, 0}, {0, 0, 0.001f}, 0, true}),
+    CaseName());
 
 // Hundreds of obstacles laid out in order along a course make the broadphase rebuild its trees
 // while they are added, after a step and while they go: each must still be found where it is,

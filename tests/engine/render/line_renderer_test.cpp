@@ -1,5 +1,7 @@
 #include "engine/render/line_renderer.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,7 +31,7 @@ TEST_F(LineRendererTest, CountAndPositionsOneByOneOrAllAtOnce) {
     const std::vector<Vector3> points = {{0, 0, 0}, {1, 0, 0}, {2, -0.5f, 0}, {3, 0, 0}};
     line.setPositions(points);
     EXPECT_EQ(line.positionCount(), 4);
-    EXPECT_EQ(line.positions, points);
+    EXPECT_EQ(line.positions(), points);
     line.setPositions({});
     EXPECT_EQ(line.positionCount(), 0);
 }
@@ -57,7 +59,7 @@ TEST_F(LineRendererTest, LocalPositionsFollowTheTransformWorldOnesDoNot) {
     line.setPositions(std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}});
 
     line.useWorldSpace = true;
-    EXPECT_EQ(line.worldPositions(), line.positions);
+    EXPECT_EQ(line.worldPositions(), line.positions());
 
     line.useWorldSpace = false;
     const std::vector<Vector3> world = line.worldPositions();
@@ -76,6 +78,76 @@ TEST_F(LineRendererTest, ReportsTheCountAndItsEnds) {
     EXPECT_EQ(state["positionCount"], 3);
     EXPECT_EQ(state["firstWorldPosition"], nlohmann::json({0, 1, 2}));
     EXPECT_EQ(state["lastWorldPosition"], nlohmann::json({6, 7, 8}));
+}
+
+// Gives points ending at its tip, counting how often it is asked.
+struct CountingSource : LinePositionSource {
+    Vector3 tip{1, 2, 3};
+    mutable int reads = 0;
+
+    void fillPositions(std::vector<Vector3>& positions) const override {
+        ++reads;
+        positions = {Vector3::zero(), tip};
+    }
+};
+
+TEST_F(LineRendererTest, APendingSourceIsReadOnceByWhicheverAccessorComesFirst) {
+    struct Reader {
+        const char* name;
+        std::function<void(LineRenderer&)> read;
+        std::vector<Vector3> expected;
+    };
+    const std::vector<Vector3> fromSource{Vector3::zero(), {4, 5, 6}};
+    const std::vector<Reader> readers{
+        {"positions", [](LineRenderer& line) { (void)line.positions(); }, fromSource},
+        {"positionCount", [](LineRenderer& line) { (void)line.positionCount(); }, fromSource},
+        {"getPosition", [](LineRenderer& line) { (void)line.getPosition(0); }, fromSource},
+        {"worldPositions", [](LineRenderer& line) { (void)line.worldPositions(); }, fromSource},
+        {"reportState",
+         [](LineRenderer& line) {
+             nlohmann::json state;
+             line.reportState(state);
+         },
+         fromSource},
+        {"setPosition",
+         [](LineRenderer& line) {
+             line.setPosition(0, {7, 7, 7});
+         },
+         {{7, 7, 7}, {4, 5, 6}}},
+        {"setPositionCount",
+         [](LineRenderer& line) { line.setPositionCount(3); },
+         {Vector3::zero(), {4, 5, 6}, Vector3::zero()}},
+    };
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        LineRenderer& line = makeLine();
+        line.setPositions(std::vector<Vector3>{{9, 9, 9}});
+        auto source = std::make_shared<CountingSource>();
+        line.setPositionsFrom(source);
+        EXPECT_EQ(source->reads, 0) << "nothing is worked out before a read";
+        source->tip = {4, 5, 6};  // still counts: the source is read only now
+        reader.read(line);
+        EXPECT_EQ(source->reads, 1);
+        EXPECT_EQ(line.positions(), reader.expected);
+        source->tip = {8, 8, 8};
+        EXPECT_EQ(line.positions(), reader.expected) << "a read source is let go";
+        EXPECT_EQ(source->reads, 1);
+    }
+}
+
+TEST_F(LineRendererTest, AWriteBeforeTheReadReplacesAPendingSource) {
+    LineRenderer& line = makeLine();
+    auto source = std::make_shared<CountingSource>();
+    line.setPositionsFrom(source);
+    const std::vector<Vector3> written{{1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
+    line.setPositions(written);
+    EXPECT_EQ(line.positions(), written);
+    EXPECT_EQ(source->reads, 0);
+
+    line.setPositionsFrom(source);
+    line.setPositionsFrom(nullptr);  // no source leaves the positions as they are
+    EXPECT_EQ(line.positions(), written);
+    EXPECT_EQ(source->reads, 0);
 }
 
 TEST_F(LineRendererTest, ContentSetsPositionsSpaceWidthsAndColours) {

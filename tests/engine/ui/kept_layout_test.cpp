@@ -225,6 +225,16 @@ INSTANTIATE_TEST_SUITE_P(
                    [](KeptLayoutFixture& f) {
                        f.rectOf(f.panel).sizeDelta = {-300, -300};
                        f.rectOf(f.pad).sizeDelta = {0, 900};
+                   }},
+        ChangeCase{"ValueAndLaterSwitchChanged",
+                   [](KeptLayoutFixture& f) {
+                       f.rectOf(f.icon).sizeDelta = {400, 400};
+                       f.pad.getComponent<PointerBinding>()->setEnabled(false);
+                   }},
+        ChangeCase{"SwitchAndLaterValueChanged",
+                   [](KeptLayoutFixture& f) {
+                       f.play.gameObject().getComponent<Image>()->setEnabled(false);
+                       f.rectOf(f.pad).sizeDelta = {0, 900};
                    }}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 

@@ -1,11 +1,15 @@
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/game_handler.h"
+#include "game/flow/ride_coins_label.h"
 #include "game/flow/ski_controller.h"
 #include "game/progress/reward_handler.h"
+#include "game/rider/animation_handler.h"
+#include "game/rider/ramp.h"
 #include "platform/chase_camera.h"
 #include "tests/game/flow/flow_fixture.h"
 
@@ -130,6 +134,34 @@ TEST_F(GameHandlerTest, AFreshStorePlaysTheTutorialLevelAndCountsTheStartBeforeT
     EXPECT_EQ(analytics().events()[0].score, 0);
     EXPECT_EQ(handler->GetPlayer.get(), rigObject.getComponent<SkiController>());
     EXPECT_EQ(chase.target.get(), &anchor.transform());
+}
+
+// Every ramp asks the level for the rider on the rig each frame, through one kept look-up: each
+// must see the rider the rig carries now, as it is rebuilt, hidden or left.
+TEST_F(GameHandlerTest, EveryRampTargetsTheRiderTheRigCarriesNow) {
+    Ramp& first = object("Ramp1").addComponent<Ramp>();
+    Ramp& second = object("Ramp2").addComponent<Ramp>();
+    auto expectTargets = [&](const AnimationHandler* rider, const char* when) {
+        runFrames(1);
+        EXPECT_EQ(first.Targetplayer.get(), rider) << when;
+        EXPECT_EQ(second.Targetplayer.get(), rider) << when;
+    };
+    expectTargets(nullptr, "no level");
+    create();
+    expectTargets(nullptr, "a rig without a rider");
+    GameObject& seat = object("Seat", &rigObject.transform());
+    AnimationHandler& rider = object("Rider", &seat.transform()).addComponent<AnimationHandler>();
+    expectTargets(&rider, "a rider below the rig");
+    seat.setActive(false);
+    expectTargets(nullptr, "the rider hidden");
+    AnimationHandler& spare =
+        object("Spare", &rigObject.transform()).addComponent<AnimationHandler>();
+    seat.setActive(true);
+    expectTargets(&rider, "the first in the rig's order");
+    runtime().destroyImmediate(seat);
+    expectTargets(&spare, "the first rider gone");
+    handler->GetPlayer.reset();
+    expectTargets(nullptr, "the rig left");
 }
 
 TEST_F(GameHandlerTest, TheStoredLevelChoosesTheLayoutAndTheLabel) {
@@ -353,6 +385,42 @@ TEST_F(GameHandlerTest, CoinsCountIntoTheRideOnlyOnceTheRideRuns) {
     coinText.text = "??";
     runFrames(1);
     EXPECT_EQ(coinText.text, "42");
+    // So is the balance field, from the store, while the store stays unchanged.
+    handler->TotalCount = 7;
+    runFrames(1);
+    EXPECT_EQ(handler->TotalCount, 42);
+    EXPECT_EQ(coinText.text, "42");
+}
+
+// The result panel's count of the ride's coins: formatted only when the count or the prefix
+// changed, written back every frame.
+TEST_F(GameHandlerTest, TheRideCoinsLabelFollowsTheRideCountAndItsPrefix) {
+    create();
+    Text& label = textObject("RideCoins", &canvas.transform());
+    RideCoinsLabel& rideCoins = object("RideCoinsLabel").addComponent<RideCoinsLabel>();
+    rideCoins.Label = &label;
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        const char* shown;
+    };
+    const std::vector<Step> steps = {
+        {"none", [] {}, "+00"},
+        {"a coin in the ride",
+         [&] {
+             handler->StartGame = true;
+             handler->UpdateScore();
+         },
+         "+01"},
+        {"another prefix", [&] { rideCoins.Prefix = "x"; }, "x01"},
+        {"another writer", [&] { label.text = "??"; }, "x01"},
+        {"three digits", [&] { handler->LiveCount = 123; }, "x123"},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        runFrames(1);
+        EXPECT_EQ(label.text, step.shown) << step.change;
+    }
 }
 
 TEST_F(GameHandlerTest, TheMultiplierPayoutMakesItsImagesAtTheClaimButtonThenHidesIt) {

@@ -1,8 +1,13 @@
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "engine/math/math_functions.h"
+#include "engine/math/same_bits.h"
 #include "game/flow/game_handler.h"
 #include "game/rider/animation_handler.h"
+#include "game/rider/bob_wave.h"
 #include "game/rider/floater.h"
 #include "tests/game/rider/rider_fixture.h"
 
@@ -130,6 +135,45 @@ TEST_F(FloaterTest, ObstaclesDrawAnAmplitudeAndBeachBallsAnOrientationOnce) {
     runFrames(30);
     EXPECT_FLOAT_EQ(component<Floater>("Obstacle0").amplitude, kept);
     EXPECT_EQ(find("Ball0").transform().rotation(), keptTurn);
+}
+
+// The shared sine must be the one each floater would take itself, bit for bit, whatever order
+// the floaters of different frequencies ask in, however the clock moves between asks and when a
+// floater's frequency changes under its kept place.
+TEST(BobWaveTest, KeptSinesMatchTheFloatersOwnBitForBit) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const double nanTime = std::numeric_limits<double>::quiet_NaN();
+    struct Ask {
+        int floater;
+        double fixedTime;
+        float frequency;
+    };
+    std::vector<Ask> asks = {
+        {0, 0.02, 1},   {1, 0.02, 0.8f},  {2, 0.02, 1},          {3, 0.02, 0.6f}, {1, 0.04, 0.8f},
+        {0, 0.04, 1},   {2, 0.04, 1},     {0, 0.06, 1},          {2, 0.04, 1},    {3, 0.06, 0.6f},
+        {0, -0.5, 0},   {1, -0.5, -0.0f}, {2, -0.5, 0},          {0, 0.5, nan},   {1, 0.5, nan},
+        {1, 0.52, nan}, {2, 1e9, 2.5f},   {3, 1e9 + 0.02, 2.5f}, {0, nanTime, 1}, {2, nanTime, 1},
+        {3, 0, 1},      {3, 0.02, 0.8f},  {1, 0.02, 0.6f},       {0, 0.02, 1},
+    };
+    // More frequencies than are kept: the ones past the list are taken afresh every time.
+    for (int round = 0; round < 2; ++round) {
+        for (int index = 0; index < 12; ++index) {
+            asks.push_back({index % 4, 0.1 * round, 0.25f * static_cast<float>(index + 3)});
+        }
+    }
+    BobWave wave;
+    std::vector<BobWave::Place> places(4);
+    for (std::size_t index = 0; index < asks.size(); ++index) {
+        const Ask& ask = asks[index];
+        const float own = static_cast<float>(
+            std::sin(ask.fixedTime * math::piDouble * static_cast<double>(ask.frequency)));
+        const float kept = wave.keptSine(ask.fixedTime, ask.frequency, places[ask.floater]);
+        EXPECT_TRUE(sameBits(kept, own))
+            << "ask " << index << ": floater " << ask.floater << ", time " << ask.fixedTime
+            << ", frequency " << ask.frequency;
+        EXPECT_TRUE(sameBits(wave.keptSine(ask.fixedTime, ask.frequency), own))
+            << "ask " << index << " without a place";
+    }
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_F(CatenaryTest, GenerateWithLineDrawsThePointsWithTheObjectsLineRenderer) {
     LineRenderer& renderer = wireObject.addComponent<LineRenderer>();
     const std::vector<Vector3> points{{0, 0, 0}, {1, -0.1f, 0}, {2, 0, 0}};
     wire.GenerateWithLine(points);
-    EXPECT_EQ(renderer.positions, points);
+    EXPECT_EQ(renderer.positions(), points);
     wire.GenerateWithLine({});
     EXPECT_EQ(renderer.positionCount(), 0);
 

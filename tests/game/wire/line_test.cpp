@@ -35,29 +35,46 @@ class LineTest : public WireFixture {
 
 TEST_F(LineTest, RedrawsTheSampledWireEveryFrameAsTheEndsMove) {
     frame();
-    EXPECT_EQ(renderer.positions, expectedPoints());
+    EXPECT_EQ(renderer.positions(), expectedPoints());
     EXPECT_EQ(renderer.positionCount(), 11);
 
     // The rider pulls away: more points, sag recomputed for the new distance.
     end.setPosition({2.05f, 1.5f, 0.3f});
     frame();
-    EXPECT_EQ(renderer.positions, expectedPoints());
-    EXPECT_EQ(renderer.positions.front(), start.position());
-    EXPECT_EQ(renderer.positions.back(), end.position());
+    EXPECT_EQ(renderer.positions(), expectedPoints());
+    EXPECT_EQ(renderer.positions().front(), start.position());
+    EXPECT_EQ(renderer.positions().back(), end.position());
 
     start.setPosition({0, 0.5f, 0});
     frame();
-    EXPECT_EQ(renderer.positions, expectedPoints());
-    EXPECT_EQ(renderer.positions.front(), (Vector3{0, 0.5f, 0}));
+    EXPECT_EQ(renderer.positions(), expectedPoints());
+    EXPECT_EQ(renderer.positions().front(), (Vector3{0, 0.5f, 0}));
+}
+
+// The renderer works the points out when first read, which may come long after the redraw
+// (a screenshot, a report): they must still be those of the ends and settings at the redraw.
+TEST_F(LineTest, PointsAreThoseOfTheLastRedrawHoweverLateTheyAreRead) {
+    frame();
+    const std::vector<Vector3> atRedraw = expectedPoints();
+    end.setPosition({3, 1, 0});
+    line.wireResolution = 0.5f;
+    line.wireCatenary = 2;
+    EXPECT_EQ(renderer.positions(), atRedraw);
+
+    frame();
+    const std::vector<Vector3> afterChanges = expectedPoints();
+    ASSERT_NE(afterChanges, atRedraw);
+    engine.runtime.destroyImmediate(end.gameObject());
+    EXPECT_EQ(renderer.positions(), afterChanges) << "an anchor gone after the redraw";
 }
 
 TEST_F(LineTest, CloseEndsGiveOneOrTwoPositions) {
     end.setPosition({0.05f, 1, 0});
     frame();
-    EXPECT_EQ(renderer.positions, (std::vector<Vector3>{{0.05f, 1, 0}}));
+    EXPECT_EQ(renderer.positions(), (std::vector<Vector3>{{0.05f, 1, 0}}));
     end.setPosition({0.15f, 1, 0});
     frame();
-    EXPECT_EQ(renderer.positions, (std::vector<Vector3>{{0, 1, 0}, {0.15f, 1, 0}}));
+    EXPECT_EQ(renderer.positions(), (std::vector<Vector3>{{0, 1, 0}, {0.15f, 1, 0}}));
 }
 
 TEST_F(LineTest, BuildsNoMeshAndStaysWhereItIs) {
@@ -72,7 +89,7 @@ TEST_F(LineTest, BuildsNoMeshAndStaysWhereItIs) {
 
 TEST_F(LineTest, ADisabledLineKeepsItsLastPointsUntilEnabledAgain) {
     frame();
-    const std::vector<Vector3> drawn = renderer.positions;
+    const std::vector<Vector3> drawn = renderer.positions();
 
     for (bool byObject : {false, true}) {
         SCOPED_TRACE(byObject ? "object deactivated" : "behaviour disabled");
@@ -84,7 +101,7 @@ TEST_F(LineTest, ADisabledLineKeepsItsLastPointsUntilEnabledAgain) {
         end.setPosition({3, 1, 0});
         frame();
         frame();
-        EXPECT_EQ(renderer.positions, drawn);
+        EXPECT_EQ(renderer.positions(), drawn);
 
         if (byObject) {
             lineObject.setActive(true);
@@ -92,12 +109,12 @@ TEST_F(LineTest, ADisabledLineKeepsItsLastPointsUntilEnabledAgain) {
             line.setEnabled(true);
         }
         frame();
-        EXPECT_EQ(renderer.positions, expectedPoints());
+        EXPECT_EQ(renderer.positions(), expectedPoints());
         EXPECT_EQ(renderer.positionCount(), 31);
 
         end.setPosition({1, 1, 0});
         frame();
-        ASSERT_EQ(renderer.positions, drawn);
+        ASSERT_EQ(renderer.positions(), drawn);
     }
 }
 

@@ -40,7 +40,7 @@ TEST(WireDemo, TheWireHangsAndTheTowLineFollowsItsMovingEnd) {
     for (int frame = 0; frame < 90; ++frame) {
         engine.runtime.runFrame(1.0f / 30.0f);
         towCounts.insert(towLine->positionCount());
-        ASSERT_EQ(towLine->positions.back(), towEnd->position());
+        ASSERT_EQ(towLine->positions().back(), towEnd->position());
         ASSERT_EQ(rope->getPosition(1), towEnd->position());
     }
     ASSERT_TRUE(wireMesh->sharedMesh);

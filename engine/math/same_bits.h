@@ -5,8 +5,8 @@
 
 namespace wakeline {
 
-// Whether two values are the same to the bit: -0 and 0 differ, a NaN equals itself. What a cache
-// of layout inputs compares with, so that a value kept is exactly the value read.
+// Whether two values are the same to the bit: -0 and 0 differ, a NaN equals itself. What caches
+// compare with, so that a value kept is exactly the value read.
 template <class T>
 bool sameBits(const T& a, const T& b) {
     static_assert(std::is_trivially_copyable_v<T>, "sameBits compares plain values");
