@@ -55,8 +55,8 @@ std::vector<Handle<Shark>> sharksOf(const Scene& scene) {
     std::vector<Handle<Shark>> sharks;
     for (const auto& object : scene.objects()) {
         for (const auto& component : object->components()) {
-            // Every object has a transform, and a transform is never a shark.
             Component* part = component.get();
+            // Every object has a transform, and a transform is never a shark.
             if (part == &object->transform()) {
                 continue;
             }
@@ -168,7 +168,8 @@ std::optional<float> Autoplay::readRoad(const Runtime& runtime) {
         return std::nullopt;
     }
     SteeringAim aim = mode_ == Mode::crash ? SteeringAim::hit : SteeringAim::avoid;
-    std::vector<const Shark*> sharks;
+    std::vector<const Shark*>& sharks = liveSharks_;
+    sharks.clear();
     for (const Handle<Shark>& shark : sharks_) {
         if (const Shark* live = shark.get()) {
             sharks.push_back(live);

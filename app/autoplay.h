@@ -103,6 +103,8 @@ class Autoplay final : public FrameDriver {
     Vector3 lastFollowerPosition_{};
     // The scene's sharks, gathered once per scene (they are part of the scene as loaded).
     std::vector<Handle<Shark>> sharks_;
+    // Those of them still there, listed afresh for each look at the road (kept for the storage).
+    std::vector<const Shark*> liveSharks_;
     // What the looks at the road keep between them (the course read once per scene).
     SteeringMemory steering_;
     HumanSteering human_;

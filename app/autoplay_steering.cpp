@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/best_scoring.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
@@ -300,14 +301,20 @@ std::optional<float> chooseSteering(const Controller& controller, const Transfor
         float score = aim == SteeringAim::avoid ? std::min(room, enoughRoom) : -room;
         return score - 0.001f * std::fabs(value - preferred);
     };
-    float best = Controller::centre;
-    float bestScore = -std::numeric_limits<float>::max();
-    for (const SteeringMemory::Candidate& candidate : candidates) {
-        if (float score = scoreOf(candidate.value, candidate.turn); score > bestScore) {
-            bestScore = score;
-            best = candidate.value;
-        }
-    }
+    // Room beyond enough counts for nothing, so in avoid mode no value scores above enoughRoom
+    // less its distance from the preferred value; to crash there is no such ceiling.
+    auto ceiling = [&](float value) {
+        return aim == SteeringAim::avoid ? enoughRoom - 0.001f * std::fabs(value - preferred)
+                                         : std::numeric_limits<float>::infinity();
+    };
+    const BestScore weighed = bestScoring(
+        candidates.size(), preferred, [&](std::size_t index) { return candidates[index].value; },
+        ceiling,
+        [&](std::size_t index) {
+            return scoreOf(candidates[index].value, candidates[index].turn);
+        });
+    const float best = weighed.index ? candidates[*weighed.index].value : Controller::centre;
+    const float bestScore = weighed.score;
     if (intended && !obstacles.empty() &&
         bestScore < scoreOf(*intended, memory.turnAt(*intended)) + worthChangingMind) {
         return std::nullopt;

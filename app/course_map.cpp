@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -169,9 +170,16 @@ CourseMap::CourseMap(const PathCurve& curve)
 }
 
 bool CourseMap::describes(const PathCurve& curve) const {
+    // The points are compared bit for bit, as one block: a look at the road asks every few
+    // frames. Bits that differ where the numbers are equal (a zero's sign) only build the map
+    // again; its answers are the curve's own either way.
+    static_assert(sizeof(Vector3) == 3 * sizeof(float), "points are compared as plain floats");
+    const std::vector<Vector3>& points = curve.controlPoints();
     return curve_.get() == &curve && curveAddress_ == &curve && curve.closed() == closed_ &&
            curve.transform().worldChangeCount() == worldChanges_ &&
-           curve.controlPoints() == controlPoints_;
+           points.size() == controlPoints_.size() &&
+           (points.empty() || std::memcmp(points.data(), controlPoints_.data(),
+                                          points.size() * sizeof(Vector3)) == 0);
 }
 
 Vector3 CourseMap::pointOf(CourseRow& row, std::size_t index) const {

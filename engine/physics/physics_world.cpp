@@ -31,6 +31,17 @@ struct Joint {
     BodyId bodyB;
 };
 
+// Bullet sets aside room for 4,096 contact manifolds and as many pair algorithms up front,
+// several megabytes whose every page the program then faults in. A level has a few dozen pairs
+// at a time, and past its pools Bullet takes memory from the heap, so smaller pools change where
+// that memory comes from and nothing else.
+btDefaultCollisionConstructionInfo collisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 // Declaration order is construction order: Bullet's world takes the parts above it.
@@ -79,7 +90,7 @@ struct PhysicsWorld::State {
 
     float stepSeconds;
     LayerCollisionMatrix matrix;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{collisionPools()};
     BulletFilteringDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     BulletLayerOverlapFilter overlapFilter;

@@ -61,6 +61,33 @@ TEST(PhysicsContacts, BodyRestingOnGroundBeginsOnceWithPointsAndNormalFacingIt) 
     EXPECT_EQ(world.contactPairCount(), 1);
 }
 
+// The world keeps a few hundred contacts in memory set aside up front; a crowd larger than that
+// must still get every one of its contacts, from the heap.
+TEST(PhysicsContacts, CrowdBeyondTheContactPoolsRestsWithEveryContactReported) {
+    PhysicsWorld world;
+    addGround(world);
+    constexpr int side = 24;
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            const auto id = static_cast<ShapeId>(groundId + 1 + row * side + column);
+            addBody(world, BodyKind::Dynamic,
+                    {1.5f * static_cast<float>(column - side / 2), 0.6f,
+                     1.5f * static_cast<float>(row - side / 2)},
+                    {sphereShape(id, 0.5f)});
+        }
+    }
+
+    int begun = 0;
+    for (int step = 0; step < 40; ++step) {
+        world.step();
+        for (const ContactEvent& event : world.takeContactEvents()) {
+            begun += event.kind == ContactEventKind::Begin ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(begun, side * side);
+    EXPECT_EQ(world.contactPairCount(), side * side);
+}
+
 struct PairCase {
     const char* name;
     BodyKind kindA;
