@@ -15,14 +15,15 @@ void ChaseCamera::reflect(TypeBuilder<ChaseCamera>& type) {
 }
 
 void ChaseCamera::snapToTarget() {
-    if (target) {
-        transform().setPositionAndRotation(target->position(), goalRotation(target->position()));
+    if (const Transform* followed = target.get()) {
+        const Vector3 position = followed->position();
+        transform().setPositionAndRotation(position, goalRotation(*followed, position));
     }
 }
 
-Quaternion ChaseCamera::goalRotation(Vector3 from) const {
-    const Quaternion rotation = target->rotation();
-    const Transform* parent = target->parent();
+Quaternion ChaseCamera::goalRotation(const Transform& followed, Vector3 from) const {
+    const Quaternion rotation = followed.rotation();
+    const Transform* parent = followed.parent();
     const Transform* aim = aimAt.empty() || parent == nullptr ? nullptr : parent->find(aimAt);
     if (aim == nullptr) {
         return rotation;
@@ -38,15 +39,18 @@ Quaternion ChaseCamera::goalRotation(Vector3 from) const {
 }
 
 void ChaseCamera::lateUpdate() {
-    if (!target) {
+    // One look-up of the handle for the whole step.
+    const Transform* followed = target.get();
+    if (followed == nullptr) {
         return;
     }
     const float deltaTime = runtime().time().deltaTime;
     Transform& self = transform();
     const Vector3 position =
-        Vector3::lerp(self.position(), target->position(), positionDamping * deltaTime);
-    self.setPositionAndRotation(position, Quaternion::lerp(self.rotation(), goalRotation(position),
-                                                           rotationDamping * deltaTime));
+        Vector3::lerp(self.position(), followed->position(), positionDamping * deltaTime);
+    self.setPositionAndRotation(position,
+                                Quaternion::lerp(self.rotation(), goalRotation(*followed, position),
+                                                 rotationDamping * deltaTime));
 }
 
 }  // namespace wakeline

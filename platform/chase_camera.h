@@ -35,8 +35,9 @@ class ChaseCamera final : public Behaviour {
     void lateUpdate() override;
 
   private:
-    // The rotation to ease towards: the target's, turned to face the aim point if there is one.
-    Quaternion goalRotation(Vector3 from) const;
+    // The rotation to ease towards: the followed target's, turned to face the aim point if
+    // there is one.
+    Quaternion goalRotation(const Transform& followed, Vector3 from) const;
 };
 
 }  // namespace wakeline

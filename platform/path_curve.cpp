@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/transform.h"
@@ -66,6 +67,8 @@ void PathCurve::buildIfNeeded() const {
     built_ = true;
     segments_.clear();
     samples_.clear();
+    headingPlace_ = 0;
+    headingKept_ = false;
 
     // Repeated points would give zero knot intervals; the curve passes them once.
     std::vector<Vector3> points;
@@ -187,12 +190,23 @@ Vector3 PathCurve::directionAtDistance(float distance) const {
 }
 
 PathCurve::Heading PathCurve::headingAtDistance(float distance) const {
-    std::size_t place = 0;
+    buildIfNeeded();
+    const Transform& placement = transform();
+    // Bit for bit, so a distance of -0 is not taken for 0 (memcmp: the WebAssembly build's
+    // library has no std::bit_cast).
+    if (headingKept_ && std::memcmp(&distance, &headingDistance_, sizeof distance) == 0 &&
+        placement.worldChangeCount() == headingPlacement_) {
+        return heading_;
+    }
     Vector3 local;
-    Heading heading;
-    heading.direction = direction(distance, place, &local);
-    heading.point = transform().transformPoint(local);
-    return heading;
+    heading_.direction = direction(distance, headingPlace_, &local);
+    heading_.point = placement.transformPoint(local);
+    // Read after the answer: reading the world values brings them up to date, so any later move
+    // of the curve counts.
+    headingPlacement_ = placement.worldChangeCount();
+    headingDistance_ = distance;
+    headingKept_ = true;
+    return heading_;
 }
 
 Vector3 PathCurve::direction(float distance, std::size_t& place, Vector3* atDistance) const {
@@ -211,11 +225,15 @@ Vector3 PathCurve::direction(float distance, std::size_t& place, Vector3* atDist
         to = from + 2 * std::min(directionStep, total / 2);
     }
     // In the order of distance, so each read looks on from the last one's place in the table.
-    const Vector3 start = localPoint(from, place);
+    // The caller keeps the first read's place: the next distance asked for is mostly a little
+    // further on than this one's start.
+    std::size_t walk = place;
+    const Vector3 start = localPoint(from, walk);
+    place = walk;
     if (atDistance) {
-        *atDistance = localPoint(distance, place);
+        *atDistance = localPoint(distance, walk);
     }
-    const Vector3 delta = localPoint(to, place) - start;
+    const Vector3 delta = localPoint(to, walk) - start;
     if (delta.lengthSquared() <= 0) {
         return transform().forward();
     }

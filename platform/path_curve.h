@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -41,6 +42,9 @@ class PathCurve final : public Component {
         Vector3 point;
         Vector3 direction;
     };
+    // The last answer is kept while the table and the curve's placement stay, and each search
+    // looks on from the last one's place: a follower asks once a frame, a little further on or,
+    // standing still, at the same distance.
     Heading headingAtDistance(float distance) const;
 
     // Reads points at distances that mostly grow, as a walk along the curve does: each answer is
@@ -80,7 +84,8 @@ class PathCurve final : public Component {
     Sample locate(float distance, std::size_t& place) const;
     Vector3 localPoint(float distance, std::size_t& place) const;
     // directionAtDistance's answer; `atDistance`, when given, is set to the local point there,
-    // read between the two points the direction is taken from.
+    // read between the two points the direction is taken from. `place` is moved to the place of
+    // the first of the three reads.
     Vector3 direction(float distance, std::size_t& place, Vector3* atDistance) const;
 
     // Content sets these before the first query, so the table is always built from them.
@@ -91,6 +96,13 @@ class PathCurve final : public Component {
     mutable bool built_ = false;
     mutable std::vector<Segment> segments_;
     mutable std::vector<Sample> samples_;
+    // Where the last heading's search started in the table, and that heading with what it was
+    // read at; cleared with the table.
+    mutable std::size_t headingPlace_ = 0;
+    mutable bool headingKept_ = false;
+    mutable float headingDistance_ = 0;
+    mutable std::uint32_t headingPlacement_ = 0;  // the transform's worldChangeCount
+    mutable Heading heading_{};
 };
 
 }  // namespace wakeline

@@ -1,6 +1,7 @@
 #include "platform/path_follower.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
@@ -74,9 +75,14 @@ void PathFollower::place() {
     }
     const PathCurve::Heading heading = pathCurve->headingAtDistance(distanceTravelled);
     const bool backwards = travellingBackwards != (speed < 0);
-    transform().setPositionAndRotation(
-        heading.point,
-        Quaternion::lookRotation(backwards ? -heading.direction : heading.direction));
+    const Vector3 facing = backwards ? -heading.direction : heading.direction;
+    // Compared bit for bit: -0 and 0 are equal but need not give the same rotation.
+    if (!faced_ || std::memcmp(&facing, &facing_, sizeof(Vector3)) != 0) {
+        facing_ = facing;
+        facingRotation_ = Quaternion::lookRotation(facing);
+        faced_ = true;
+    }
+    transform().setPositionAndRotation(heading.point, facingRotation_);
 }
 
 }  // namespace wakeline

@@ -2,6 +2,8 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
 #include "engine/reflect/type_builder.h"
 #include "platform/path_curve.h"
 
@@ -37,6 +39,13 @@ class PathFollower final : public Behaviour {
   protected:
     void start() override;
     void update() override;
+
+  private:
+    // The last facing placed and its rotation: a follower standing still, or on a straight,
+    // faces the same way frame after frame.
+    Vector3 facing_{};
+    Quaternion facingRotation_{};
+    bool faced_ = false;
 };
 
 }  // namespace wakeline

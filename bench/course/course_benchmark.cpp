@@ -10,6 +10,7 @@
 #include "engine/core/runtime.h"
 #include "game/flow/game_handler.h"
 #include "platform/path_curve.h"
+#include "platform/path_follower.h"
 
 namespace wakeline {
 namespace {
@@ -73,6 +74,25 @@ void curveHeadingAtDistance(benchmark::State& state) {
     });
 }
 BENCHMARK(curveHeadingAtDistance);
+
+// A course's follower frame by frame at a rider's speed, standing still a quarter of the time
+// as it does before a run starts and after a fall: the heading it reads and the pose it sets.
+void pathFollowerFrames(benchmark::State& state) {
+    Course course;
+    PathFollower& follower =
+        course.curve.gameObject().scene().createObject("Follower").addComponent<PathFollower>();
+    follower.pathCurve = &course.curve;
+    follower.endOfPath = EndOfPath::loop;
+    int frame = 0;
+    for (auto _ : state) {
+        follower.speed = frame % 40 < 30 ? 18.0f : 0.0f;
+        follower.advance(1.0f / 30.0f);
+        benchmark::DoNotOptimize(follower.distanceTravelled);
+        ++frame;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(pathFollowerFrames);
 
 // The autoplay deciding what to press over one whole level (the argument is the layout): only
 // its look at the scene and the road is timed, not the game's frames. Reports the driver's

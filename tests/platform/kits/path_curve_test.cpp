@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/core/transform.h"
 #include "engine/math/math_functions.h"
 #include "platform/path_curve.h"
 
@@ -211,8 +212,10 @@ TEST_F(PathCurveTest, AHeadingIsThePointAndDirectionToTheBit) {
         {"shorter than the direction's step", {{0, 0, 0}, {0, 0, 0.04f}}, false},
         {"of no length", {{1, 2, 3}}, false},
     };
-    const std::vector<float> distances{-5,    0,     0.01f, 0.05f,  7.3f, 8,   29.97f,
-                                       30.5f, 61.2f, 70,    -0.02f, 1e6f, NAN, INFINITY};
+    // Each asked twice in a row (the second answer is the kept one), -0 straight after 0.
+    const std::vector<float> distances{-5,     -5,   0,   -0.0f,  0.01f,    0.05f, 0.05f,
+                                       7.3f,   8,    8,   29.97f, 30.5f,    61.2f, 70,
+                                       -0.02f, 1e6f, NAN, NAN,    INFINITY, 0.01f};
     curve.transform().setPosition({5, 1, -2});
     curve.transform().setRotation(Quaternion::fromEuler(0, 35, 0));
     // memcpy rather than std::bit_cast, which the WebAssembly build's library lacks.
@@ -234,6 +237,56 @@ TEST_F(PathCurveTest, AHeadingIsThePointAndDirectionToTheBit) {
                 EXPECT_EQ(bitsOf(heading.direction[axis]), bitsOf(direction[axis]))
                     << test.curve << " direction at " << distance;
             }
+        }
+    }
+}
+
+// A heading asked again at the same distance is kept; whatever moved the curve in between, the
+// second answer must be what single queries give then.
+TEST_F(PathCurveTest, AHeadingAskedAgainSeesWhatChangedInBetween) {
+    Transform& holder = scene.createObject("Holder").transform();
+    curve.transform().setParent(&holder);
+    struct Case {
+        const char* change;
+        std::function<void(PathCurve&, Transform&)> apply;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [](PathCurve&, Transform&) {}},
+        {"the curve object moved",
+         [](PathCurve& c, Transform&) {
+             c.transform().setPosition({2, 0, 1});
+         }},
+        {"the curve object turned",
+         [](PathCurve& c, Transform&) {
+             c.transform().setRotation(Quaternion::fromEuler(0, 40, 0));
+         }},
+        {"its parent moved",
+         [](PathCurve&, Transform& h) {
+             h.setLocalPosition({0, 3, 0});
+         }},
+        {"its parent turned",
+         [](PathCurve&, Transform& h) { h.setLocalRotation(Quaternion::fromEuler(10, 0, 0)); }},
+        {"a point moved",
+         [](PathCurve& c, Transform&) {
+             c.setControlPoint(1, {6, 0, 9});
+         }},
+        {"closed", [](PathCurve& c, Transform&) { c.setClosed(true); }},
+    };
+    for (const Case& test : cases) {
+        holder.setLocalPosition({});
+        holder.setLocalRotation({});
+        curve.transform().setLocalPosition({});
+        curve.transform().setLocalRotation({});
+        curve.setClosed(false);
+        curve.setControlPoints({{0, 0, 0}, {3, 0, 8}, {-4, 1, 15}, {2, 0, 24}});
+        curve.headingAtDistance(12);
+        test.apply(curve, holder);
+        const PathCurve::Heading heading = curve.headingAtDistance(12);
+        const Vector3 point = curve.pointAtDistance(12);
+        const Vector3 direction = curve.directionAtDistance(12);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_EQ(heading.point[axis], point[axis]) << test.change;
+            EXPECT_EQ(heading.direction[axis], direction[axis]) << test.change;
         }
     }
 }
