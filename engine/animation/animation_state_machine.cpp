@@ -47,26 +47,46 @@ int AnimationStateMachine::findParameter(std::string_view name, ParameterKind ki
 
 void AnimationStateMachine::setFloat(std::string_view name, float value) {
     if (int index = findParameter(name, ParameterKind::floating); index >= 0) {
-        values_[index].number = value;
+        setFloatAt(index, value);
     }
 }
 
 void AnimationStateMachine::setInteger(std::string_view name, int value) {
     if (int index = findParameter(name, ParameterKind::integer); index >= 0) {
-        values_[index].integer = value;
+        setIntegerAt(index, value);
     }
 }
 
 void AnimationStateMachine::setBool(std::string_view name, bool value) {
     if (int index = findParameter(name, ParameterKind::boolean); index >= 0) {
-        values_[index].flag = value;
+        setBoolAt(index, value);
     }
 }
 
 void AnimationStateMachine::setTrigger(std::string_view name) {
     if (int index = findParameter(name, ParameterKind::trigger); index >= 0) {
-        values_[index].flag = true;
+        setTriggerAt(index);
     }
+}
+
+void AnimationStateMachine::setFloatAt(int index, float value) {
+    assert(graph_->parameters()[index].kind == ParameterKind::floating && "a float parameter");
+    values_[index].number = value;
+}
+
+void AnimationStateMachine::setIntegerAt(int index, int value) {
+    assert(graph_->parameters()[index].kind == ParameterKind::integer && "an int parameter");
+    values_[index].integer = value;
+}
+
+void AnimationStateMachine::setBoolAt(int index, bool value) {
+    assert(graph_->parameters()[index].kind == ParameterKind::boolean && "a bool parameter");
+    values_[index].flag = value;
+}
+
+void AnimationStateMachine::setTriggerAt(int index) {
+    assert(graph_->parameters()[index].kind == ParameterKind::trigger && "a trigger parameter");
+    values_[index].flag = true;
 }
 
 void AnimationStateMachine::resetTrigger(std::string_view name) {

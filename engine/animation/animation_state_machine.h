@@ -41,6 +41,12 @@ class AnimationStateMachine {
     // Stays set until a transition that tests it fires, or resetTrigger.
     void setTrigger(std::string_view name);
     void resetTrigger(std::string_view name);
+    // The same by index into graph().parameters(), for callers that looked the name up once;
+    // the parameter there must be of the setter's kind.
+    void setFloatAt(int index, float value);
+    void setIntegerAt(int index, int value);
+    void setBoolAt(int index, bool value);
+    void setTriggerAt(int index);
     float getFloat(std::string_view name) const;
     int getInteger(std::string_view name) const;
     bool getBool(std::string_view name) const;
