@@ -1,14 +1,16 @@
-// Costs of the engine core: per-frame hook calls, handle look-ups, template copies and loading
-// the demo scene.
+// Costs of the engine core: per-frame hook calls, handle look-ups, template copies, building
+// and tearing down a scene of copies, and loading the demo scene.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "app/demo_behaviours.h"
 #include "app/game_modules.h"
+#include "bench/common/build_and_tear_down.h"
 #include "engine/content/engine_context.h"
 #include "engine/core/runtime.h"
 #include "engine/reflect/instantiate.h"
@@ -93,24 +95,38 @@ void BM_HandleResolution(benchmark::State& state) {
 }
 BENCHMARK(BM_HandleResolution);
 
-// A 50-object template (a root with 7 branches of 7) with a behaviour on each and references
-// between them, copied into the scene.
-void BM_TemplateCopy50Objects(benchmark::State& state) {
-    EngineContext context(contentRoot());
-    context.registry.add<Counter>("Counter");
-    registerDemoBehaviours(context.registry);
-    Scene& scene = context.runtime.scenes().loadEmpty("Bench");
-    Scene& templates = context.runtime.scenes().templateScene();
+// A reference to another object and nothing else to do, as most level objects are.
+class Pointer : public Component {
+  public:
+    Handle<GameObject> Target;
+    static void reflect(TypeBuilder<Pointer>& type) { type.field("Target", &Pointer::Target); }
+};
+
+// A 50-object template (a root with 7 branches of 7) in the template store: a Counter on the
+// root and each branch, a Leaf on each leaf pointing at its branch.
+template <class Leaf>
+GameObject& fiftyObjectTemplate(Runtime& runtime) {
+    Scene& templates = runtime.scenes().templateScene();
     GameObject& root = templates.createObject("Root", nullptr, false);
     for (int branch = 0; branch < 7; ++branch) {
         GameObject& child = templates.createObject("Branch", &root.transform());
         child.addComponent<Counter>();
         for (int leaf = 0; leaf < 6; ++leaf) {
             GameObject& grandchild = templates.createObject("Leaf", &child.transform());
-            grandchild.addComponent<DemoBlinker>().Target = Handle<GameObject>(&child);
+            grandchild.addComponent<Leaf>().Target = Handle<GameObject>(&child);
         }
     }
     root.addComponent<Counter>();
+    return root;
+}
+
+// The template, with blinkers on its leaves, copied into the scene and destroyed again.
+void BM_TemplateCopy50Objects(benchmark::State& state) {
+    EngineContext context(contentRoot());
+    context.registry.add<Counter>("Counter");
+    registerDemoBehaviours(context.registry);
+    Scene& scene = context.runtime.scenes().loadEmpty("Bench");
+    GameObject& root = fiftyObjectTemplate<DemoBlinker>(context.runtime);
     for (auto _ : state) {
         GameObject& copy = instantiate(root);
         context.runtime.destroyImmediate(copy);
@@ -118,6 +134,26 @@ void BM_TemplateCopy50Objects(benchmark::State& state) {
     (void)scene;
 }
 BENCHMARK(BM_TemplateCopy50Objects)->Unit(benchmark::kMicrosecond);
+
+// A scene of N objects made as a level load makes them (copies of a template), woken by a
+// frame, then left for an empty scene: building and tearing down should both grow in step with N.
+void BM_CopiedSceneBuildAndTearDown(benchmark::State& state) {
+    EngineContext context(contentRoot());
+    context.registry.add<Counter>("Counter");
+    context.registry.add<Pointer>("Pointer");
+    GameObject& root = fiftyObjectTemplate<Pointer>(context.runtime);
+    const auto copies = state.range(0) / 50;
+    timeBuildAndTearDown(state, context.runtime, 1.0f / 60.0f, [&](Scene& scene) {
+        for (std::int64_t copy = 0; copy < copies; ++copy) {
+            copyObject(root, scene, nullptr, context.registry).setActive(true);
+        }
+    });
+}
+BENCHMARK(BM_CopiedSceneBuildAndTearDown)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_LoadDemoScene(benchmark::State& state) {
     EngineContext context(contentRoot());

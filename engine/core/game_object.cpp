@@ -8,18 +8,13 @@
 namespace wakeline {
 
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
-    // Most objects hold one or two components besides the transform, and three pointers take
-    // no more memory than one: the allocator's smallest block fits them.
-    components_.reserve(3);
-    auto transform = std::make_unique<Transform>();
-    transform_ = transform.get();
-    transform->gameObject_ = this;
-    components_.push_back(std::move(transform));
+    transform_.gameObject_ = this;
+    components_.push_back(OwnedComponent(&transform_));
 }
 
 GameObject::~GameObject() {
-    // Components go in reverse order, the transform last, so a component's destructor may still
-    // read its transform.
+    // Components go in reverse order, so a component's destructor may still read its transform,
+    // which goes with the object's other members.
     while (!components_.empty()) {
         components_.pop_back();
     }
@@ -38,7 +33,7 @@ void GameObject::setActive(bool active) {
     if (!scene_->isActivated()) {
         return;
     }
-    const Transform* parent = transform_->parent();
+    const Transform* parent = transform_.parent();
     refreshActiveInHierarchy(parent == nullptr || parent->gameObject().activeInHierarchy());
 }
 
@@ -68,9 +63,9 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
     if (activeInHierarchy_ != active) {
         return;
     }
-    const std::vector<Transform*> children = transform_->children();
+    const std::vector<Transform*> children = transform_.children();
     for (Transform* child : children) {
-        if (child->parent() == transform_) {
+        if (child->parent() == &transform_) {
             child->gameObject().refreshActiveInHierarchy(activeInHierarchy_);
         }
     }
@@ -80,7 +75,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     assert(component && component->gameObject_ == nullptr);
     component->gameObject_ = this;
     Component& added = *component;
-    components_.push_back(std::move(component));
+    components_.push_back(OwnedComponent(component.release()));
     scene_->runtime().noteHierarchyChange();
     if (activeInHierarchy_) {
         scene_->runtime().componentActivated(added);
@@ -90,7 +85,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
 
 std::string GameObject::path() const {
     std::string result = name_;
-    for (const Transform* at = transform_->parent(); at != nullptr; at = at->parent()) {
+    for (const Transform* at = transform_.parent(); at != nullptr; at = at->parent()) {
         result = at->gameObject().name() + "/" + result;
     }
     return result;

@@ -7,11 +7,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/owned_components.h"
+#include "engine/core/transform.h"
 
 namespace wakeline {
 
 class Scene;
-class Transform;
 
 // A scene object: name, layer (0..31), own active flag, a transform (always its first component)
 // and further components. Created by a Scene (or a template copy), destroyed through the runtime.
@@ -32,7 +33,8 @@ class GameObject final : public Object {
     // object whose activeInHierarchy changes, parents before children.
     void setActive(bool active);
 
-    Transform& transform() const { return *transform_; }
+    // A const object still hands out its placement to be moved, as any holder of it may.
+    Transform& transform() const { return const_cast<Transform&>(transform_); }
     Scene& scene() const { return *scene_; }
     // The scene and every object in it are torn down: destroy() was called on it or an ancestor.
     bool isBeingDestroyed() const { return beingDestroyed_; }
@@ -45,7 +47,7 @@ class GameObject final : public Object {
         return result;
     }
     Component& addComponent(std::unique_ptr<Component> component);
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const OwnedComponents& components() const { return components_; }
 
     template <class T>
     T* getComponent() const;
@@ -67,6 +69,7 @@ class GameObject final : public Object {
     friend class Scene;
     friend class Runtime;
     friend class Transform;
+    friend struct ComponentDelete;
     void refreshActiveInHierarchy(bool parentActive);
     template <class T, class Visit>
     bool visitDepthFirst(bool includeInactive, Visit&& visit) const;
@@ -77,9 +80,18 @@ class GameObject final : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // false until the scene activates it
     bool beingDestroyed_ = false;
-    Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    // In the object's own memory, one allocation for both where a scene load makes thousands.
+    // Made after the object's own id is taken and freed before it, as when it was held apart.
+    Transform transform_;
+    OwnedComponents components_;
 };
+
+// Inline: every component an object loses goes through it.
+inline void ComponentDelete::operator()(Component* component) const {
+    if (component != &component->gameObject().transform_) {
+        delete component;
+    }
+}
 
 }  // namespace wakeline
 

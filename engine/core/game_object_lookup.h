@@ -10,7 +10,7 @@ namespace wakeline {
 template <class T>
 T* GameObject::getComponent() const {
     if constexpr (std::is_same_v<T, Transform>) {
-        return transform_;
+        return &transform();
     } else {
         for (const auto& component : components_) {
             if (auto* match = typeCast<T>(component.get())) {
@@ -40,7 +40,7 @@ bool GameObject::visitDepthFirst(bool includeInactive, Visit&& visit) const {
     if (visit(*this)) {
         return true;
     }
-    for (Transform* child : transform_->children()) {
+    for (Transform* child : transform_.children()) {
         const GameObject& object = child->gameObject();
         if (object.template visitDepthFirst<T>(includeInactive, visit)) {
             return true;
@@ -73,7 +73,7 @@ std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const 
 
 template <class T>
 T* GameObject::getComponentInParent() const {
-    for (const Transform* at = transform_; at != nullptr; at = at->parent()) {
+    for (const Transform* at = &transform_; at != nullptr; at = at->parent()) {
         if (T* match = at->gameObject().getComponent<T>()) {
             return match;
         }

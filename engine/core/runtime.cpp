@@ -313,7 +313,7 @@ void Runtime::destroyNow(GameObject& object) {
         doomed->activeInHierarchy_ = false;
         doomed->beingDestroyed_ = true;
         scheduler_.stopRoutinesOf(*doomed);
-        for (auto& component : doomed->components_) {
+        for (const auto& component : doomed->components_) {
             // Only an awoken behaviour holds a place in the update order; most of a scene's
             // objects never woke (levels not played), so the type test is left to the rest.
             if (!component->awoken_) {

@@ -13,8 +13,8 @@ Scene::~Scene() {
     // Children before parents would leave dangling child lists mid-way; detach everything first
     // so each destructor sees a flat scene.
     for (auto& object : objects_) {
-        object->transform_->parent_ = nullptr;
-        object->transform_->children_.clear();
+        object->transform_.parent_ = nullptr;
+        object->transform_.children_.clear();
     }
     roots_.clear();
     while (!objects_.empty()) {
@@ -69,8 +69,8 @@ void Scene::removeDestroyed() {
     // A scene being left goes whole: nothing survives to be kept in order or swept.
     if (!objects_.empty() && std::all_of(objects_.begin(), objects_.end(), isGoing)) {
         for (const auto& object : objects_) {
-            object->transform_->parent_ = nullptr;
-            object->transform_->children_.clear();
+            object->transform_.parent_ = nullptr;
+            object->transform_.children_.clear();
         }
         roots_.clear();
         freeInCreationOrder(objects_.begin(), objects_.end());

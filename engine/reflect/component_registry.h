@@ -24,7 +24,7 @@ class ComponentRegistry {
         type->type = std::type_index(typeid(C));
         type->isBehaviour = std::is_base_of_v<Behaviour, C>;
         if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
-            type->create = [] { return std::make_unique<C>(); };
+            type->create = []() -> std::unique_ptr<Component> { return std::make_unique<C>(); };
         }
         TypeBuilder<C> builder(type->fields, &type->operations);
         C::reflect(builder);

@@ -50,7 +50,8 @@ struct OperationInfo {
 struct ComponentType {
     std::string name;
     std::type_index type = std::type_index(typeid(void));
-    std::function<std::unique_ptr<Component>()> create;
+    // A plain function: a scene load makes tens of thousands of components through it.
+    std::unique_ptr<Component> (*create)() = nullptr;
     // A Behaviour (it can be disabled), known without a cast.
     bool isBehaviour = false;
     std::vector<FieldInfo> fields;

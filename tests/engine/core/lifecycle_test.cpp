@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -396,6 +397,50 @@ TEST_F(LifecycleTest, LeavingASceneFreesEveryObjectInCreationOrder) {
     runtime.scenes().loadEmpty("Next");
     EXPECT_EQ(log, (std::vector<std::string>{"A", "A1", "A1a", "A2", "B"}));
     EXPECT_EQ(runtime.scenes().activeScene()->objects().size(), 0u);
+}
+
+// Notes, as it is freed, its number and how many of its object's components are still there
+// (the transform first), or -1 when one of them cannot be read.
+class FreeingProbe final : public Component {
+  public:
+    using Log = std::vector<std::pair<int, int>>;
+    FreeingProbe(Log& log, int number) : log_(log), number_(number) {}
+    ~FreeingProbe() override {
+        const auto& components = gameObject().components();
+        const bool readable =
+            std::all_of(components.begin(), components.end(),
+                        [](const auto& component) { return component != nullptr; }) &&
+            components.front().get() == &transform();
+        log_.emplace_back(number_, readable ? static_cast<int>(components.size()) : -1);
+    }
+
+  private:
+    Log& log_;
+    int number_;
+};
+
+// The first few components are held in the object itself and later ones elsewhere: across that
+// line they keep their order, are found, and go last first while the earlier ones remain.
+TEST_F(LifecycleTest, ComponentsKeepTheirOrderAndAreFreedLastFirst) {
+    for (const int count : {1, 2, 3, 7}) {
+        SCOPED_TRACE(count);
+        FreeingProbe::Log freed;
+        GameObject& object = scene.createObject("Holder");
+        std::vector<Component*> added{&object.transform()};
+        FreeingProbe::Log expected;
+        for (int number = 0; number < count; ++number) {
+            added.push_back(&object.addComponent<FreeingProbe>(freed, number));
+            expected.insert(expected.begin(), {number, number + 1});
+        }
+        std::vector<Component*> listed;
+        for (const auto& component : object.components()) {
+            listed.push_back(component.get());
+        }
+        EXPECT_EQ(listed, added);
+        EXPECT_EQ(object.getComponents<FreeingProbe>().size(), static_cast<std::size_t>(count));
+        runtime.destroyImmediate(object);
+        EXPECT_EQ(freed, expected);
+    }
 }
 
 TEST_F(LifecycleTest, BeforeRenderSubscribersRunUntilUnsubscribed) {
