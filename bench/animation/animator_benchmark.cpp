@@ -144,6 +144,41 @@ void updateHundredAnimatorsOfThreeLayers(benchmark::State& benchmarkState) {
 }
 BENCHMARK(updateHundredAnimatorsOfThreeLayers)->Unit(benchmark::kMicrosecond);
 
+// What behaviours pay to set a parameter every frame: two floats on each of 100 animators of the
+// rider-like graph, by name (argument 0) or through a kept AnimatorParameter (argument 1). Values
+// alternate, so each set changes the parameter.
+void setTwoParametersOnHundredAnimators(benchmark::State& benchmarkState) {
+    const bool kept = benchmarkState.range(0) == 1;
+    EngineContext engine(std::filesystem::temp_directory_path());
+    registerAnimationModule(engine);
+    std::shared_ptr<const AnimationGraph> graph = riderLikeGraph();
+    Scene& scene = engine.runtime.scenes().loadEmpty("Benchmark");
+    std::vector<Animator*> animators;
+    for (int index = 0; index < animatorCount; ++index) {
+        Animator& animator = scene.createObject("Rider").addComponent<Animator>();
+        animator.controller = graph;
+        animators.push_back(&animator);
+    }
+    AnimatorParameter speed("Speed");
+    int frame = 0;
+    for (auto _ : benchmarkState) {
+        ++frame;
+        const float value = frame % 2 == 0 ? 0.25f : 0.75f;
+        for (Animator* animator : animators) {
+            if (kept) {
+                animator->setFloat(speed, value);
+                animator->setFloat(speed, 1 - value);
+            } else {
+                animator->setFloat("Speed", value);
+                animator->setFloat("Speed", 1 - value);
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmarkState.SetItemsProcessed(benchmarkState.iterations() * animatorCount * 2);
+}
+BENCHMARK(setTwoParametersOnHundredAnimators)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace wakeline
 

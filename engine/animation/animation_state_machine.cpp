@@ -16,11 +16,41 @@ AnimationStateMachine::AnimationStateMachine(std::shared_ptr<const AnimationGrap
     for (const AnimationGraph::Layer& layer : graph_->layers()) {
         layerWeights_.push_back(layer.defaultWeight);
         layers_.emplace_back(layer);
+        watchLayer(layer);
     }
     layerPose_.resize(graph_->targets().size());
     scratchPose_.resize(graph_->targets().size());
     if (!report_) {
         report_ = [](const std::string& message) { std::cerr << "animation: " << message << '\n'; };
+    }
+}
+
+void AnimationStateMachine::watchLayer(const AnimationGraph::Layer& layer) {
+    constexpr int bitCount = 64;
+    auto watch = [](StateWatch& into, const std::vector<AnimationGraph::Transition>& transitions) {
+        for (const AnimationGraph::Transition& transition : transitions) {
+            into.everyUpdate = into.everyUpdate || transition.exitTime.has_value();
+            for (const AnimationGraph::Condition& condition : transition.conditions) {
+                if (condition.parameter < bitCount) {
+                    into.parameters |= std::uint64_t{1} << condition.parameter;
+                } else {
+                    into.everyUpdate = true;
+                }
+            }
+        }
+    };
+    LayerCheck& check = checks_.emplace_back();
+    for (const AnimationGraph::State& state : layer.states) {
+        StateWatch& stateWatch = check.watchOfState.emplace_back();
+        watch(stateWatch, layer.anyStateTransitions);
+        watch(stateWatch, state.transitions);
+    }
+}
+
+void AnimationStateMachine::markChanged(int index) {
+    const std::uint64_t bit = index < 64 ? std::uint64_t{1} << index : 0;
+    for (LayerCheck& check : checks_) {
+        check.changed |= bit;
     }
 }
 
@@ -47,30 +77,65 @@ int AnimationStateMachine::findParameter(std::string_view name, ParameterKind ki
 
 void AnimationStateMachine::setFloat(std::string_view name, float value) {
     if (int index = findParameter(name, ParameterKind::floating); index >= 0) {
-        values_[index].number = value;
+        setFloatAt(index, value);
     }
 }
 
 void AnimationStateMachine::setInteger(std::string_view name, int value) {
     if (int index = findParameter(name, ParameterKind::integer); index >= 0) {
-        values_[index].integer = value;
+        setIntegerAt(index, value);
     }
 }
 
 void AnimationStateMachine::setBool(std::string_view name, bool value) {
     if (int index = findParameter(name, ParameterKind::boolean); index >= 0) {
-        values_[index].flag = value;
+        setBoolAt(index, value);
     }
 }
 
 void AnimationStateMachine::setTrigger(std::string_view name) {
     if (int index = findParameter(name, ParameterKind::trigger); index >= 0) {
-        values_[index].flag = true;
+        setTriggerAt(index);
     }
+}
+
+void AnimationStateMachine::setFloatAt(int index, float value) {
+    assert(graph_->parameters()[index].kind == ParameterKind::floating && "a float parameter");
+    if (values_[index].number != value) {
+        markChanged(index);
+    }
+    values_[index].number = value;
+}
+
+void AnimationStateMachine::setIntegerAt(int index, int value) {
+    assert(graph_->parameters()[index].kind == ParameterKind::integer && "an int parameter");
+    if (values_[index].integer != value) {
+        markChanged(index);
+    }
+    values_[index].integer = value;
+}
+
+void AnimationStateMachine::setBoolAt(int index, bool value) {
+    assert(graph_->parameters()[index].kind == ParameterKind::boolean && "a bool parameter");
+    if (values_[index].flag != value) {
+        markChanged(index);
+    }
+    values_[index].flag = value;
+}
+
+void AnimationStateMachine::setTriggerAt(int index) {
+    assert(graph_->parameters()[index].kind == ParameterKind::trigger && "a trigger parameter");
+    if (!values_[index].flag) {
+        markChanged(index);
+    }
+    values_[index].flag = true;
 }
 
 void AnimationStateMachine::resetTrigger(std::string_view name) {
     if (int index = findParameter(name, ParameterKind::trigger); index >= 0) {
+        if (values_[index].flag) {
+            markChanged(index);
+        }
         values_[index].flag = false;
     }
 }
@@ -168,6 +233,13 @@ bool AnimationStateMachine::isReady(const AnimationGraph::Transition& transition
 
 void AnimationStateMachine::runTransitions(int layer) {
     LayerPlayback& playback = layers_[layer];
+    LayerCheck& check = checks_[layer];
+    const StateWatch& watch = check.watchOfState[playback.state()];
+    if (check.settled && check.state == playback.state() &&
+        check.crossfading == playback.isCrossfading() && !watch.everyUpdate &&
+        (check.changed & watch.parameters) == 0) {
+        return;
+    }
     const AnimationGraph::Transition* chosen = nullptr;
     for (const AnimationGraph::Transition& transition : playback.layer().anyStateTransitions) {
         if (transition.targetState != playback.state() && isReady(transition, playback)) {
@@ -184,11 +256,18 @@ void AnimationStateMachine::runTransitions(int layer) {
             }
         }
     }
+    check.changed = 0;
+    check.settled = chosen == nullptr;
+    check.state = playback.state();
+    check.crossfading = playback.isCrossfading();
     if (!chosen) {
         return;
     }
     for (const AnimationGraph::Condition& condition : chosen->conditions) {
         if (condition.test == AnimationGraph::Test::isSet) {
+            if (values_[condition.parameter].flag) {
+                markChanged(condition.parameter);
+            }
             values_[condition.parameter].flag = false;
         }
     }

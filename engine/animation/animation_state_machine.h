@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -41,6 +42,12 @@ class AnimationStateMachine {
     // Stays set until a transition that tests it fires, or resetTrigger.
     void setTrigger(std::string_view name);
     void resetTrigger(std::string_view name);
+    // The same by index into graph().parameters(), for callers that looked the name up once;
+    // the parameter there must be of the setter's kind.
+    void setFloatAt(int index, float value);
+    void setIntegerAt(int index, int value);
+    void setBoolAt(int index, bool value);
+    void setTriggerAt(int index);
     float getFloat(std::string_view name) const;
     int getInteger(std::string_view name) const;
     bool getBool(std::string_view name) const;
@@ -75,18 +82,40 @@ class AnimationStateMachine {
     void evaluate(std::span<const TargetPose> restPose, std::span<TargetPose> pose);
 
   private:
+    // What the transitions a layer may take from one state read: the parameters (a bit per
+    // index) and whether they need a fresh look every update regardless (an exit time, or a
+    // parameter past the bits).
+    struct StateWatch {
+        std::uint64_t parameters = 0;
+        bool everyUpdate = false;
+    };
+    // A layer whose last look found no transition to take, in which state and whether it was
+    // crossfading, and which parameters have changed since: while none it watches has, the
+    // same look would find the same.
+    struct LayerCheck {
+        std::vector<StateWatch> watchOfState;
+        bool settled = false;
+        int state = -1;
+        bool crossfading = false;
+        std::uint64_t changed = 0;
+    };
+
     // Index of a parameter of the kind wanted, or -1 after reporting.
     int findParameter(std::string_view name, ParameterKind kind) const;
     bool hasLayer(int layer) const;
     void runTransitions(int layer);
     bool isReady(const AnimationGraph::Transition& transition, const LayerPlayback& layer) const;
     bool holds(const AnimationGraph::Condition& condition) const;
+    void watchLayer(const AnimationGraph::Layer& layer);
+    // Called when the value at index changes, so every layer looks at its transitions again.
+    void markChanged(int index);
     void report(const std::string& message) const;
 
     std::shared_ptr<const AnimationGraph> graph_;
     std::vector<ParameterValue> values_;
     std::vector<float> layerWeights_;
     std::vector<LayerPlayback> layers_;
+    std::vector<LayerCheck> checks_;
     std::vector<const AnimationEvent*> firedEvents_;
     std::vector<TargetPose> layerPose_;
     std::vector<TargetPose> scratchPose_;

@@ -114,6 +114,51 @@ void Animator::resetTrigger(std::string_view name) {
     }
 }
 
+Animator::KeptParameter Animator::find(AnimatorParameter& parameter, ParameterKind kind) {
+    AnimationStateMachine* running = machine();
+    if (running == nullptr) {
+        return {nullptr, -1};
+    }
+    if (parameter.graph_.owner_before(controller) || controller.owner_before(parameter.graph_)) {
+        parameter.graph_ = controller;
+        parameter.index_ = controller->findParameter(parameter.name());
+    }
+    const int index = parameter.index_;
+    return {running, index >= 0 && controller->parameters()[index].kind == kind ? index : -1};
+}
+
+void Animator::setFloat(AnimatorParameter& parameter, float value) {
+    if (auto [running, index] = find(parameter, ParameterKind::floating); index >= 0) {
+        running->setFloatAt(index, value);
+    } else if (running) {
+        running->setFloat(parameter.name(), value);
+    }
+}
+
+void Animator::setInteger(AnimatorParameter& parameter, int value) {
+    if (auto [running, index] = find(parameter, ParameterKind::integer); index >= 0) {
+        running->setIntegerAt(index, value);
+    } else if (running) {
+        running->setInteger(parameter.name(), value);
+    }
+}
+
+void Animator::setBool(AnimatorParameter& parameter, bool value) {
+    if (auto [running, index] = find(parameter, ParameterKind::boolean); index >= 0) {
+        running->setBoolAt(index, value);
+    } else if (running) {
+        running->setBool(parameter.name(), value);
+    }
+}
+
+void Animator::setTrigger(AnimatorParameter& parameter) {
+    if (auto [running, index] = find(parameter, ParameterKind::trigger); index >= 0) {
+        running->setTriggerAt(index);
+    } else if (running) {
+        running->setTrigger(parameter.name());
+    }
+}
+
 float Animator::getFloat(std::string_view name) const {
     const AnimationStateMachine* running = machine();
     return running ? running->getFloat(name) : 0;

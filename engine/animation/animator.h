@@ -9,6 +9,7 @@
 
 #include "engine/animation/animation_graph.h"
 #include "engine/animation/animation_state_machine.h"
+#include "engine/animation/animator_parameter.h"
 #include "engine/animation/target_pose.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
@@ -47,6 +48,11 @@ class Animator final : public Behaviour {
     // Stays set until a transition whose conditions test it fires, or resetTrigger.
     void setTrigger(std::string_view name);
     void resetTrigger(std::string_view name);
+    // The same by a parameter kept between calls, which finds its index once per graph.
+    void setFloat(AnimatorParameter& parameter, float value);
+    void setInteger(AnimatorParameter& parameter, int value);
+    void setBool(AnimatorParameter& parameter, bool value);
+    void setTrigger(AnimatorParameter& parameter);
     float getFloat(std::string_view name) const;
     int getInteger(std::string_view name) const;
     bool getBool(std::string_view name) const;
@@ -96,6 +102,14 @@ class Animator final : public Behaviour {
     void callEventOperations(const std::vector<const AnimationEvent*>& events);
     void callOnOwnObject(const AnimationEvent& event);
     void report(const std::string& message) const;
+    // The running machine (null after reporting when there is none) and the parameter's index
+    // in its graph when it is of that kind, else -1: the setters then take the by-name path,
+    // which reports.
+    struct KeptParameter {
+        AnimationStateMachine* running;
+        int index;
+    };
+    KeptParameter find(AnimatorParameter& parameter, ParameterKind kind);
 
     mutable std::optional<AnimationStateMachine> machine_;
     mutable std::vector<Binding> bindings_;

@@ -30,9 +30,9 @@ void Girl2D::update() {
     m_Trans->setPosition({x, m_InitPos.y, m_InitPos.z});
     const float moved = x - m_PrevFramePosX;
     if (m_Animator && moved > 0) {
-        m_Animator->setInteger("Dir", movingRight);
+        m_Animator->setInteger(m_DirParameter, movingRight);
     } else if (m_Animator && moved < 0) {
-        m_Animator->setInteger("Dir", movingLeft);
+        m_Animator->setInteger(m_DirParameter, movingLeft);
     }
     m_PrevFramePosX = m_Trans->position().x;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/animator_parameter.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/math/vector3.h"
@@ -35,6 +36,7 @@ class Girl2D : public Behaviour {
     Handle<Transform> m_Trans;
     Vector3 m_InitPos;  // world position at start: the centre of the walk
     float m_PrevFramePosX = 0;
+    AnimatorParameter m_DirParameter{"Dir"};  // set every frame, so looked up once
 };
 
 }  // namespace wakeline::effects

@@ -139,8 +139,8 @@ void AnimationHandler::updateParameters() {
         SetLayerWeight(riddenLayerWeight);
         BlendSpeed = BlendSpeed + (0 - BlendSpeed) * boostBlendFactor;
         if (m_Animator) {
-            m_Animator->setFloat("Blend", BlendSpeed);
-            m_Animator->setFloat("Speed", 0.5f);
+            m_Animator->setFloat(m_BlendParameter, BlendSpeed);
+            m_Animator->setFloat(m_SpeedParameter, 0.5f);
         }
         return;
     }
@@ -150,8 +150,8 @@ void AnimationHandler::updateParameters() {
     const float target = ski != nullptr && ski->BoostSpeed ? 1.0f : 0.0f;
     BlendSpeed = BlendSpeed + (target - BlendSpeed) * boostBlendFactor;
     if (m_Animator) {
-        m_Animator->setFloat("Speed", Speed);
-        m_Animator->setFloat("Blend", BlendSpeed);
+        m_Animator->setFloat(m_SpeedParameter, Speed);
+        m_Animator->setFloat(m_BlendParameter, BlendSpeed);
     }
     const bool leaning = IsSliding || Speed < 0.25f || Speed > 0.75f;
     SetLayerWeight(leaning ? 0.0f : riddenLayerWeight);

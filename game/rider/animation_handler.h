@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animator_parameter.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/math/vector3.h"
@@ -104,6 +105,9 @@ class AnimationHandler : public Behaviour {
     void updateParameters();
 
     bool TempStart = false;  // the ride's spray was switched on at the start of play
+    // Set every frame, so looked up once rather than by name each time.
+    AnimatorParameter m_SpeedParameter{"Speed"};
+    AnimatorParameter m_BlendParameter{"Blend"};
 };
 
 }  // namespace wakeline

@@ -139,6 +139,56 @@ TEST_F(StateMachineTest, EachKindOfConditionGatesItsTransition) {
     EXPECT_TRUE(reports_.empty());
 }
 
+TEST_F(StateMachineTest, ALayerThatFoundNothingToTakeLooksAgainWhenAValueItTestsChanges) {
+    using Machine = AnimationStateMachine;
+    const std::vector<ConditionCase> cases = {
+        {on("Speed", "greater", 0.5), [](Machine& m) { m.setFloat("Speed", 0.75f); }, true},
+        {on("Dir", "equals", 2), [](Machine& m) { m.setInteger("Dir", 2); }, true},
+        {on("IsSlide", "true"), [](Machine& m) { m.setBool("IsSlide", true); }, true},
+        {on("IsFlipping", "set"), [](Machine& m) { m.setTrigger("IsFlipping"); }, true},
+        // Changed and changed back before the update: the look finds nothing still.
+        {on("Speed", "greater", 0.5),
+         [](Machine& m) {
+             m.setFloat("Speed", 0.75f);
+             m.setFloat("Speed", 0);
+         },
+         false},
+    };
+    for (const ConditionCase& condition : cases) {
+        SCOPED_TRACE(condition.condition.dump());
+        AnimationStateMachine& machine =
+            start(oneLayer({{"Idle", {{{"to", "Run"}, {"conditions", {condition.condition}}}}}}));
+        update(0.25f);
+        update(0.25f);
+        ASSERT_EQ(machine.currentStateName(0), "Idle");
+        condition.set(machine);
+        update(0.25f);
+        EXPECT_EQ(machine.currentStateName(0), condition.fires ? "Run" : "Idle");
+    }
+}
+
+TEST_F(StateMachineTest, ALayerLooksAgainWhenItsStateOrCrossfadeChangesWithNoValueChanged) {
+    // Run leaves for Flip on IsSlide, but not while the crossfade into Run runs.
+    AnimationStateMachine& machine =
+        start(oneLayer({{"Idle", {{{"to", "Run"}, {"crossfadeSeconds", 0.5}}}},
+                        {"Run", {{{"to", "Flip"}, {"conditions", {on("IsSlide", "true")}}}}}}));
+    update(0.125f);
+    machine.setBool("IsSlide", true);
+    update(0.125f);
+    ASSERT_TRUE(machine.isInTransition(0));
+    update(0.125f);
+    ASSERT_TRUE(machine.isInTransition(0));
+    update(0.5f);
+    EXPECT_EQ(machine.currentStateName(0), "Flip") << "once the crossfade into Run has ended";
+
+    // Hit has no way out; played back into Run, whose condition still holds, it leaves at once.
+    machine.play("Hit");
+    update(0.125f);
+    machine.play("Run");
+    update(0.125f);
+    EXPECT_EQ(machine.currentStateName(0), "Flip");
+}
+
 TEST_F(StateMachineTest, AllConditionsOfATransitionMustHold) {
     AnimationStateMachine& machine = start(
         oneLayer({{"Idle",

@@ -308,6 +308,36 @@ TEST_F(AnimatorTest, EveryComponentWithTheOperationIsCalledAndMissingOnesAreRepo
               "\"Scale\" that a clip event calls\n");
 }
 
+TEST_F(AnimatorTest, AKeptParameterFindsItsIndexAgainInANewGraphAndReportsLikeAName) {
+    loadPanel();
+    AnimatorParameter hide("Hide");
+    animator->setTrigger(hide);
+    engine.runtime.runFrame(0.1f);
+    EXPECT_TRUE(animator->isInTransition(0));
+
+    // "Hide" moves to index 1, behind another trigger a stale index would set.
+    writeJson("animation/swapped.json",
+              {{"parameters",
+                {{{"name", "Show"}, {"kind", "trigger"}}, {{"name", "Hide"}, {"kind", "trigger"}}}},
+               {"layers",
+                {{{"name", "Base"},
+                  {"states", {{{"name", "Open"}, {"clip", "animation/open.json"}}}}}}}});
+    animator->controller = engine.assets.load<AnimationGraph>("animation/swapped.json");
+    animator->setTrigger(hide);
+    json state;
+    animator->reportState(state);
+    EXPECT_EQ(state["parameters"], json::parse(R"({"Show": false, "Hide": true})"));
+
+    ::testing::internal::CaptureStderr();
+    animator->setBool(hide, true);
+    AnimatorParameter nope("Nope");
+    animator->setFloat(nope, 1);
+    animator->setInteger(nope, 2);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "wakeline: animator on \"Panel\": parameter \"Hide\" is of kind trigger, not bool\n"
+              "wakeline: animator on \"Panel\": unknown parameter \"Nope\"\n");
+}
+
 TEST_F(AnimatorTest, WithoutAControllerCallsAreReportedAndAnswerNothing) {
     loadPanel({{"controller", nullptr}});
     ::testing::internal::CaptureStderr();
