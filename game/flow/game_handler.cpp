@@ -8,6 +8,7 @@
 #include "engine/reflect/instantiate.h"
 #include "engine/storage/progress_store.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_list.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/common/reward_screen.h"
@@ -233,7 +234,7 @@ void GameHandler::addPayoutImage(bool hidesClaimButton) {
         return;
     }
     if (UIImage) {
-        Canvas* canvas = runtime().findObjectOfType<Canvas>();
+        Canvas* canvas = findActiveCanvas(runtime());
         GameObject& copy =
             instantiate(UIImage->gameObject(), canvas ? &canvas->transform() : nullptr);
         if (ClaimButton) {
