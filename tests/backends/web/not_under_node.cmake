@@ -5,6 +5,7 @@ set(CTEST_CUSTOM_TESTS_IGNORE
   # descriptor 2; under node's file system emscripten's stderr does not follow the redirection.
   AnimatorTest.EveryComponentWithTheOperationIsCalledAndMissingOnesAreReportedOnce
   AnimatorTest.WithoutAControllerCallsAreReportedAndAnswerNothing
+  AnimatorTest.AKeptParameterFindsItsIndexAgainInANewGraphAndReportsLikeAName
   AudioSourceTest.PlayingADisabledSourceIsReportedOnceAndPlaysNothing
   LoaderTest.BadContentNamesFileJsonPathAndCause
   ParticleSystemTest.ADurationTooShortIsReportedAndStillEnds
