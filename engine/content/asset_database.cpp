@@ -1,22 +1,19 @@
 #include "engine/content/asset_database.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <future>
 #include <sstream>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "engine/content/json_document.h"
 #include "engine/content/worker_pool.h"
 #include "engine/core/content_error.h"
 #include "engine/core/input_limits.h"
+#include "engine/core/whole_file.h"
 #include "engine/reflect/field_codec.h"
 
 namespace wakeline {
@@ -182,52 +179,23 @@ std::string AssetDatabase::pathOf(const void* asset) const {
 }
 
 std::string readFileText(const std::filesystem::path& file, const std::string& nameForMessages) {
-    // One open and a status of the open file, no look-up by name first: a first load reads
-    // dozens of files.
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        std::error_code ignored;
-        if (std::filesystem::is_directory(file, ignored)) {
-            throw ContentError(nameForMessages + ": is a folder, not a file");
-        }
-        throw ContentError(nameForMessages + ": cannot be opened");
-    }
-    struct ClosedOnReturn {
-        int descriptor;
-        ~ClosedOnReturn() { ::close(descriptor); }
-    } const opened{descriptor};
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
-        throw ContentError(nameForMessages + ": cannot be read");
-    }
-    if (S_ISDIR(status.st_mode)) {
-        throw ContentError(nameForMessages + ": is a folder, not a file");
-    }
     // Never more than the limit: a content path may name anything, an endless device included.
     constexpr std::size_t limit = inputLimits::contentFileBytes;
-    std::string text;
-    if (S_ISREG(status.st_mode)) {
-        text.reserve(std::min(static_cast<std::size_t>(status.st_size), limit) + 1);
+    FileReadResult read = readWholeFile(file, limit);
+    if (read.error == std::errc::is_a_directory) {
+        throw ContentError(nameForMessages + ": is a folder, not a file");
     }
-    char buffer[65536];
-    while (text.size() <= limit) {
-        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count == 0) {
-            break;
-        }
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw ContentError(nameForMessages + ": cannot be read");
-        }
-        text.append(buffer, static_cast<std::size_t>(count));
+    if (!read.opened) {
+        throw ContentError(nameForMessages + ": cannot be opened");
     }
-    if (text.size() > limit) {
+    if (read.error) {
+        throw ContentError(nameForMessages + ": cannot be read");
+    }
+    if (read.bytes.size() > limit) {
         throw ContentError(nameForMessages + ": larger than " + std::to_string(limit) +
                            " bytes, the most a content file may have");
     }
-    return text;
+    return std::move(read.bytes);
 }
 
 }  // namespace wakeline

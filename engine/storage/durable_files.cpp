@@ -3,84 +3,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <vector>
+
+#include "engine/core/file_descriptor.h"
 
 namespace wakeline {
 
 namespace {
-
-std::error_code lastSystemError() {
-    return {errno, std::system_category()};
-}
-
-// Closes on every path out of the functions below; close errors that matter are checked there.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
-    }
-
-    bool isOpen() const { return descriptor_ >= 0; }
-    int get() const { return descriptor_; }
-
-    // Some file systems (NFS among them) report a failed write only here.
-    std::error_code close() {
-        int result = ::close(descriptor_);
-        descriptor_ = -1;
-        return result == 0 ? std::error_code() : lastSystemError();
-    }
-
-  private:
-    int descriptor_;
-};
 
 std::filesystem::path folderOrCurrent(const std::filesystem::path& folder) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
 }  // namespace
-
-FileReadResult readWholeFile(const std::filesystem::path& file, std::size_t byteLimit) {
-    FileReadResult result;
-    FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!descriptor.isOpen()) {
-        // ENOTDIR: a folder on the path is a file. Nothing was saved there; the first write
-        // reports why it cannot save.
-        if (errno != ENOENT && errno != ENOTDIR) {
-            result.isPresent = true;
-            result.error = lastSystemError();
-        }
-        return result;
-    }
-    result.isPresent = true;
-    char buffer[8192];
-    for (;;) {
-        if (result.bytes.size() > byteLimit) {
-            return result;
-        }
-        const std::size_t wanted = std::min(sizeof buffer, byteLimit + 1 - result.bytes.size());
-        ssize_t count = ::read(descriptor.get(), buffer, wanted);
-        if (count == 0) {
-            return result;
-        }
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            result.error = lastSystemError();
-            result.bytes.clear();
-            return result;
-        }
-        result.bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-}
 
 std::error_code writeFileSynced(const std::filesystem::path& file, std::string_view bytes) {
     FileDescriptor descriptor(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));

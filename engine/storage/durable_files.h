@@ -9,16 +9,6 @@
 // throwing. POSIX calls underneath: the standard library cannot wait for data to reach the disk.
 namespace wakeline {
 
-struct FileReadResult {
-    bool isPresent = false;  // false when nothing is at the path; error stays clear then
-    std::string bytes;
-    std::error_code error;  // set when something is there but cannot be read (a folder, no access)
-};
-
-// Reads at most byteLimit + 1 bytes, so a caller can tell a file that is too large without
-// holding all of it (a saved-file path may point at anything, even an endless device).
-FileReadResult readWholeFile(const std::filesystem::path& file, std::size_t byteLimit);
-
 // Creates or truncates the file, writes all bytes, and returns once they are on the storage device
 // (fsync). On failure the file may hold part of the bytes.
 std::error_code writeFileSynced(const std::filesystem::path& file, std::string_view bytes);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/core/input_limits.h"
+#include "engine/core/whole_file.h"
 #include "engine/storage/durable_files.h"
 
 namespace wakeline {

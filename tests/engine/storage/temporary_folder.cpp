@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/core/whole_file.h"
 #include "engine/storage/durable_files.h"
 
 namespace wakeline {
