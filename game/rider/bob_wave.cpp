@@ -1,7 +1,6 @@
 #include "game/rider/bob_wave.h"
 
 #include <cmath>
-#include <cstdint>
 
 #include "engine/math/math_functions.h"
 #include "engine/math/same_bits.h"
