@@ -29,6 +29,7 @@ void Floater::start() {
     }
     posOffset = transform().position();
     wave_ = runtime().system<BobWave>();
+    clock_ = &runtime().time();
 }
 
 void Floater::update() {
@@ -42,13 +43,13 @@ void Floater::update() {
         if (JumpTrigger) {
             amplitude = 0.5f;
         } else if (amplitude > 0.055f) {
-            amplitude -= runtime().time().deltaTime;
+            amplitude -= clock_->deltaTime;
         } else {
             amplitude = 0.05f;
         }
     }
     // The physics clock, so the bob is the same however the frames fall between steps.
-    const double clock = runtime().time().fixedTime;
+    const double clock = clock_->fixedTime;
     const float sine =
         wave_ ? wave_->keptSine(clock, frequency, wavePlace_) : BobWave::sine(clock, frequency);
     tempPos = posOffset;

@@ -10,6 +10,7 @@
 namespace wakeline {
 
 class AnimationHandler;
+struct Time;
 
 // Bobs its object up and down on a sine wave around the height it started at, without physics:
 // the jet ski under the rider (whose bobbing swells after each jump while JumpTrigger is set),
@@ -39,7 +40,8 @@ class Floater : public Behaviour {
     Vector3 posOffset;  // world position at the start: the centre of the bobbing
     Vector3 tempPos;    // this frame's bobbed position; only its height is used
     ChildLookup<AnimationHandler> rider_;
-    BobWave* wave_ = nullptr;  // the runtime's shared sines; none in a bare runtime
+    BobWave* wave_ = nullptr;      // the runtime's shared sines; none in a bare runtime
+    const Time* clock_ = nullptr;  // the runtime's clocks, which live as long as it does
     BobWave::Place wavePlace_;
 };
 
