@@ -24,12 +24,12 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::main(const Runtime& runtime) {
-    const RenderSystem* system = runtime.system<RenderSystem>();
+    const RenderSystem* system = RenderSystem::of(runtime);
     return system ? system->mainCamera() : nullptr;
 }
 
 void Camera::awake() {
-    if (RenderSystem* system = runtime().system<RenderSystem>()) {
+    if (RenderSystem* system = RenderSystem::of(runtime())) {
         system->addCamera(*this);
     }
 }

@@ -35,6 +35,9 @@ class RenderSystem final : public EngineSystem {
     explicit RenderSystem(Runtime& runtime);
     ~RenderSystem() override;
 
+    // The runtime's render system, if it has one (a runtime has at most one).
+    static RenderSystem* of(const Runtime& runtime);
+
     // Cameras add themselves when they wake.
     void addCamera(Camera& camera);
     Camera* mainCamera() const;
