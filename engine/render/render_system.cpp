@@ -82,7 +82,13 @@ void RenderSystem::collectCamerasInDrawOrder(std::vector<Camera*>& result) const
 
 void RenderSystem::recordPass(const RenderTexture& source, RenderTexture& destination,
                               const Material& material) {
-    FullScreenPass pass;
+    if (sparePasses_.empty()) {
+        passes_.emplace_back();
+    } else {
+        passes_.push_back(std::move(sparePasses_.back()));
+        sparePasses_.pop_back();
+    }
+    FullScreenPass& pass = passes_.back();
     pass.camera = Handle<Camera>(const_cast<Camera*>(currentCamera_));
     pass.source = &source;
     pass.destination = &destination;
@@ -90,31 +96,32 @@ void RenderSystem::recordPass(const RenderTexture& source, RenderTexture& destin
     if (GraphicsDevice* device = runtime_.service<GraphicsDevice>()) {
         device->runFullScreenPass(pass);
     }
-    passes_.push_back(std::move(pass));
     ++passCountTotal_;
 }
 
 void RenderSystem::render() {
+    for (FullScreenPass& pass : passes_) {
+        sparePasses_.push_back(std::move(pass));
+    }
     passes_.clear();
     presented_ = nullptr;
+    GraphicsDevice* device = runtime_.service<GraphicsDevice>();
     // Destroyed cameras drop out, their images with them.
     std::erase_if(cameras_, [](const CameraImages& images) { return !images.camera.get(); });
     collectCamerasInDrawOrder(drawOrder_);
     for (Camera* camera : drawOrder_) {
         // A hook may destroy or disable a camera drawn later; the handle check covers that.
         if (CameraImages* images = imagesOf(*camera); images && camera->isActiveAndEnabled()) {
-            renderCamera(*images);
+            renderCamera(*images, device);
         }
     }
     currentCamera_ = nullptr;
-    if (presented_ != nullptr) {
-        if (GraphicsDevice* device = runtime_.service<GraphicsDevice>()) {
-            device->present(*presented_);
-        }
+    if (presented_ != nullptr && device != nullptr) {
+        device->present(*presented_);
     }
 }
 
-void RenderSystem::renderCamera(CameraImages& images) {
+void RenderSystem::renderCamera(CameraImages& images, GraphicsDevice* device) {
     Camera& camera = *images.camera.get();
     currentCamera_ = &camera;
     for (const Handle<Behaviour>& behaviour : behavioursOf(images)) {
@@ -134,7 +141,7 @@ void RenderSystem::renderCamera(CameraImages& images) {
         }
         (*image)->resize(width, height);
     }
-    if (GraphicsDevice* device = runtime_.service<GraphicsDevice>()) {
+    if (device != nullptr) {
         device->drawCamera(camera, *images.scene);
     }
 
