@@ -7,7 +7,9 @@
 #include <unordered_map>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
 #include "engine/core/type_cast.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_target.h"
 #include "engine/ui/rect_mask.h"
@@ -30,7 +32,8 @@ namespace {
             .graphic = typeCast<const Graphic>(&component) != nullptr,
             .rectMask = typeCast<const RectMask>(&component) != nullptr,
             .pointerTarget = typeCast<const PointerTarget>(&component) != nullptr,
-            .rectTransform = typeCast<const RectTransform>(&component) != nullptr};
+            .rectTransform = typeCast<const RectTransform>(&component) != nullptr,
+            .canvas = typeCast<const Canvas>(&component) != nullptr};
         found = rolesByType.emplace(type, roles).first;
     }
     // The map's elements stay where they are as it grows.
@@ -57,6 +60,15 @@ const ComponentRoles& componentRolesOf(const Component& component) {
         slot = Slot{type, &rolesFromMap(component, type)};
     }
     return *slot.roles;
+}
+
+bool holdsCanvas(const GameObject& object) {
+    for (const auto& component : object.components()) {
+        if (componentRolesOf(*component).canvas) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace wakeline
