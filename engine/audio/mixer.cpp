@@ -101,7 +101,9 @@ VoiceId Mixer::play(std::shared_ptr<const AudioClip> clip, VoiceSettings setting
     free->loop = settings.loop;
     free->isPlaying = true;
     ++free->generation;
-    return {static_cast<std::uint32_t>(free - voices_.begin()), free->generation};
+    const auto index = static_cast<std::size_t>(free - voices_.begin());
+    slotsInUse_ = std::max(slotsInUse_, index + 1);
+    return {static_cast<std::uint32_t>(index), free->generation};
 }
 
 void Mixer::stop(VoiceId id) {
@@ -121,6 +123,7 @@ void Mixer::stopAll() {
         voice.isPlaying = false;
         released.push_back(std::move(voice.clip));
     }
+    slotsInUse_ = 0;
 }
 
 bool Mixer::isPlaying(VoiceId id) const {
@@ -130,8 +133,9 @@ bool Mixer::isPlaying(VoiceId id) const {
 
 int Mixer::playingVoiceCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
-                                          [](const Voice& voice) { return voice.isPlaying; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.begin() + static_cast<std::ptrdiff_t>(slotsInUse_),
+                      [](const Voice& voice) { return voice.isPlaying; }));
 }
 
 void Mixer::setVolume(VoiceId id, float volume01) {
@@ -193,6 +197,12 @@ bool Mixer::isPaused() const {
     return isPaused_;
 }
 
+void Mixer::trimSlotsInUse() {
+    while (slotsInUse_ > 0 && !voices_[slotsInUse_ - 1].isPlaying) {
+        --slotsInUse_;
+    }
+}
+
 void Mixer::moveVoice(Voice& voice, double clipFrames) {
     const std::uint64_t end = endOf(*voice.clip);
     double move = clipFrames * fixedOne;
@@ -220,7 +230,7 @@ void Mixer::render(float* interleavedStereo, int frameCount, int outputSampleRat
     if (isPaused_) {
         return;
     }
-    for (Voice& voice : voices_) {
+    for (Voice& voice : slotsInUse()) {
         if (!voice.isPlaying) {
             continue;
         }
@@ -240,6 +250,7 @@ void Mixer::render(float* interleavedStereo, int frameCount, int outputSampleRat
         }
         moveVoice(voice, frameCount * clipFramesPerFrame);
     }
+    trimSlotsInUse();
     limiter_.process(interleavedStereo, frameCount, outputSampleRate);
 }
 
@@ -249,11 +260,12 @@ void Mixer::advance(double seconds) {
     if (isPaused_) {
         return;
     }
-    for (Voice& voice : voices_) {
+    for (Voice& voice : slotsInUse()) {
         if (voice.isPlaying) {
             moveVoice(voice, seconds * voice.clip->sampleRate() * voice.pitch);
         }
     }
+    trimSlotsInUse();
 }
 
 }  // namespace wakeline

@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -100,12 +101,19 @@ class Mixer {
     // Callers hold mutex_. Moves the read position on by clipFrames (looping, or ending a
     // voice that runs past its last frame), the one rule that render() and advance() share.
     static void moveVoice(Voice& voice, double clipFrames);
+    // Callers hold mutex_. The slots that may hold a playing voice, the lowest ones: play() takes
+    // the first free slot, so a frame visits the few voices a game has going, not every slot.
+    std::span<Voice> slotsInUse() { return {voices_.data(), slotsInUse_}; }
+    // Callers hold mutex_. Lets go of the ended voices at the end of the slots in use.
+    void trimSlotsInUse();
     // Callers hold mutex_. Null unless id names a playing voice.
     Voice* findPlaying(VoiceId id);
     const Voice* findPlaying(VoiceId id) const;
 
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
+    // No slot at or past this holds a playing voice.
+    std::size_t slotsInUse_ = 0;
     float masterVolume01_ = 1.0f;
     bool isPaused_ = false;
     PeakLimiter limiter_;
