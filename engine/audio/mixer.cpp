@@ -162,9 +162,13 @@ void Mixer::setLoop(VoiceId id, bool loop) {
 }
 
 bool Mixer::apply(VoiceId id, const VoiceSettings& settings) {
+    std::lock_guard lock(mutex_);
+    return applyLocked(id, settings);
+}
+
+bool Mixer::applyLocked(VoiceId id, const VoiceSettings& settings) {
     const float volume01 = clampVolume(settings.volume01);
     const float pitch = checkedPitch(settings.pitch);
-    std::lock_guard lock(mutex_);
     Voice* voice = findPlaying(id);
     if (voice == nullptr) {
         return false;
@@ -176,9 +180,12 @@ bool Mixer::apply(VoiceId id, const VoiceSettings& settings) {
 }
 
 void Mixer::setMasterVolume(float volume01) {
-    const float clamped = clampVolume(volume01);
     std::lock_guard lock(mutex_);
-    masterVolume01_ = clamped;
+    setMasterVolumeLocked(volume01);
+}
+
+void Mixer::setMasterVolumeLocked(float volume01) {
+    masterVolume01_ = clampVolume(volume01);
 }
 
 float Mixer::masterVolume() const {
@@ -255,8 +262,12 @@ void Mixer::render(float* interleavedStereo, int frameCount, int outputSampleRat
 }
 
 void Mixer::advance(double seconds) {
-    assert(seconds >= 0.0 && "time only moves forward");
     std::lock_guard lock(mutex_);
+    advanceLocked(seconds);
+}
+
+void Mixer::advanceLocked(double seconds) {
+    assert(seconds >= 0.0 && "time only moves forward");
     if (isPaused_) {
         return;
     }

@@ -85,6 +85,23 @@ class Mixer {
     // making any: the headless runtime uses it so that isPlaying() is right with no sound device.
     void advance(double seconds);
 
+    // A frame's changes from the game thread under one lock instead of one each: the master
+    // volume, every source's settings and, headless, the move on by the frame's time. Transient:
+    // while it lives no other member of the mixer may be called (the lock is not recursive).
+    class FrameChanges {
+      public:
+        explicit FrameChanges(Mixer& mixer) : mixer_(mixer), lock_(mixer.mutex_) {}
+        void setMasterVolume(float volume01) { mixer_.setMasterVolumeLocked(volume01); }
+        bool apply(VoiceId id, const VoiceSettings& settings) {
+            return mixer_.applyLocked(id, settings);
+        }
+        void advance(double seconds) { mixer_.advanceLocked(seconds); }
+
+      private:
+        Mixer& mixer_;
+        std::lock_guard<std::mutex> lock_;
+    };
+
   private:
     struct Voice {
         std::shared_ptr<const AudioClip> clip;
@@ -106,6 +123,10 @@ class Mixer {
     std::span<Voice> slotsInUse() { return {voices_.data(), slotsInUse_}; }
     // Callers hold mutex_. Lets go of the ended voices at the end of the slots in use.
     void trimSlotsInUse();
+    // Callers hold mutex_: the work of the members of the same names.
+    void setMasterVolumeLocked(float volume01);
+    bool applyLocked(VoiceId id, const VoiceSettings& settings);
+    void advanceLocked(double seconds);
     // Callers hold mutex_. Null unless id names a playing voice.
     Voice* findPlaying(VoiceId id);
     const Voice* findPlaying(VoiceId id) const;
