@@ -179,17 +179,11 @@ void Characters::keepLockImagesCurrent() {
     }
 }
 
-Image* Characters::lockImage(std::size_t index) {
-    if (index >= SkinLocked.size()) {
-        return nullptr;
-    }
+Image* Characters::lookUpLockImage(std::size_t index) {
     LockImage& kept = lockImages_[index];
     const Handle<GameObject>& overlay = SkinLocked[index];
-    if (!(kept.overlay == overlay.id())) {
-        kept.overlay = overlay.id();
-        kept.image =
-            overlay ? Handle<Image>(overlay->getComponentInChildren<Image>(true)) : nullptr;
-    }
+    kept.overlay = overlay.id();
+    kept.image = overlay ? Handle<Image>(overlay->getComponentInChildren<Image>(true)) : nullptr;
     return kept.image.get();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/handle.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/image.h"
 #include "game/common/saved_keys.h"
 #include "game/progress/shop_steps.h"
 
@@ -18,7 +19,6 @@ namespace wakeline {
 
 class ADHandler;
 class Button;
-class Image;
 class RectTransform;
 class ScrollRect;
 
@@ -100,7 +100,18 @@ class Characters final : public Behaviour {
     // again only once the hierarchy or the overlays changed: keepLockImagesCurrent forgets them
     // then, once per refresh, before lockImage is asked.
     void keepLockImagesCurrent();
-    Image* lockImage(std::size_t index);
+    // Inline: asked for every skin every frame, and nearly always kept.
+    Image* lockImage(std::size_t index) {
+        if (index >= SkinLocked.size()) {
+            return nullptr;
+        }
+        const LockImage& kept = lockImages_[index];
+        if (kept.overlay == SkinLocked[index].id()) {
+            return kept.image.get();
+        }
+        return lookUpLockImage(index);
+    }
+    Image* lookUpLockImage(std::size_t index);
 
     KeptProgress store_;  // read every frame
     shopSteps::ItemKeys gunKeys_{GunPrefs};
