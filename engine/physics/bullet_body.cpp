@@ -133,14 +133,47 @@ void BulletBody::setSphereRadius(BulletShape& shape, float radiusUnits) {
     dropPairs();
 }
 
+void BulletBody::placeCore(const BodyPose& pose) {
+    btTransform transform = core_->getWorldTransform();
+    transform.setOrigin(toBullet(pose.position));
+    if (!basisRotationKnown_ ||
+        std::memcmp(&basisRotation_, &pose.rotation, sizeof(Quaternion)) != 0) {
+        transform.setRotation(toBullet(pose.rotation));
+        basisRotationKnown_ = kind_ != BodyKind::Dynamic;
+        basisRotation_ = pose.rotation;
+        boundsRoom_.turned = true;
+    }
+    core_->setWorldTransform(transform);
+    // A kinematic body keeps its previous placement as the start of the move, so that Bullet
+    // derives its velocity from the move on the next step.
+    if (kind_ != BodyKind::Kinematic) {
+        core_->setInterpolationWorldTransform(transform);
+    }
+}
+
+void BulletBody::place(const BodyPose& pose) {
+    wakeNeighbours();
+    placeCore(pose);
+    followCore();
+    updateMovedAabbs();
+    wake();
+    wakeNeighbours();
+}
+
 void BulletBody::move(const BodyPose* pose, std::span<const ShapeMove> moves) {
+    if (moves.empty()) {
+        if (pose != nullptr) {
+            place(*pose);
+        }
+        return;
+    }
     const bool movesCore = std::any_of(moves.begin(), moves.end(), [&](const ShapeMove& move) {
         return coreTag_.shape == move.shape;
     });
     if (movesCore) {
         // The core carried a shape directly at its origin: it needs a compound now.
         if (pose != nullptr) {
-            move(pose, {});
+            place(*pose);
         }
         for (const ShapeMove& move : moves) {
             move.shape->setLocalTransform(move.localTransform);
@@ -173,11 +206,7 @@ void BulletBody::move(const BodyPose* pose, std::span<const ShapeMove> moves) {
         }
     }
     followCore();
-    if (moves.empty()) {
-        updateMovedAabbs();
-    } else {
-        updateAabbs();
-    }
+    updateAabbs();
     wake();
     wakeNeighbours();
 }
@@ -202,24 +231,6 @@ void BulletBody::refreshLayers() {
         shape->setLayer(shape->layer(), matrix_.collidingLayers(shape->layer()));
     }
     rebuild();
-}
-
-void BulletBody::placeCore(const BodyPose& pose) {
-    btTransform transform = core_->getWorldTransform();
-    transform.setOrigin(toBullet(pose.position));
-    if (!basisRotationKnown_ ||
-        std::memcmp(&basisRotation_, &pose.rotation, sizeof(Quaternion)) != 0) {
-        transform.setRotation(toBullet(pose.rotation));
-        basisRotationKnown_ = kind_ != BodyKind::Dynamic;
-        basisRotation_ = pose.rotation;
-        boundsRoom_.turned = true;
-    }
-    core_->setWorldTransform(transform);
-    // A kinematic body keeps its previous placement as the start of the move, so that Bullet
-    // derives its velocity from the move on the next step.
-    if (kind_ != BodyKind::Kinematic) {
-        core_->setInterpolationWorldTransform(transform);
-    }
 }
 
 void BulletBody::followCore() {

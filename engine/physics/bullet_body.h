@@ -68,10 +68,7 @@ class BulletBody {
         }
     }
     const btRigidBody& core() const { return *core_; }
-    void place(Vector3 position, Quaternion rotation) {
-        const BodyPose pose{position, rotation};
-        move(&pose, {});
-    }
+    void place(const BodyPose& pose);
     // place() (when pose is given) and setShapeLocalTransforms() in one: bounds and neighbours
     // are refreshed once, for where the body ends up.
     void move(const BodyPose* pose, std::span<const ShapeMove> moves);

@@ -314,7 +314,7 @@ bool PhysicsWorld::isSleeping(BodyId id) const {
 }
 
 void PhysicsWorld::setBodyTransform(BodyId id, Vector3 position, Quaternion rotation) {
-    state_->body(id).place(position, rotation);
+    state_->body(id).place({position, rotation});
 }
 
 float PhysicsWorld::massKg(BodyId id) const {
