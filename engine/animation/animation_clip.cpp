@@ -78,7 +78,17 @@ AnimationClip AnimationClip::loadFile(const std::filesystem::path& contentFolder
 
 float AnimationClip::clipTimeSeconds(double playedSeconds) const {
     if (isLooping_) {
-        return static_cast<float>(std::fmod(playedSeconds, static_cast<double>(lengthSeconds_)));
+        // The first two loops skip the division: there the remainder is the time itself or the
+        // time less one length, which is exact (the two lie within a factor of two), so the bits
+        // are fmod's.
+        const double length = lengthSeconds_;
+        if (playedSeconds >= 0 && playedSeconds < length) {
+            return static_cast<float>(playedSeconds);
+        }
+        if (playedSeconds >= length && playedSeconds < 2 * length) {
+            return static_cast<float>(playedSeconds - length);
+        }
+        return static_cast<float>(std::fmod(playedSeconds, length));
     }
     return static_cast<float>(std::min(playedSeconds, static_cast<double>(lengthSeconds_)));
 }
