@@ -1,8 +1,11 @@
 #include "engine/animation/animation_clip.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -138,15 +141,32 @@ TEST(AnimationClip, FindsTheSameKeyFromEveryPlaceASearchStarts) {
     }
 }
 
-// The first two loops skip fmod; the time they give must be its, bit for bit, on both sides of
-// each loop's end.
+std::uint32_t bitsOf(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Wrapped time is worked out without fmod where the quotient allows; it must be fmod's, bit for
+// bit, on both sides of every loop's end, for lengths that are no simple fraction of a second,
+// and for times too long or not a number, which fmod still takes.
 TEST(AnimationClip, WrapsLoopingTimeExactlyAsTheRemainder) {
-    AnimationClip looping = clipFrom({{"name", "Wave"}, {"lengthSeconds", 0.7}, {"loop", true}});
-    const double length = looping.lengthSeconds();
-    for (double played : {0.0, 0.3, std::nextafter(length, 0.0), length, 1.1,
-                          std::nextafter(2 * length, 0.0), 2 * length, 2.5, 1000.25}) {
-        SCOPED_TRACE(played);
-        EXPECT_EQ(looping.clipTimeSeconds(played), static_cast<float>(std::fmod(played, length)));
+    for (double lengthSeconds : {0.7, 1.0 / 3, 1.6, 0.05}) {
+        AnimationClip looping =
+            clipFrom({{"name", "Wave"}, {"lengthSeconds", lengthSeconds}, {"loop", true}});
+        const double length = looping.lengthSeconds();
+        std::vector<double> played = {0.0, 1e9, 1e300, std::numeric_limits<double>::infinity(),
+                                      std::nan("")};
+        for (int loops = 1; loops < 3000; loops += loops < 20 ? 1 : 7) {
+            const double end = loops * length;
+            played.insert(played.end(), {std::nextafter(end, 0.0), end, std::nextafter(end, 1e9),
+                                         end + length * 0.37});
+        }
+        for (double time : played) {
+            SCOPED_TRACE(::testing::Message() << "length " << length << ", played " << time);
+            EXPECT_EQ(bitsOf(looping.clipTimeSeconds(time)),
+                      bitsOf(static_cast<float>(std::fmod(time, length))));
+        }
     }
 }
 
