@@ -344,7 +344,7 @@ class FileBuild final : public SceneBuild, public ReadContext {
                 entry.copies != nullptr && entry.copies->root ? entry.copies
                                                               : &loadTemplateOf(json, entry.path);
             const GameObject& original = *loaded->root;
-            object = &copyObject(original, target_, parent, loader_.registry_);
+            object = &copyObject(original, target_, parent, loader_.registry_, loaded->plan);
             object->setActive(false);  // woken below, once its placement is set
             wantedActive_.push_back(original.activeSelf());
             created_.push_back(object);
