@@ -109,7 +109,8 @@ TEST_F(TemplateTest, DeepCopiesMirrorEveryObjectComponentAndReference) {
 std::string shapeOf(const GameObject& object) {
     std::string shape = object.name() + "(";
     for (const auto& component : object.components()) {
-        shape += readableTypeName(typeid(*component)) + " ";
+        const Component& held = *component;
+        shape += readableTypeName(typeid(held)) + " ";
     }
     for (const Transform* child : object.transform().children()) {
         shape += shapeOf(child->gameObject());
