@@ -108,9 +108,9 @@ TEST_F(TemplateTest, DeepCopiesMirrorEveryObjectComponentAndReference) {
 // Names and component types of a tree, depth first, for comparing a copy with its original.
 std::string shapeOf(const GameObject& object) {
     std::string shape = object.name() + "(";
-    for (const auto& owned : object.components()) {
-        const Component& component = *owned;
-        shape += readableTypeName(typeid(component)) + " ";
+    for (const auto& component : object.components()) {
+        const Component& held = *component;
+        shape += readableTypeName(typeid(held)) + " ";
     }
     for (const Transform* child : object.transform().children()) {
         shape += shapeOf(child->gameObject());
