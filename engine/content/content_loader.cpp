@@ -437,7 +437,8 @@ class FileBuild final : public SceneBuild, public ReadContext {
             targets[childPath] = target;
         }
         for (const auto& [childPath, override] : overrides.items()) {
-            const std::string at = path + pointerStep(childPath);
+            std::string at = path;
+            appendPointerStep(at, childPath);
             if (checkKeys_) {
                 for (const auto& [key, _] : override.items()) {
                     if (!overrideKeys.count(key)) {
@@ -464,7 +465,8 @@ class FileBuild final : public SceneBuild, public ReadContext {
             fail(path, "expected an object of component types, found " + describeJson(components));
         }
         for (const auto& [key, settings] : components.items()) {
-            const std::string at = path + pointerStep(key);
+            std::string at = path;
+            appendPointerStep(at, key);
             std::string error;
             Component* component = findInstanceComponent(object, key, loader_.registry_, error);
             if (component == nullptr) {
@@ -548,7 +550,7 @@ class FileBuild final : public SceneBuild, public ReadContext {
             const std::size_t fieldsEnd = at.size();
             for (const auto& [name, value] : fields.items()) {
                 at.resize(fieldsEnd);
-                at += pointerStep(name);
+                appendPointerStep(at, name);
                 const FieldInfo* field = type.findField(name);
                 if (field == nullptr) {
                     fail(at, type.name + " has no field \"" + name + "\"");

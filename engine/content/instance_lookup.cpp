@@ -34,24 +34,36 @@ bool splitIndex(std::string_view key, std::string_view& name, int& index) {
     return true;
 }
 
-// Picks the index-th of candidates (index -1: the only one), or says why it cannot.
-template <class T>
-T* pick(const std::vector<T*>& candidates, std::string_view name, int index,
-        const std::string& what, const std::string& whatPlural, std::string& error) {
+// Picks the index-th of the candidates that fit (index -1: the only one), or says why it
+// cannot. Counted and picked in one walk, with no list gathered and no message words put
+// together: a load looks up thousands of parts, and nearly every look-up finds its part.
+template <class T, class Candidates, class Fits>
+T* pick(const Candidates& candidates, Fits fits, std::string_view name, int index, const char* what,
+        const char* whatPlural, std::string& error) {
+    std::size_t count = 0;
+    T* found = nullptr;
+    for (const auto& candidate : candidates) {
+        if (T* fitting = fits(candidate)) {
+            if (static_cast<int>(count) == std::max(index, 0)) {
+                found = fitting;
+            }
+            ++count;
+        }
+    }
+    if (found != nullptr && (index >= 0 || count == 1)) {
+        return found;
+    }
     const std::string quoted = '"' + std::string(name) + '"';
-    const std::size_t count = candidates.size();
     if (count == 0) {
-        error = "has no " + what + " " + quoted;
+        error = std::string("has no ") + what + " " + quoted;
     } else if (index < 0 && count > 1) {
         error =
             "has " + std::to_string(count) + " " + whatPlural + " " + quoted + "; say which with ";
         error += std::string(name) + "[0] to " + std::string(name) + "[";
         error += std::to_string(count - 1) + "]";
-    } else if (index >= static_cast<int>(count)) {
+    } else {
         error = "has only " + std::to_string(count) + " " + (count == 1 ? what : whatPlural) + " ";
         error += quoted;
-    } else {
-        return candidates[static_cast<std::size_t>(std::max(index, 0))];
     }
     return nullptr;
 }
@@ -65,7 +77,6 @@ int positionOf(const Transform& child) {
 
 GameObject* findInstanceChild(GameObject& root, std::string_view path, std::string& error) {
     GameObject* current = &root;
-    std::string walked = "the instance";
     while (!path.empty()) {
         const std::size_t slash = path.find('/');
         const std::string_view step = path.substr(0, slash);
@@ -77,18 +88,19 @@ GameObject* findInstanceChild(GameObject& root, std::string_view path, std::stri
             error += " is not a child name or Name[index]";
             return nullptr;
         }
-        std::vector<GameObject*> named;
-        for (Transform* child : current->transform().children()) {
-            if (child->gameObject().name() == name) {
-                named.push_back(&child->gameObject());
-            }
-        }
-        current = pick(named, name, index, "child", "children", error);
-        if (current == nullptr) {
-            error = walked + " " + error;
+        GameObject* found = pick<GameObject>(
+            current->transform().children(),
+            [name](Transform* child) {
+                return child->gameObject().name() == name ? &child->gameObject() : nullptr;
+            },
+            name, index, "child", "children", error);
+        if (found == nullptr) {
+            error =
+                (current == &root ? std::string("the instance") : "\"" + current->name() + "\"") +
+                " " + error;
             return nullptr;
         }
-        walked = "\"" + current->name() + "\"";
+        current = found;
     }
     return current;
 }
@@ -102,14 +114,13 @@ Component* findInstanceComponent(GameObject& object, std::string_view key,
         error += " is not a component type or Type[index]";
         return nullptr;
     }
-    std::vector<Component*> ofType;
-    for (const auto& component : object.components()) {
-        const ComponentType* type = registry.typeOf(*component);
-        if (type != nullptr && type->name == typeName) {
-            ofType.push_back(component.get());
-        }
-    }
-    Component* found = pick(ofType, typeName, index, "component", "components", error);
+    Component* found = pick<Component>(
+        object.components(),
+        [&registry, typeName](const auto& component) -> Component* {
+            const ComponentType* type = registry.typeOf(*component);
+            return type != nullptr && type->name == typeName ? component.get() : nullptr;
+        },
+        typeName, index, "component", "components", error);
     if (found == nullptr) {
         error = '"' + object.name() + "\" " + error;
     }

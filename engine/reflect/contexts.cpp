@@ -70,20 +70,24 @@ std::string describeJson(const nlohmann::json& value) {
 }
 
 std::string pointerStep(std::string_view key) {
-    // Copied in runs between the characters to escape, which most keys do not have.
     std::string escaped;
     escaped.reserve(key.size() + 1);
-    escaped += '/';
+    appendPointerStep(escaped, key);
+    return escaped;
+}
+
+void appendPointerStep(std::string& path, std::string_view key) {
+    // Copied in runs between the characters to escape, which most keys do not have.
+    path += '/';
     std::size_t run = 0;
     for (std::size_t at = 0; at < key.size(); ++at) {
         if (key[at] == '~' || key[at] == '/') {
-            escaped.append(key.substr(run, at - run));
-            escaped += key[at] == '~' ? "~0" : "~1";
+            path.append(key.substr(run, at - run));
+            path += key[at] == '~' ? "~0" : "~1";
             run = at + 1;
         }
     }
-    escaped.append(key.substr(run));
-    return escaped;
+    path.append(key.substr(run));
 }
 
 }  // namespace wakeline

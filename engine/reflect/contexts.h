@@ -64,5 +64,7 @@ std::string describeJson(const nlohmann::json& value);
 // "/key", one step of a JSON pointer (RFC 6901: "~" and "/" in the key are written "~0" and
 // "~1"), so the places messages name stay exact for keys such as child paths.
 std::string pointerStep(std::string_view key);
+// The same step added to the end of path, where a place is built up in one buffer.
+void appendPointerStep(std::string& path, std::string_view key);
 
 }  // namespace wakeline
