@@ -3,8 +3,17 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <utility>
 
 namespace wakeline {
+
+namespace {
+
+Behaviour* asBehaviour(Component& component) {
+    return component.isBehaviour() ? static_cast<Behaviour*>(&component) : nullptr;
+}
+
+}  // namespace
 
 Runtime::Runtime(std::uint64_t seed) : random_(seed), scenes_(*this) {
     assert(current_ == nullptr && "only one runtime may exist at a time");
@@ -181,17 +190,38 @@ bool Runtime::callHook(std::size_t slot, void (Behaviour::*hook)()) {
 
 void Runtime::hookLeftEmpty(std::size_t slot, unsigned char hook) {
     emptyHooks_[slot] |= hook;
+    hooksLeftEmpty_ |= hook;
     hookListsStale_ = true;
 }
 
 void Runtime::hookResumed(std::size_t slot, unsigned char hook) {
     if ((emptyHooks_[slot] & hook) != 0) {
         emptyHooks_[slot] &= static_cast<unsigned char>(~hook);
+        hookResumedSinceRebuild_ = true;
         hookListsStale_ = true;
     }
 }
 
 void Runtime::rebuildHookLists() {
+    const unsigned char leftEmpty = hooksLeftEmpty_;
+    hooksLeftEmpty_ = 0;
+    if (!hookResumedSinceRebuild_) {
+        // Only drops since the lists were made: each list that lost a member is swept once, in
+        // place; it keeps its order, and is by now much shorter than the behaviours.
+        for (auto [list, hook] : {std::pair{&updaters_, Behaviour::updateHook},
+                                  std::pair{&lateUpdaters_, Behaviour::lateUpdateHook},
+                                  std::pair{&physicsSteppers_, Behaviour::physicsStepHook}}) {
+            if ((leftEmpty & hook) != 0) {
+                std::erase_if(list->slots, [&](std::size_t slot) {
+                    return behaviours_[slot] == nullptr || (emptyHooks_[slot] & hook) != 0;
+                });
+            }
+        }
+        noteActivityChange();
+        hookListsStale_ = false;
+        return;
+    }
+    hookResumedSinceRebuild_ = false;
     updaters_.slots.clear();
     lateUpdaters_.slots.clear();
     physicsSteppers_.slots.clear();
@@ -233,7 +263,7 @@ void Runtime::runStarts() {
 void Runtime::componentActivated(Component& component) {
     if (!component.awoken_) {
         component.awoken_ = true;
-        if (auto* behaviour = typeCast<Behaviour>(&component)) {
+        if (Behaviour* behaviour = asBehaviour(component)) {
             behaviour->updateSlot_ = behaviours_.size();
             behaviours_.push_back(behaviour);
             emptyHooks_.push_back(0);
@@ -247,7 +277,7 @@ void Runtime::componentActivated(Component& component) {
     if (component.isSelfEnabled() && !component.enableSent_) {
         component.enableSent_ = true;
         component.onEnable();
-        if (auto* behaviour = typeCast<Behaviour>(&component); behaviour && !behaviour->started_) {
+        if (Behaviour* behaviour = asBehaviour(component); behaviour && !behaviour->started_) {
             pendingStart_.emplace_back(behaviour);
         }
     }
@@ -320,7 +350,7 @@ void Runtime::destroyNow(GameObject& object) {
                 continue;
             }
             component->onDestroy();
-            if (auto* behaviour = typeCast<Behaviour>(component.get());
+            if (Behaviour* behaviour = asBehaviour(*component);
                 behaviour != nullptr && behaviour->updateSlot_ != Behaviour::noSlot) {
                 behaviours_[behaviour->updateSlot_] = nullptr;
                 behaviour->updateSlot_ = Behaviour::noSlot;

@@ -80,14 +80,15 @@ class Runtime {
         systems_.push_back(std::move(system));
         return result;
     }
+    // Asked for every frame (cameras, inputs, colliders waking): the answer is kept while this
+    // runtime has the same systems, which are only ever added.
     template <class S>
     S* system() const {
-        for (const auto& system : systems_) {
-            if (auto* match = typeCast<S>(system.get())) {
-                return match;
-            }
+        static KeptSystem<S> kept;
+        if (kept.runtime != serial_ || kept.systemCount != systems_.size()) {
+            kept = {serial_, systems_.size(), findSystem<S>()};
         }
-        return nullptr;
+        return kept.found;
     }
     const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
 
@@ -138,6 +139,21 @@ class Runtime {
     friend class Scene;
     friend class SceneManager;
 
+    template <class S>
+    struct KeptSystem {
+        std::uint64_t runtime = 0;  // the serial_ of the runtime that found it
+        std::size_t systemCount = 0;
+        S* found = nullptr;
+    };
+    template <class S>
+    S* findSystem() const {
+        for (const auto& system : systems_) {
+            if (auto* match = typeCast<S>(system.get())) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
     void checkStageOrder(const EngineSystem& system) const;
     void componentActivated(Component& component);
     void componentDeactivated(Component& component);
@@ -168,6 +184,9 @@ class Runtime {
     void listHooks(std::size_t slot);
 
     static inline Runtime* current_ = nullptr;
+    // Tells this runtime from an earlier one made at the same address (tests make many).
+    static inline std::uint64_t lastSerial_ = 0;
+    const std::uint64_t serial_ = ++lastSerial_;
     Time time_;
     float masterVolume_ = 1;
     bool screenSleepAllowed_ = true;
@@ -190,6 +209,10 @@ class Runtime {
     // or the slots change: the hook lists' live parts are counted afresh then.
     std::uint64_t activityChanges_ = 0;
     bool hookListsStale_ = false;
+    // Since the lists were last made: the hooks some behaviour was found to leave empty, and
+    // whether one resumed a hook (which only a full rebuild puts back in its place).
+    unsigned char hooksLeftEmpty_ = 0;
+    bool hookResumedSinceRebuild_ = false;
     int hookLoops_ = 0;  // hook loops running (runHook)
     std::vector<Handle<Behaviour>> pendingStart_;
     std::vector<Handle<GameObject>> pendingDestroy_;
