@@ -155,10 +155,17 @@ std::size_t Runtime::runHook(HookList& list, bool joinWhileRunning, void (Behavi
     const std::uint64_t changesAtStart = activityChanges_;
     const std::size_t count = list.slots.size();
     std::size_t nextSlot = 0;  // slots below it are done
+    // While no activity changes, every listed behaviour is still there, enabled and active, as
+    // when the list was counted: only whether it has started is left to ask.
     for (std::size_t index = 0; index < list.live.size() && activityChanges_ == changesAtStart;
          ++index) {
-        nextSlot = list.live[index] + 1;
-        calls += callHook(nextSlot - 1, hook) ? 1 : 0;
+        const std::size_t slot = list.live[index];
+        nextSlot = slot + 1;
+        Behaviour* behaviour = behaviours_[slot];
+        if (behaviour != nullptr && behaviour->started_) {
+            (behaviour->*hook)();
+            ++calls;
+        }
     }
     if (activityChanges_ != changesAtStart) {
         // A hook activated or enabled something: the rest of the pass walks every listed slot,
@@ -328,8 +335,12 @@ void Runtime::destroyImmediate(GameObject& object) {
 void Runtime::destroyNow(GameObject& object) {
     // Children first see their disable hooks through the deactivation of the subtree.
     object.refreshActiveInHierarchy(false);
-    std::vector<GameObject*> subtree;
-    std::vector<Transform*> stack{&object.transform()};
+    // Kept between calls, so that a scene torn down root by root grows them once; a destroy
+    // hook that destroys at once takes fresh ones.
+    std::vector<GameObject*> subtree = std::exchange(doomedScratch_, {});
+    std::vector<Transform*> stack = std::exchange(walkScratch_, {});
+    subtree.clear();
+    stack.assign(1, &object.transform());
     while (!stack.empty()) {
         Transform* at = stack.back();
         stack.pop_back();
@@ -343,9 +354,11 @@ void Runtime::destroyNow(GameObject& object) {
         doomed->activeInHierarchy_ = false;
         doomed->beingDestroyed_ = true;
         scheduler_.stopRoutinesOf(*doomed);
+        if (!doomed->everActive_) {
+            continue;  // none of its components woke (most of a scene's: levels not played)
+        }
         for (const auto& component : doomed->components_) {
-            // Only an awoken behaviour holds a place in the update order; most of a scene's
-            // objects never woke (levels not played), so the type test is left to the rest.
+            // Only an awoken behaviour holds a place in the update order.
             if (!component->awoken_) {
                 continue;
             }
@@ -358,6 +371,8 @@ void Runtime::destroyNow(GameObject& object) {
             }
         }
     }
+    doomedScratch_ = std::move(subtree);
+    walkScratch_ = std::move(stack);
 }
 
 void Runtime::removeDestroyed() {

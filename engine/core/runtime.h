@@ -216,6 +216,8 @@ class Runtime {
     int hookLoops_ = 0;  // hook loops running (runHook)
     std::vector<Handle<Behaviour>> pendingStart_;
     std::vector<Handle<GameObject>> pendingDestroy_;
+    std::vector<GameObject*> doomedScratch_;  // destroyNow's, between calls
+    std::vector<Transform*> walkScratch_;
     std::vector<std::pair<int, std::function<void()>>> beforeRender_;
     int nextSubscription_ = 1;
     std::size_t updateCalls_ = 0;
