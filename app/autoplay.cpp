@@ -44,9 +44,11 @@ constexpr int steeringFinger = 2;
 
 // The scene's sharks, in scene order. A scene holds thousands of components of a few dozen types,
 // so whether a type is a shark is worked out once per type, in a small table keyed by the type
-// (a type meeting another's slot is worked out again).
+// (a type meeting another's slot is worked out again). The type records lie close together, so
+// their addresses are spread over the table by a multiplying hash.
 std::vector<Handle<Shark>> sharksOf(const Scene& scene) {
-    constexpr std::size_t slots = 128;
+    constexpr int slotBits = 8;
+    constexpr std::size_t slots = std::size_t{1} << slotBits;
     struct Slot {
         const std::type_info* type = nullptr;
         bool shark = false;
@@ -61,7 +63,10 @@ std::vector<Handle<Shark>> sharksOf(const Scene& scene) {
                 continue;
             }
             const std::type_info* type = &typeid(*part);
-            Slot& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 3) % slots];
+            const std::uint64_t spread =
+                static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type)) *
+                0x9E3779B97F4A7C15u;
+            Slot& slot = known[static_cast<std::size_t>(spread >> (64 - slotBits))];
             if (slot.type != type) {
                 slot = {type, typeCast<Shark>(part) != nullptr};
             }

@@ -142,14 +142,23 @@ CourseMap::CourseMap(const PathCurve& curve)
         const float span = std::min(static_cast<float>(index + 1) * pieceLength, length_) -
                            static_cast<float>(index) * pieceLength;
         const bool readable = line >= tinyPiece && line * shortLine >= span;
-        pieces_[index] = {start.x, start.z, end.x, end.z,
-                          readable ? line * reachPerLength : infinity};
+        const float reach = readable ? line * reachPerLength : infinity;
+        pieces_[index] = {start.x,
+                          start.z,
+                          end.x,
+                          end.z,
+                          reach,
+                          (start.x + end.x) / 2,
+                          (start.z + end.z) / 2,
+                          line / 2 + reach};
         directions[index] = readable ? (end - start) * (1 / line) : Vector3::zero();
     }
     for (std::size_t index = 0; index + 1 < pieceCount; ++index) {
         if (Vector3::dot(directions[index], directions[index + 1]) < sharpTurnCosine) {
-            pieces_[index].reach = infinity;
-            pieces_[index + 1].reach = infinity;
+            for (Piece* sharp : {&pieces_[index], &pieces_[index + 1]}) {
+                sharp->reach = infinity;
+                sharp->radius = infinity;
+            }
         }
     }
 
@@ -311,15 +320,23 @@ CourseMap::Place CourseMap::nearest(CourseRow& row, Vector3 point) const {
         std::size_t first = 0;
         for (std::int32_t piece = from; piece <= to; ++piece) {
             const Piece& bounds = pieces_[static_cast<std::size_t>(piece)];
-            const float line = distanceToLine(point.x, point.z, bounds.startX, bounds.startZ,
-                                              bounds.endX, bounds.endZ);
-            pieces[count] = {leastDistance(line, bounds.reach), piece};
+            const float middle = distanceAcross(point.x, point.z, bounds.middleX, bounds.middleZ);
+            pieces[count] = {leastDistance(middle, bounds.radius), piece};
             if (pieces[count].leastDistance < pieces[first].leastDistance) {
                 first = count;
             }
             ++count;
         }
-        readNearestFirst(pieces.data(), pieces.data() + count, pieces.data() + first, readPiece);
+        // What the circle does not rule out, the line may.
+        auto readNearLine = [&](std::int32_t piece) {
+            const Piece& bounds = pieces_[static_cast<std::size_t>(piece)];
+            const float line = distanceToLine(point.x, point.z, bounds.startX, bounds.startZ,
+                                              bounds.endX, bounds.endZ);
+            if (!farther(leastDistance(line, bounds.reach), nearestSquared)) {
+                readPiece(piece);
+            }
+        };
+        readNearestFirst(pieces.data(), pieces.data() + count, pieces.data() + first, readNearLine);
     };
     std::vector<Candidate>& blocks = row.blocks_;
     const auto firstBlock = static_cast<std::int32_t>(firstPiece / piecesPerBlock);

@@ -79,6 +79,9 @@ class CourseMap {
     struct Piece {
         float startX, startZ, endX, endZ;
         float reach;
+        // A circle round the line's middle that holds the whole piece: a coarser bound, but
+        // quick to test, so most pieces of a block are passed over without the line's.
+        float middleX, middleZ, radius;
     };
     // A run of pieces inside a circle across the water.
     struct Block {

@@ -4,10 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/common/scratch_game.h"
+#include "engine/content/asset_database.h"
 #include "engine/reflect/component_registry.h"
 #include "engine/reflect/instantiate.h"
 
@@ -57,6 +60,33 @@ void firstLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(firstLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// Every JSON file of the shipped content parsed from text already in memory, as the first load
+// parses each file it reads: the share of a start that goes into turning text into values. The
+// values are dropped untimed: a run keeps its documents to the end.
+void parseContentFiles(benchmark::State& state) {
+    const std::filesystem::path root = std::filesystem::path(WAKELINE_SOURCE_DIR) / "content";
+    std::vector<std::string> texts;
+    std::size_t bytes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            texts.push_back(readFileText(entry.path(), entry.path().string()));
+            bytes += texts.back().size();
+        }
+    }
+    std::vector<nlohmann::json> values(texts.size());
+    for (auto _ : state) {
+        for (std::size_t file = 0; file < texts.size(); ++file) {
+            values[file] = parseContentJson(texts[file], "bench");
+        }
+        state.PauseTiming();
+        values.assign(texts.size(), nlohmann::json());
+        state.ResumeTiming();
+    }
+    state.counters["files"] = static_cast<double>(texts.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(parseContentFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace wakeline

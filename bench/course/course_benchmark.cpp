@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/framing_monitor.h"
 #include "bench/common/scratch_game.h"
 #include "engine/core/runtime.h"
 #include "game/flow/game_handler.h"
@@ -95,9 +96,9 @@ void pathFollowerFrames(benchmark::State& state) {
 BENCHMARK(pathFollowerFrames);
 
 // The autoplay deciding what to press over one whole level (the argument is the layout): only
-// its look at the scene and the road is timed, not the game's frames. Reports the driver's
-// cost per frame.
-void driveOneLevel(benchmark::State& state, Autoplay::Mode mode) {
+// its look at the scene and the road is timed, not the game's frames, or with `framing` only
+// the framing check's look at the camera. Reports the timed driver's cost per frame.
+void driveOneLevel(benchmark::State& state, Autoplay::Mode mode, bool framing = false) {
     std::optional<ScratchGame> game;
     double frames = 0;
     for (auto _ : state) {
@@ -110,12 +111,17 @@ void driveOneLevel(benchmark::State& state, Autoplay::Mode mode) {
             return;
         }
         Autoplay autoplay(game->context(), mode, 1);
+        FramingMonitor monitor;
+        FrameDriver& timed = framing ? static_cast<FrameDriver&>(monitor) : autoplay;
         const GameHandler* handler = GameHandler::Instance.get();
         std::chrono::duration<double> deciding{0};
         for (int frame = 0; frame < 30 * 600 && !handler->LevelCompleted && !handler->GameOver;
              ++frame) {
+            if (framing) {
+                autoplay.beforeFrame(game->runtime());
+            }
             const auto before = std::chrono::steady_clock::now();
-            autoplay.beforeFrame(game->runtime());
+            timed.beforeFrame(game->runtime());
             deciding += std::chrono::steady_clock::now() - before;
             game->runtime().runFrame(1.0f / 30);
             frames += 1;
@@ -136,6 +142,12 @@ void humanAutoplayDriver(benchmark::State& state) {
     driveOneLevel(state, Autoplay::Mode::human);
 }
 BENCHMARK(humanAutoplayDriver)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The framing check of every ride frame, over a level the autoplay rides.
+void framingCheck(benchmark::State& state) {
+    driveOneLevel(state, Autoplay::Mode::ride, true);
+}
+BENCHMARK(framingCheck)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace wakeline

@@ -76,9 +76,36 @@ AnimationClip AnimationClip::loadFile(const std::filesystem::path& contentFolder
     return fromJson(JsonCursor::parseFile(contentFolder / contentPath, fileName), fileName);
 }
 
+namespace {
+
+// fmod(played, length) for played >= 0, bit for bit, without fmod's long division. A remainder
+// is always representable, so with the right count of whole lengths n, fma's single rounding of
+// played - n * length is the remainder exactly. The quotient n comes from can round up to the
+// next whole number (never down, while it stays below 2^53), which shows as a negative result and
+// is put right with one length fewer.
+double loopRemainder(double played, double length) {
+    // The first two loops need no quotient: the time itself, or the time less one length, which
+    // is exact as the two lie within a factor of two.
+    if (played >= 0 && played < length) {
+        return played;
+    }
+    if (played >= length && played < 2 * length) {
+        return played - length;
+    }
+    constexpr double wholeLengthsExact = 4503599627370496.0;  // 2^52
+    if (!(played >= 0 && played < wholeLengthsExact * length)) {
+        return std::fmod(played, length);
+    }
+    const double lengths = std::floor(played / length);
+    const double remainder = std::fma(-lengths, length, played);
+    return remainder < 0 ? std::fma(-(lengths - 1), length, played) : remainder;
+}
+
+}  // namespace
+
 float AnimationClip::clipTimeSeconds(double playedSeconds) const {
     if (isLooping_) {
-        return static_cast<float>(std::fmod(playedSeconds, static_cast<double>(lengthSeconds_)));
+        return static_cast<float>(loopRemainder(playedSeconds, lengthSeconds_));
     }
     return static_cast<float>(std::min(playedSeconds, static_cast<double>(lengthSeconds_)));
 }

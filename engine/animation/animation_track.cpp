@@ -74,33 +74,59 @@ AnimationTrack AnimationTrack::fromJson(const JsonCursor& track, float clipLengt
     return result;
 }
 
-AnimationTrack::Segment AnimationTrack::locate(float timeSeconds) const {
-    auto next = std::upper_bound(keyTimesSeconds_.begin(), keyTimesSeconds_.end(), timeSeconds);
-    if (next == keyTimesSeconds_.begin()) {
+AnimationTrack::Segment AnimationTrack::locate(float timeSeconds, int& place) const {
+    // The first key later than the time, as upper_bound finds it: the test is monotonic over the
+    // sorted keys (a time that is not a number is later than none), so walking from the place
+    // either way ends at the same key. Frames move on by little, so the walk is a step or two.
+    const float* const times = keyTimesSeconds_.data();
+    const int count = keyCount();
+    int next = std::clamp(place, 0, count - 1) + 1;
+    if (next < count && !(timeSeconds < times[next])) {
+        do {
+            ++next;
+        } while (next < count && !(timeSeconds < times[next]));
+    } else {
+        while (next > 0 && timeSeconds < times[next - 1]) {
+            --next;
+        }
+    }
+    if (next == 0) {
+        place = 0;
         return {0, 0};
     }
-    if (next == keyTimesSeconds_.end()) {
-        return {keyCount() - 1, 0};
+    place = next - 1;
+    if (next == count) {
+        return {count - 1, 0};
     }
-    int key = static_cast<int>(next - keyTimesSeconds_.begin()) - 1;
-    float span = *next - keyTimesSeconds_[key];
-    return {key, (timeSeconds - keyTimesSeconds_[key]) / span};
+    const int key = next - 1;
+    const float span = times[next] - times[key];
+    return {key, (timeSeconds - times[key]) / span};
 }
 
 Vector3 AnimationTrack::sampleVector(float timeSeconds) const {
+    int place = 0;
+    return sampleVector(timeSeconds, place);
+}
+
+Quaternion AnimationTrack::sampleRotation(float timeSeconds) const {
+    int place = 0;
+    return sampleRotation(timeSeconds, place);
+}
+
+Vector3 AnimationTrack::sampleVector(float timeSeconds, int& place) const {
     assert(property_ != AnimatedProperty::localRotation &&
            "sampleVector is for position and scale tracks; use sampleRotation");
-    Segment segment = locate(timeSeconds);
+    Segment segment = locate(timeSeconds, place);
     if (segment.fraction == 0) {
         return vectorKeys_[segment.key];
     }
     return Vector3::lerp(vectorKeys_[segment.key], vectorKeys_[segment.key + 1], segment.fraction);
 }
 
-Quaternion AnimationTrack::sampleRotation(float timeSeconds) const {
+Quaternion AnimationTrack::sampleRotation(float timeSeconds, int& place) const {
     assert(property_ == AnimatedProperty::localRotation &&
            "sampleRotation is for rotation tracks; use sampleVector");
-    Segment segment = locate(timeSeconds);
+    Segment segment = locate(timeSeconds, place);
     if (segment.fraction == 0) {
         return rotationKeys_[segment.key];
     }

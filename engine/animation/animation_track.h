@@ -30,6 +30,11 @@ class AnimationTrack {
     Vector3 sampleVector(float timeSeconds) const;
     // For localRotation tracks.
     Quaternion sampleRotation(float timeSeconds) const;
+    // The same, for playback that samples the track frame after frame: `place` is where the
+    // search for the key starts (any key index of the track; 0 when unknown) and is moved to the
+    // key found, which the next frame's time usually shares. The result does not depend on it.
+    Vector3 sampleVector(float timeSeconds, int& place) const;
+    Quaternion sampleRotation(float timeSeconds, int& place) const;
 
   private:
     // The key at or before timeSeconds and how far (0..1) the time lies towards the next key.
@@ -37,7 +42,7 @@ class AnimationTrack {
         int key;
         float fraction;
     };
-    Segment locate(float timeSeconds) const;
+    Segment locate(float timeSeconds, int& place) const;
 
     std::string targetPath_;
     AnimatedProperty property_ = AnimatedProperty::localPosition;

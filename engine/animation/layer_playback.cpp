@@ -7,6 +7,12 @@ namespace wakeline {
 
 LayerPlayback::LayerPlayback(const AnimationGraph::Layer& layer) : layer_(&layer) {
     current_.state = layer.defaultState;
+    std::size_t places = 0;
+    for (const AnimationGraph::State& state : layer.states) {
+        firstKeyPlace_.push_back(places);
+        places += state.clip->tracks().size();
+    }
+    keyPlaces_.assign(places, 0);
 }
 
 void LayerPlayback::advance(Playing& playing, float deltaSeconds,
@@ -61,13 +67,16 @@ double LayerPlayback::normalizedTime() const {
     return current_.playedSeconds / layer_->states[current_.state].clip->lengthSeconds();
 }
 
-void LayerPlayback::sample(const Playing& playing, std::span<TargetPose> pose) const {
+void LayerPlayback::sample(const Playing& playing, std::span<TargetPose> pose) {
     const AnimationGraph::State& state = layer_->states[playing.state];
-    sampleState(state, state.clip->clipTimeSeconds(playing.playedSeconds), pose);
+    const std::span<int> places =
+        std::span<int>(keyPlaces_)
+            .subspan(firstKeyPlace_[playing.state], state.clip->tracks().size());
+    sampleState(state, state.clip->clipTimeSeconds(playing.playedSeconds), pose, places);
 }
 
 void LayerPlayback::sample(std::span<TargetPose> layerPose, std::span<TargetPose> scratch,
-                           const std::vector<AnimationGraph::Target>& targets) const {
+                           const std::vector<AnimationGraph::Target>& targets) {
     if (!isCrossfading()) {
         sample(current_, layerPose);
         return;

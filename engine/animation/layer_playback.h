@@ -36,9 +36,10 @@ class LayerPlayback {
     const AnimationGraph::Layer& layer() const { return *layer_; }
 
     // Overwrites layerPose (which holds the pose beneath this layer) with this layer's own pose;
-    // scratch is working space of the same size.
+    // scratch is working space of the same size. Not const: it keeps where each track's key
+    // was found for the next frame's search.
     void sample(std::span<TargetPose> layerPose, std::span<TargetPose> scratch,
-                const std::vector<AnimationGraph::Target>& targets) const;
+                const std::vector<AnimationGraph::Target>& targets);
 
   private:
     struct Playing {
@@ -48,9 +49,12 @@ class LayerPlayback {
     };
     void advance(Playing& playing, float deltaSeconds,
                  std::vector<const AnimationEvent*>* fired) const;
-    void sample(const Playing& playing, std::span<TargetPose> pose) const;
+    void sample(const Playing& playing, std::span<TargetPose> pose);
 
     const AnimationGraph::Layer* layer_;
+    // Per state, where the key places of its clip's tracks start in keyPlaces_.
+    std::vector<std::size_t> firstKeyPlace_;
+    std::vector<int> keyPlaces_;
     Playing current_;
     Playing fading_;
     float crossfadeSeconds_ = 0;

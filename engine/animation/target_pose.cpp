@@ -5,20 +5,22 @@
 namespace wakeline {
 
 void sampleState(const AnimationGraph::State& state, float clipTimeSeconds,
-                 std::span<TargetPose> pose) {
+                 std::span<TargetPose> pose, std::span<int> keyPlaces) {
     const std::vector<AnimationTrack>& tracks = state.clip->tracks();
+    assert(keyPlaces.size() == tracks.size() && "a key place per track");
     for (std::size_t index = 0; index < tracks.size(); ++index) {
         const AnimationTrack& track = tracks[index];
         TargetPose& target = pose[state.targetOfTrack[index]];
+        int& place = keyPlaces[index];
         switch (track.property()) {
             case AnimatedProperty::localPosition:
-                target.localPosition = track.sampleVector(clipTimeSeconds);
+                target.localPosition = track.sampleVector(clipTimeSeconds, place);
                 break;
             case AnimatedProperty::localRotation:
-                target.localRotation = track.sampleRotation(clipTimeSeconds);
+                target.localRotation = track.sampleRotation(clipTimeSeconds, place);
                 break;
             case AnimatedProperty::localScale:
-                target.localScale = track.sampleVector(clipTimeSeconds);
+                target.localScale = track.sampleVector(clipTimeSeconds, place);
                 break;
         }
     }

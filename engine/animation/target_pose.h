@@ -18,9 +18,10 @@ struct TargetPose {
 };
 
 // Writes what the clip of state shows at clipTimeSeconds over pose; properties its clip does not
-// animate keep their values.
+// animate keep their values. keyPlaces holds one place per track of the clip where the search
+// for its key starts, moved to the key found (see AnimationTrack::sampleVector).
 void sampleState(const AnimationGraph::State& state, float clipTimeSeconds,
-                 std::span<TargetPose> pose);
+                 std::span<TargetPose> pose, std::span<int> keyPlaces);
 
 // to = from blended towards to by weight (0: from, 1: to), for the animated properties only.
 void blendPoses(const std::vector<AnimationGraph::Target>& targets,

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "engine/audio/wav_decoder.h"
 #include "engine/core/content_error.h"
@@ -36,12 +37,15 @@ std::shared_ptr<AudioClip> AudioClip::loadFromFile(const std::filesystem::path& 
                            " bytes, at most " + std::to_string(largestFileBytes) + " expected");
     }
     std::ifstream stream(path, std::ios::binary);
-    std::vector<std::byte> bytes(static_cast<std::size_t>(size));
-    stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    // Not zero-filled first (new[] of bytes leaves them as they are): the read overwrites every
+    // byte. (The browser build's library has no make_unique_for_overwrite.)
+    const std::unique_ptr<std::byte[]> bytes(new std::byte[static_cast<std::size_t>(size)]);
+    stream.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(size));
     if (!stream || stream.gcount() != static_cast<std::streamsize>(size)) {
         throw ContentError(name + ": cannot read the file");
     }
-    return loadFromMemory(bytes, name);
+    return loadFromMemory(std::span<const std::byte>(bytes.get(), static_cast<std::size_t>(size)),
+                          name);
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadFromMemory(std::span<const std::byte> bytes,

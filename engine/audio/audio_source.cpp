@@ -102,7 +102,7 @@ bool AudioSource::isPlaying() const {
                        [&mixer](const OneShot& oneShot) { return mixer.isPlaying(oneShot.voice); });
 }
 
-void AudioSource::applySettings(Mixer& mixer) {
+void AudioSource::applySettings(Mixer::FrameChanges& mixer) {
     // A voice that ended never plays again, so its id is let go: most sources have nothing
     // playing most of the time, and then cost no trip to the mixer.
     if (!voice_.isEmpty() && !mixer.apply(voice_, settings(1, loop))) {

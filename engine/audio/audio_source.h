@@ -46,7 +46,7 @@ class AudioSource final : public Behaviour {
     bool isPlaying() const;
 
     // The AudioSystem's per-frame call: hands the fields to the voices and forgets ended one-shots.
-    void applySettings(Mixer& mixer);
+    void applySettings(Mixer::FrameChanges& mixer);
 
     void reportState(nlohmann::json& out) const override;
 

@@ -18,10 +18,11 @@ void AudioSystem::hold(SoundHold reason, bool held) {
 
 void AudioSystem::afterUpdate(float deltaSeconds, float unscaledDeltaSeconds) {
     (void)deltaSeconds;
-    mixer_.setMasterVolume(muted_ ? 0.0f : runtime_.masterVolume());
-    sources_.forEach([this](AudioSource& source) { source.applySettings(mixer_); });
+    Mixer::FrameChanges changes(mixer_);
+    changes.setMasterVolume(muted_ ? 0.0f : runtime_.masterVolume());
+    sources_.forEach([&changes](AudioSource& source) { source.applySettings(changes); });
     if (!renderedByDevice_) {
-        mixer_.advance(unscaledDeltaSeconds);
+        changes.advance(unscaledDeltaSeconds);
     }
 }
 

@@ -101,7 +101,9 @@ VoiceId Mixer::play(std::shared_ptr<const AudioClip> clip, VoiceSettings setting
     free->loop = settings.loop;
     free->isPlaying = true;
     ++free->generation;
-    return {static_cast<std::uint32_t>(free - voices_.begin()), free->generation};
+    const auto index = static_cast<std::size_t>(free - voices_.begin());
+    slotsInUse_ = std::max(slotsInUse_, index + 1);
+    return {static_cast<std::uint32_t>(index), free->generation};
 }
 
 void Mixer::stop(VoiceId id) {
@@ -121,6 +123,7 @@ void Mixer::stopAll() {
         voice.isPlaying = false;
         released.push_back(std::move(voice.clip));
     }
+    slotsInUse_ = 0;
 }
 
 bool Mixer::isPlaying(VoiceId id) const {
@@ -130,8 +133,9 @@ bool Mixer::isPlaying(VoiceId id) const {
 
 int Mixer::playingVoiceCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
-                                          [](const Voice& voice) { return voice.isPlaying; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.begin() + static_cast<std::ptrdiff_t>(slotsInUse_),
+                      [](const Voice& voice) { return voice.isPlaying; }));
 }
 
 void Mixer::setVolume(VoiceId id, float volume01) {
@@ -158,9 +162,13 @@ void Mixer::setLoop(VoiceId id, bool loop) {
 }
 
 bool Mixer::apply(VoiceId id, const VoiceSettings& settings) {
+    std::lock_guard lock(mutex_);
+    return applyLocked(id, settings);
+}
+
+bool Mixer::applyLocked(VoiceId id, const VoiceSettings& settings) {
     const float volume01 = clampVolume(settings.volume01);
     const float pitch = checkedPitch(settings.pitch);
-    std::lock_guard lock(mutex_);
     Voice* voice = findPlaying(id);
     if (voice == nullptr) {
         return false;
@@ -172,9 +180,12 @@ bool Mixer::apply(VoiceId id, const VoiceSettings& settings) {
 }
 
 void Mixer::setMasterVolume(float volume01) {
-    const float clamped = clampVolume(volume01);
     std::lock_guard lock(mutex_);
-    masterVolume01_ = clamped;
+    setMasterVolumeLocked(volume01);
+}
+
+void Mixer::setMasterVolumeLocked(float volume01) {
+    masterVolume01_ = clampVolume(volume01);
 }
 
 float Mixer::masterVolume() const {
@@ -191,6 +202,12 @@ void Mixer::setPaused(bool paused) {
 bool Mixer::isPaused() const {
     std::lock_guard lock(mutex_);
     return isPaused_;
+}
+
+void Mixer::trimSlotsInUse() {
+    while (slotsInUse_ > 0 && !voices_[slotsInUse_ - 1].isPlaying) {
+        --slotsInUse_;
+    }
 }
 
 void Mixer::moveVoice(Voice& voice, double clipFrames) {
@@ -220,7 +237,7 @@ void Mixer::render(float* interleavedStereo, int frameCount, int outputSampleRat
     if (isPaused_) {
         return;
     }
-    for (Voice& voice : voices_) {
+    for (Voice& voice : slotsInUse()) {
         if (!voice.isPlaying) {
             continue;
         }
@@ -240,20 +257,26 @@ void Mixer::render(float* interleavedStereo, int frameCount, int outputSampleRat
         }
         moveVoice(voice, frameCount * clipFramesPerFrame);
     }
+    trimSlotsInUse();
     limiter_.process(interleavedStereo, frameCount, outputSampleRate);
 }
 
 void Mixer::advance(double seconds) {
-    assert(seconds >= 0.0 && "time only moves forward");
     std::lock_guard lock(mutex_);
+    advanceLocked(seconds);
+}
+
+void Mixer::advanceLocked(double seconds) {
+    assert(seconds >= 0.0 && "time only moves forward");
     if (isPaused_) {
         return;
     }
-    for (Voice& voice : voices_) {
+    for (Voice& voice : slotsInUse()) {
         if (voice.isPlaying) {
             moveVoice(voice, seconds * voice.clip->sampleRate() * voice.pitch);
         }
     }
+    trimSlotsInUse();
 }
 
 }  // namespace wakeline

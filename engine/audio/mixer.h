@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -84,6 +85,23 @@ class Mixer {
     // making any: the headless runtime uses it so that isPlaying() is right with no sound device.
     void advance(double seconds);
 
+    // A frame's changes from the game thread under one lock instead of one each: the master
+    // volume, every source's settings and, headless, the move on by the frame's time. Transient:
+    // while it lives no other member of the mixer may be called (the lock is not recursive).
+    class FrameChanges {
+      public:
+        explicit FrameChanges(Mixer& mixer) : mixer_(mixer), lock_(mixer.mutex_) {}
+        void setMasterVolume(float volume01) { mixer_.setMasterVolumeLocked(volume01); }
+        bool apply(VoiceId id, const VoiceSettings& settings) {
+            return mixer_.applyLocked(id, settings);
+        }
+        void advance(double seconds) { mixer_.advanceLocked(seconds); }
+
+      private:
+        Mixer& mixer_;
+        std::lock_guard<std::mutex> lock_;
+    };
+
   private:
     struct Voice {
         std::shared_ptr<const AudioClip> clip;
@@ -100,12 +118,23 @@ class Mixer {
     // Callers hold mutex_. Moves the read position on by clipFrames (looping, or ending a
     // voice that runs past its last frame), the one rule that render() and advance() share.
     static void moveVoice(Voice& voice, double clipFrames);
+    // Callers hold mutex_. The slots that may hold a playing voice, the lowest ones: play() takes
+    // the first free slot, so a frame visits the few voices a game has going, not every slot.
+    std::span<Voice> slotsInUse() { return {voices_.data(), slotsInUse_}; }
+    // Callers hold mutex_. Lets go of the ended voices at the end of the slots in use.
+    void trimSlotsInUse();
+    // Callers hold mutex_: the work of the members of the same names.
+    void setMasterVolumeLocked(float volume01);
+    bool applyLocked(VoiceId id, const VoiceSettings& settings);
+    void advanceLocked(double seconds);
     // Callers hold mutex_. Null unless id names a playing voice.
     Voice* findPlaying(VoiceId id);
     const Voice* findPlaying(VoiceId id) const;
 
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
+    // No slot at or past this holds a playing voice.
+    std::size_t slotsInUse_ = 0;
     float masterVolume01_ = 1.0f;
     bool isPaused_ = false;
     PeakLimiter limiter_;

@@ -47,6 +47,11 @@ class ByteReader {
                                                              << 16;
     }
 
+    std::span<const std::byte> bytes(std::size_t offset, std::size_t length) const {
+        require(offset, length);
+        return bytes_.subspan(offset, length);
+    }
+
     std::string_view fourCc(std::size_t offset) const {
         require(offset, 4);
         return {reinterpret_cast<const char*>(bytes_.data() + offset), 4};
@@ -169,11 +174,17 @@ DecodedWav decodeWav(std::span<const std::byte> bytes, const std::string& nameFo
     DecodedWav decoded;
     decoded.sampleRate = static_cast<int>(format.sampleRate);
     decoded.channelCount = format.channelCount;
-    decoded.samples.resize(dataChunk->payloadSize / 2);
+    // The chunk's bounds were checked as it was read, so the samples convert in one plain loop
+    // (which the compiler vectorises) instead of a checked read each.
+    const std::span<const std::byte> payload =
+        file.bytes(dataChunk->payloadOffset, dataChunk->payloadSize);
+    decoded.samples.resize(payload.size() / 2);
+    float* const samples = decoded.samples.data();
     for (std::size_t index = 0; index < decoded.samples.size(); ++index) {
         const auto sample =
-            static_cast<std::int16_t>(file.u16(dataChunk->payloadOffset + index * 2));
-        decoded.samples[index] = static_cast<float>(sample) / 32768.0f;
+            static_cast<std::int16_t>(std::to_integer<unsigned>(payload[index * 2]) |
+                                      std::to_integer<unsigned>(payload[index * 2 + 1]) << 8);
+        samples[index] = static_cast<float>(sample) / 32768.0f;
     }
     return decoded;
 }

@@ -36,6 +36,38 @@ struct AssetDatabase::AheadJob {
     }
 };
 
+namespace {
+
+// Whether a path already reads as lexically_normal() gives it: relative, without empty, "." or
+// ".." parts and without a trailing slash. Nearly every path content names does, and the check
+// costs a fraction of the normalising, which takes the path apart and builds it again.
+bool isNormalRelativePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.back() == '/') {
+        return false;
+    }
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view part = path.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..") {
+            return false;
+        }
+        if (slash == std::string_view::npos) {
+            return true;
+        }
+        start = slash + 1;
+    }
+}
+
+// The one spelling of a content path that assets are kept under.
+std::string normalContentPath(std::string_view contentPath) {
+    if (isNormalRelativePath(contentPath)) {
+        return std::string(contentPath);
+    }
+    return std::filesystem::path(contentPath).lexically_normal().generic_string();
+}
+
+}  // namespace
+
 AssetDatabase::AssetDatabase(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}
 
 AssetDatabase::~AssetDatabase() = default;
@@ -43,18 +75,23 @@ AssetDatabase::~AssetDatabase() = default;
 void AssetDatabase::collectAhead(std::string_view documentText,
                                  std::vector<std::shared_ptr<AheadJob>>& jobs) {
     // Straight through the text, not the parsed tree: a search for the extension and its closing
-    // quote costs next to nothing, where a walk over every value of a large file does not. A
-    // string with escapes is left to load(); a match that is no asset path only costs a decode.
-    for (const AheadType& ahead : aheadTypes_) {
-        const std::string ending = ahead.extension + '"';
-        for (std::size_t end = documentText.find(ending); end != std::string_view::npos;
-             end = documentText.find(ending, end + 1)) {
+    // quote costs next to nothing, where a walk over every value of a large file does not. Every
+    // extension starts with its dot, so one pass over the dots serves them all. A string with
+    // escapes is left to load(); a match that is no asset path only costs a decode.
+    for (std::size_t end = documentText.find('.'); end != std::string_view::npos;
+         end = documentText.find('.', end + 1)) {
+        const std::string_view rest = documentText.substr(end);
+        for (const AheadType& ahead : aheadTypes_) {
+            const std::size_t length = ahead.extension.size();
+            if (rest.size() <= length || rest[length] != '"' ||
+                !rest.starts_with(ahead.extension)) {
+                continue;
+            }
             const std::size_t open = documentText.rfind('"', end);
             if (open == std::string_view::npos) {
                 continue;
             }
-            const std::string_view text =
-                documentText.substr(open + 1, end + ahead.extension.size() - open - 1);
+            const std::string_view text = documentText.substr(open + 1, end + length - open - 1);
             if (text.find('\\') != std::string_view::npos || text == ahead.extension ||
                 !text.starts_with(ahead.folder) || (open > 0 && documentText[open - 1] == '\\')) {
                 continue;
@@ -66,7 +103,7 @@ void AssetDatabase::collectAhead(std::string_view documentText,
 
 void AssetDatabase::addAheadJob(std::type_index type, std::string_view contentPath,
                                 std::vector<std::shared_ptr<AheadJob>>& jobs) {
-    Key key{type, std::filesystem::path(contentPath).lexically_normal().generic_string()};
+    Key key{type, normalContentPath(contentPath)};
     if (cache_.count(key) > 0 || ahead_.count(key) > 0) {
         return;
     }
@@ -116,6 +153,9 @@ void AssetDatabase::decodeAhead(std::string_view documentText) {
 }
 
 std::filesystem::path AssetDatabase::resolve(std::string_view contentPath) const {
+    if (isNormalRelativePath(contentPath)) {
+        return root_ / contentPath;
+    }
     const std::filesystem::path relative(contentPath);
     if (contentPath.empty() || relative.is_absolute()) {
         throw ContentError("\"" + std::string(contentPath) +
@@ -129,7 +169,7 @@ std::filesystem::path AssetDatabase::resolve(std::string_view contentPath) const
 }
 
 std::shared_ptr<void> AssetDatabase::load(std::type_index type, std::string_view contentPath) {
-    const Key key{type, std::filesystem::path(contentPath).lexically_normal().generic_string()};
+    const Key key{type, normalContentPath(contentPath)};
     if (auto found = cache_.find(key); found != cache_.end()) {
         return found->second;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -44,9 +45,9 @@ class AssetDatabase {
     }
     bool hasLoader(std::type_index type) const { return loaders_.count(type) > 0; }
     // Marks A's loader as one that reads only its own file (and root()), so the files of that
-    // extension (under that folder, when one is given) a content file names can be decoded on
-    // worker threads before they are asked for. The asset, or the error, is handed over when
-    // load() asks, as if it were loaded then.
+    // extension (with its dot: ".png"; under that folder, when one is given) a content file
+    // names can be decoded on worker threads before they are asked for. The asset, or the error,
+    // is handed over when load() asks, as if it were loaded then.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     static constexpr bool decodesAhead = false;
 #else
@@ -54,6 +55,7 @@ class AssetDatabase {
 #endif
     template <class A>
     void decodeAheadFiles(std::string extension, std::string folder = {}) {
+        assert(extension.size() > 1 && extension.front() == '.' && "an extension with its dot");
         aheadTypes_.push_back(
             {std::move(extension), std::move(folder), std::type_index(typeid(A))});
     }

@@ -10,18 +10,22 @@
 namespace wakeline {
 
 void Transform::markDescendantMoved() {
+    rotationKept_ = false;
     markSubtreeMoved();
 }
 
 void Transform::refreshWorld() const {
     if (parent_ != nullptr) {
         worldPosition_ = parent_->worldMatrix().multiplyPoint3x4(localPosition_);
-        worldRotation_ = parent_->rotation() * localRotation_;
+        if (!rotationKept_) {
+            worldRotation_ = parent_->rotation() * localRotation_;
+        }
     } else {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
     }
     worldDirty_ = false;
+    rotationKept_ = false;
 }
 
 void Transform::rebuildWorldMatrix() const {
@@ -39,8 +43,7 @@ const Matrix4x4& Transform::localMatrix() const {
 }
 
 void Transform::setPosition(Vector3 position) {
-    placeLocally(localPosition_,
-                 parent_ ? parent_->worldInverse().multiplyPoint3x4(position) : position);
+    placeLocalPosition(parent_ ? parent_->worldInverse().multiplyPoint3x4(position) : position);
 }
 
 void Transform::setRotation(Quaternion rotation) {
@@ -130,6 +133,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     // A new parent moves the world placement even when no local value changed.
     localMatrixDirty_ = true;
+    rotationKept_ = false;
     markSubtreeMoved();
     GameObject& object = gameObject();
     if (object.scene().isActivated()) {

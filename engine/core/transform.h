@@ -18,7 +18,7 @@ namespace wakeline {
 class Transform final : public Component {
   public:
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 position) { placeLocally(localPosition_, position); }
+    void setLocalPosition(Vector3 position) { placeLocalPosition(position); }
     Quaternion localRotation() const { return localRotation_; }
     void setLocalRotation(Quaternion rotation) {
         placeLocally(localRotation_, rotation.normalized());
@@ -97,6 +97,15 @@ class Transform final : public Component {
     void placeLocally(Value& field, Value value) {
         if (std::memcmp(&field, &value, sizeof(Value)) != 0) {
             field = value;
+            rotationKept_ = false;
+            markLocalChanged();
+        }
+    }
+    // As placeLocally: an object that only moves keeps its world rotation (a floater bobs).
+    void placeLocalPosition(Vector3 position) {
+        if (std::memcmp(&localPosition_, &position, sizeof(Vector3)) != 0) {
+            localPosition_ = position;
+            rotationKept_ = rotationKept_ || !worldDirty_;
             markLocalChanged();
         }
     }
@@ -105,7 +114,8 @@ class Transform final : public Component {
         markMoved();
     }
     // An object whose world pose and matrix are both out of date has a subtree all out of date
-    // (nothing below can be brought up to date without its matrix), so marking stops there.
+    // (nothing below can be brought up to date without its matrix), with no world rotation kept
+    // below it, so marking stops there.
     void markMoved() {
         if (!worldDirty_ || !matrixDirty_) {
             markSubtreeMoved();
@@ -117,7 +127,7 @@ class Transform final : public Component {
         matrixDirty_ = true;
         ++worldChanges_;
         for (Transform* child : children_) {
-            if (!child->worldDirty_ || !child->matrixDirty_) {
+            if (!child->worldDirty_ || !child->matrixDirty_ || child->rotationKept_) {
                 child->markDescendantMoved();
             }
         }
@@ -152,7 +162,9 @@ class Transform final : public Component {
     mutable Matrix4x4 worldToLocal_;
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};
-    mutable bool worldDirty_ = true;    // worldPosition_ and worldRotation_
+    mutable bool worldDirty_ = true;  // worldPosition_ and worldRotation_
+    // While worldDirty_: worldRotation_ is still right, only this object's position changed.
+    mutable bool rotationKept_ = false;
     mutable bool matrixDirty_ = true;   // localToWorld_
     mutable bool inverseDirty_ = true;  // worldToLocal_
     mutable bool localMatrixDirty_ = true;

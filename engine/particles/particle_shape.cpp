@@ -1,5 +1,6 @@
 #include "engine/particles/particle_shape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -53,22 +54,28 @@ float ParticleShapeSampler::coneSpread(float angleDegrees) {
     return coneSpread_;
 }
 
-ParticleDraw ParticleShapeSampler::draw(const ParticleShape& shape, Random& random) const {
-    if (!shape.enabled) {
-        return {};
-    }
-    switch (shape.kind) {
-        case ParticleShapeKind::cone: {
+void ParticleShapeSampler::draw(const ParticleShape& shape, Random& random, std::size_t count,
+                                float* first, float* second, float* third) const {
+    // The shape is looked at once for the whole emission, not once a particle.
+    if (shape.enabled && shape.kind == ParticleShapeKind::cone) {
+        for (std::size_t index = 0; index < count; ++index) {
             // Two statements: the angle is drawn before the distance.
-            const float angle = random.range(0.0f, 2 * math::pi);
-            return {angle, random.value01(), 0};
+            first[index] = random.range(0.0f, 2 * math::pi);
+            second[index] = random.value01();
+            third[index] = 0;
         }
-        case ParticleShapeKind::sphere: {
+    } else if (shape.enabled && shape.kind == ParticleShapeKind::sphere) {
+        for (std::size_t index = 0; index < count; ++index) {
             const Vector3 point = random.insideUnitSphere();
-            return {point.x, point.y, point.z};
+            first[index] = point.x;
+            second[index] = point.y;
+            third[index] = point.z;
         }
+    } else {
+        std::fill_n(first, count, 0.0f);
+        std::fill_n(second, count, 0.0f);
+        std::fill_n(third, count, 0.0f);
     }
-    return {};
 }
 
 ParticleLaunch ParticleShapeSampler::launchFrom(const ParticleShape& shape) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/math/matrix4x4.h"
@@ -49,8 +50,10 @@ struct ParticleLaunch {
 // only when its angle changes.
 class ParticleShapeSampler {
   public:
-    // The draws of one particle, in the order the generator gives them.
-    ParticleDraw draw(const ParticleShape& shape, Random& random) const;
+    // The draws of count particles, particle after particle in the order the generator gives
+    // them, into three arrays of count floats (a ParticleDraw's first, second and third).
+    void draw(const ParticleShape& shape, Random& random, std::size_t count, float* first,
+              float* second, float* third) const;
     // The shape's part of a launch: everything but the speed and the system's placement.
     ParticleLaunch launchFrom(const ParticleShape& shape);
 

@@ -52,21 +52,13 @@ class ParticleStore {
     // Appends after the living; it owes no motion of the steps before.
     void add(const Particle& particle);
     // Appends count particles, each with the colour, size, age and lifetime of `common` and the
-    // position and velocity `launch` makes of the draw that drawOne() gives it, called once per
-    // particle in order.
-    template <class DrawOne>
+    // position and velocity `launch` makes of its draw. drawAll(first, second, third) writes the
+    // draws of all of them, in order, to the three arrays of count floats it is given.
+    template <class DrawAll>
     void addLaunched(const Particle& common, std::size_t count, const ParticleLaunch& launch,
-                     DrawOne drawOne) {
+                     DrawAll drawAll) {
         const std::size_t first = appendLaunched(common, count, launch);
-        float* const x = column(positionX);
-        float* const y = column(positionY);
-        float* const z = column(positionZ);
-        for (std::size_t index = first; index < end_; ++index) {
-            const ParticleDraw draw = drawOne();
-            x[index] = draw.first;
-            y[index] = draw.second;
-            z[index] = draw.third;
-        }
+        drawAll(column(positionX) + first, column(positionY) + first, column(positionZ) + first);
     }
     void clear();
     // Ages every particle by deltaSeconds and removes those whose lifetime has run out, keeping
@@ -112,7 +104,7 @@ class ParticleStore {
     // when the dead ahead of them fill half of it and that makes the room, or to a bigger block.
     void makeRoom(std::size_t needed);
     // Appends count particles with the values of common that are not launched, owing `launch`;
-    // where the first of them is.
+    // where the first of them is. Their positions are left for the draws.
     std::size_t appendLaunched(const Particle& common, std::size_t count,
                                const ParticleLaunch& launch);
     // Launches every particle still holding its draws; done before any motion is applied.

@@ -84,13 +84,15 @@ void ParticleSystem::emit(int count) {
         launch.pointToWorld = transform().localToWorldMatrix();
         launch.toWorld = transform().rotation();
     }
-    const int made = std::min(count, main.maxParticles - particleCount());
+    const auto made =
+        static_cast<std::size_t>(std::min(count, main.maxParticles - particleCount()));
     Particle common;
     common.color = main.startColor;
     common.size = main.startSize;
     common.lifetimeSeconds = main.startLifetimeSeconds;
-    particles_.addLaunched(common, static_cast<std::size_t>(made), launch,
-                           [&] { return shapeSampler_.draw(shape, random); });
+    particles_.addLaunched(common, made, launch, [&](float* first, float* second, float* third) {
+        shapeSampler_.draw(shape, random, made, first, second, third);
+    });
 }
 
 Matrix4x4 ParticleSystem::simulationToWorld() const {

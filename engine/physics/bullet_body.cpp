@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/bullet_bounds.h"
 #include "engine/physics/bullet_conversions.h"
@@ -72,6 +73,8 @@ BulletBody::BulletBody(btDiscreteDynamicsWorld& world, const LayerCollisionMatri
     core_->setSleepingThresholds(restingSpeed, restingTurnSpeed);
     setDrag(drag_, angularDrag_);
     coreTag_.body = this;
+    basisRotationKnown_ = kind_ != BodyKind::Dynamic;
+    basisRotation_ = desc.rotation;
     applyMassAndKind();
     if (kind_ != BodyKind::Static) {
         joinWorld();
@@ -86,6 +89,8 @@ BulletBody::~BulletBody() {
 void BulletBody::setKind(BodyKind kind) {
     assert((kind != BodyKind::Dynamic || massKg_ > 0) && "a dynamic body needs a mass above zero");
     kind_ = kind;
+    // A body that was dynamic has the basis the simulation gave it.
+    basisRotationKnown_ = false;
     rebuild();
 }
 
@@ -128,13 +133,48 @@ void BulletBody::setSphereRadius(BulletShape& shape, float radiusUnits) {
     dropPairs();
 }
 
-void BulletBody::setShapeLocalTransforms(std::span<const ShapeMove> moves) {
-    bool movesCore = false;
-    for (const ShapeMove& move : moves) {
-        movesCore = movesCore || coreTag_.shape == move.shape;
+void BulletBody::placeCore(const BodyPose& pose) {
+    btTransform transform = core_->getWorldTransform();
+    transform.setOrigin(toBullet(pose.position));
+    if (!basisRotationKnown_ ||
+        std::memcmp(&basisRotation_, &pose.rotation, sizeof(Quaternion)) != 0) {
+        transform.setRotation(toBullet(pose.rotation));
+        basisRotationKnown_ = kind_ != BodyKind::Dynamic;
+        basisRotation_ = pose.rotation;
+        boundsRoom_.turned = true;
     }
+    core_->setWorldTransform(transform);
+    // A kinematic body keeps its previous placement as the start of the move, so that Bullet
+    // derives its velocity from the move on the next step.
+    if (kind_ != BodyKind::Kinematic) {
+        core_->setInterpolationWorldTransform(transform);
+    }
+}
+
+void BulletBody::place(const BodyPose& pose) {
+    wakeNeighbours();
+    placeCore(pose);
+    followCore();
+    updateMovedAabbs();
+    wake();
+    wakeNeighbours();
+}
+
+void BulletBody::move(const BodyPose* pose, std::span<const ShapeMove> moves) {
+    if (moves.empty()) {
+        if (pose != nullptr) {
+            place(*pose);
+        }
+        return;
+    }
+    const bool movesCore = std::any_of(moves.begin(), moves.end(), [&](const ShapeMove& move) {
+        return coreTag_.shape == move.shape;
+    });
     if (movesCore) {
         // The core carried a shape directly at its origin: it needs a compound now.
+        if (pose != nullptr) {
+            place(*pose);
+        }
         for (const ShapeMove& move : moves) {
             move.shape->setLocalTransform(move.localTransform);
         }
@@ -142,6 +182,9 @@ void BulletBody::setShapeLocalTransforms(std::span<const ShapeMove> moves) {
         return;
     }
     wakeNeighbours();
+    if (pose != nullptr) {
+        placeCore(*pose);
+    }
     bool compoundChanged = false;
     for (const ShapeMove& move : moves) {
         move.shape->setLocalTransform(move.localTransform);
@@ -188,21 +231,6 @@ void BulletBody::refreshLayers() {
         shape->setLayer(shape->layer(), matrix_.collidingLayers(shape->layer()));
     }
     rebuild();
-}
-
-void BulletBody::place(Vector3 position, Quaternion rotation) {
-    wakeNeighbours();
-    btTransform transform = toBullet(position, rotation);
-    core_->setWorldTransform(transform);
-    // A kinematic body keeps its previous placement as the start of the move, so that Bullet
-    // derives its velocity from the move on the next step.
-    if (kind_ != BodyKind::Kinematic) {
-        core_->setInterpolationWorldTransform(transform);
-    }
-    followCore();
-    updateMovedAabbs();
-    wake();
-    wakeNeighbours();
 }
 
 void BulletBody::followCore() {
@@ -420,10 +448,13 @@ bool BulletBody::staysInBoundsRoom() const {
     const btTransform& then = boundsRoom_.placement;
     // The basis change's Frobenius norm bounds how far it carries a point at unit distance. In
     // floats it is off by a few roundings at most, which the factor above 1 covers.
-    const btMatrix3x3 turn = now.getBasis() - then.getBasis();
-    const btScalar turnSquared = turn[0].length2() + turn[1].length2() + turn[2].length2();
-    const btScalar spread =
-        turnSquared > 0 ? std::sqrt(turnSquared) * (1 + 1e-5f) * reachUnits() : 0;
+    btScalar spread = 0;
+    // An unturned basis gives a difference of zeros (or of NaNs), which spreads nothing.
+    if (boundsRoom_.turned) {
+        const btMatrix3x3 turn = now.getBasis() - then.getBasis();
+        const btScalar turnSquared = turn[0].length2() + turn[1].length2() + turn[2].length2();
+        spread = turnSquared > 0 ? std::sqrt(turnSquared) * (1 + 1e-5f) * reachUnits() : 0;
+    }
     const btVector3 shift = now.getOrigin() - then.getOrigin();
     const btScalar reach = spread + roundingAllowance * (largestCoordinate(shift) + spread);
     const btVector3& below = boundsRoom_.below;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/physics/body_desc.h"
+#include "engine/physics/body_pose.h"
 #include "engine/physics/bullet_collision_tag.h"
 #include "engine/physics/bullet_shape.h"
 #include "engine/physics/layer_collision_matrix.h"
@@ -48,7 +49,7 @@ class BulletBody {
         btTransform localTransform;
     };
     // Several shapes of this body at once: bounds and neighbours are refreshed once.
-    void setShapeLocalTransforms(std::span<const ShapeMove> moves);
+    void setShapeLocalTransforms(std::span<const ShapeMove> moves) { move(nullptr, moves); }
     // After the layer matrix changed.
     void refreshLayers();
     // Bullet keeps the manifold of a pair it stops testing, and refreshes old points from where
@@ -67,7 +68,10 @@ class BulletBody {
         }
     }
     const btRigidBody& core() const { return *core_; }
-    void place(Vector3 position, Quaternion rotation);
+    void place(const BodyPose& pose);
+    // place() (when pose is given) and setShapeLocalTransforms() in one: bounds and neighbours
+    // are refreshed once, for where the body ends up.
+    void move(const BodyPose* pose, std::span<const ShapeMove> moves);
     // Brings the own objects to the core's placement: after each step for dynamic bodies.
     void followCore();
 
@@ -92,6 +96,8 @@ class BulletBody {
     void buildCoreShape();
     void applyMassAndKind();
     void applyGravity();
+    // Sets the core's placement, keeping its basis when the rotation is the one it was built from.
+    void placeCore(const BodyPose& pose);
     // A static body that moved has larger bounds in the broadphase than its own (see
     // widenedBounds_), renewed only once it no longer fits them; other bodies have their own.
     void updateAabbs();
@@ -134,10 +140,17 @@ class BulletBody {
         btTransform placement;
         btVector3 below;
         btVector3 above;
+        // Whether a basis has been built since the placement above; until then it is the same
+        // bit for bit, and the move has no turn.
+        bool turned = false;
         // -1 until a turn needs it.
         mutable btScalar reachUnits = -1;
     };
     BoundsRoom boundsRoom_;
+    // Of a body that the simulation never turns (static, kinematic): the rotation the core's
+    // basis was built from. Bobbing obstacles are placed every step with the same rotation.
+    bool basisRotationKnown_ = false;
+    Quaternion basisRotation_;
     std::unique_ptr<btRigidBody> core_;
 };
 

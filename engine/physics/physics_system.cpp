@@ -472,9 +472,11 @@ void PhysicsSystem::pushTransforms() {
     forEachBody([&](Rigidbody& body) {
         const GameObject& bodyObject = body.gameObject();
         const Transform& transform = bodyObject.transform();
+        // Handed over together with the shapes that moved on the body, in one update of the world.
+        std::optional<BodyPose> placement;
         placeWhenMoved(transform, body.placedChanges_, body.placedPosition_, body.placedRotation_,
                        [&](Vector3 position, Quaternion rotation) {
-                           world_->setBodyTransform(body.body_, position, rotation);
+                           placement = BodyPose{position, rotation};
                        });
         std::optional<BodyFrame> frame;
         for (Collider* collider : body.colliders_) {
@@ -482,6 +484,11 @@ void PhysicsSystem::pushTransforms() {
                 continue;
             }
             const GameObject& object = collider->gameObject();
+            // A layer change rebuilds the body where it stands: it is placed first, as it was.
+            if (placement && object.layer() != collider->placedLayer_) {
+                world_->setBodyTransform(body.body_, placement->position, placement->rotation);
+                placement.reset();
+            }
             followLayer(*collider, object);
             const Transform& own = object.transform();
             if (&object == &bodyObject || own.worldChangeCount() == collider->placedChanges_) {
@@ -503,8 +510,8 @@ void PhysicsSystem::pushTransforms() {
                                         localRotation * collider->shapeRotation_});
             }
         }
-        if (!movedShapes_.empty()) {
-            world_->setShapeLocalPoses(movedShapes_);
+        if (placement || !movedShapes_.empty()) {
+            world_->moveBody(body.body_, placement ? &*placement : nullptr, movedShapes_);
             movedShapes_.clear();
         }
     });

@@ -128,7 +128,7 @@ struct PhysicsWorld::State {
     std::unordered_map<ShapeId, ShapeEntry> shapes;
     BulletContactTracker tracker;
     std::vector<ContactEvent> events;
-    // Kept between calls of setShapeLocalPoses, which runs for animated bodies every step.
+    // Kept between calls of moveBody, which runs for animated bodies every step.
     std::vector<BulletBody::ShapeMove> shapeMoves;
 };
 
@@ -271,15 +271,19 @@ void PhysicsWorld::setShapeLocalPoses(std::span<const ShapePose> poses) {
     if (poses.empty()) {
         return;
     }
+    moveBody(bodyOfShape(poses.front().shape), nullptr, poses);
+}
+
+void PhysicsWorld::moveBody(BodyId id, const BodyPose* pose, std::span<const ShapePose> shapes) {
+    BulletBody& body = state_->body(id);
     std::vector<BulletBody::ShapeMove>& moves = state_->shapeMoves;
     moves.clear();
-    for (const ShapePose& pose : poses) {
-        BulletShape& shape = state_->shape(pose.shape);
-        assert(&shape.body() == &state_->shape(poses.front().shape).body() &&
-               "the shapes moved together are on one body");
-        moves.push_back({&shape, toBullet(pose.localPosition, pose.localRotation)});
+    for (const ShapePose& shapePose : shapes) {
+        BulletShape& shape = state_->shape(shapePose.shape);
+        assert(&shape.body() == &body && "the shapes moved together are on the body moved");
+        moves.push_back({&shape, toBullet(shapePose.localPosition, shapePose.localRotation)});
     }
-    moves.front().shape->body().setShapeLocalTransforms(moves);
+    body.move(pose, moves);
 }
 
 BodyKind PhysicsWorld::bodyKind(BodyId id) const {
@@ -310,7 +314,7 @@ bool PhysicsWorld::isSleeping(BodyId id) const {
 }
 
 void PhysicsWorld::setBodyTransform(BodyId id, Vector3 position, Quaternion rotation) {
-    state_->body(id).place(position, rotation);
+    state_->body(id).place({position, rotation});
 }
 
 float PhysicsWorld::massKg(BodyId id) const {

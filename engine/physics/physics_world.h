@@ -8,6 +8,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/body_desc.h"
+#include "engine/physics/body_pose.h"
 #include "engine/physics/contact_event.h"
 #include "engine/physics/joint_desc.h"
 #include "engine/physics/layer_collision_matrix.h"
@@ -80,6 +81,9 @@ class PhysicsWorld {
     // animated): the body's bounds and its neighbours are refreshed once for all of them. Contacts
     // go on without a break while the shapes still touch.
     void setShapeLocalPoses(std::span<const ShapePose> poses);
+    // setBodyTransform (when a pose is given) and setShapeLocalPoses of shapes on this body in
+    // one: its bounds are refreshed and its neighbours woken once, for where it ends up.
+    void moveBody(BodyId body, const BodyPose* pose, std::span<const ShapePose> shapes);
 
     BodyKind bodyKind(BodyId body) const;
     void setBodyKind(BodyId body, BodyKind kind);

@@ -7,6 +7,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "engine/math/same_bits.h"
 #include "engine/math/vector4.h"
 #include "engine/render/render_system.h"
 
@@ -24,12 +25,12 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::main(const Runtime& runtime) {
-    const RenderSystem* system = runtime.system<RenderSystem>();
+    const RenderSystem* system = RenderSystem::of(runtime);
     return system ? system->mainCamera() : nullptr;
 }
 
 void Camera::awake() {
-    if (RenderSystem* system = runtime().system<RenderSystem>()) {
+    if (RenderSystem* system = RenderSystem::of(runtime())) {
         system->addCamera(*this);
     }
 }
@@ -51,9 +52,26 @@ Matrix4x4 Camera::cameraToWorldMatrix() const {
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
+    const Transform& placement = transform();
+    // Every move of the Transform after its world placement was read moves its count, and the
+    // placement is read below whenever the matrix is made: an unchanged count is an unmoved camera.
+    if (keptView_ && keptView_->transformChanges == placement.worldChangeCount()) {
+        return keptView_->worldToCamera;
+    }
     // The inverse of a rotation and a translation, without a general inverse.
-    const Quaternion inverseRotation = transform().rotation().inverse();
-    return Matrix4x4::rotation(inverseRotation) * Matrix4x4::translation(-transform().position());
+    const Quaternion inverseRotation = placement.rotation().inverse();
+    const Matrix4x4 worldToCamera =
+        Matrix4x4::rotation(inverseRotation) * Matrix4x4::translation(-placement.position());
+    keptView_ = KeptView{placement.worldChangeCount(), worldToCamera};
+    return worldToCamera;
+}
+
+float Camera::halfViewTangent() const {
+    if (!keptTangent_ || !sameBits(keptTangent_->first, fieldOfView)) {
+        keptTangent_.emplace(fieldOfView,
+                             std::tan(fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f));
+    }
+    return keptTangent_->second;
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
@@ -62,7 +80,7 @@ Matrix4x4 Camera::projectionMatrix() const {
 
 Vector3 Camera::worldToViewportPoint(Vector3 world) const {
     const Vector3 view = worldToCameraMatrix().multiplyPoint3x4(world);
-    const float tangent = std::tan(fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+    const float tangent = halfViewTangent();
     float divisor = view.z;
     if (std::fabs(divisor) < smallestDepth) {
         divisor = std::signbit(divisor) ? -smallestDepth : smallestDepth;
@@ -79,7 +97,7 @@ Vector3 Camera::worldToScreenPoint(Vector3 world) const {
 }
 
 Vector3 Camera::viewDirectionThrough(Vector2 viewport) const {
-    const float tangent = std::tan(fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+    const float tangent = halfViewTangent();
     return {(viewport.x * 2 - 1) * tangent * aspect(), (viewport.y * 2 - 1) * tangent, 1};
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <utility>
+
 #include "engine/core/behaviour.h"
 #include "engine/math/color.h"
 #include "engine/math/matrix4x4.h"
@@ -68,6 +72,18 @@ class Camera : public Behaviour {
   private:
     // The direction, in view space, through a viewport point, scaled so that its z is 1.
     Vector3 viewDirectionThrough(Vector2 viewport) const;
+    // The tangent of half the field of view, worked out again only when the field changed.
+    float halfViewTangent() const;
+
+    // What the projections of a frame share, kept between calls (several points are projected
+    // a frame): the view matrix while the Transform's change count stays where it was when the
+    // matrix was made, the tangent while fieldOfView keeps its bits.
+    struct KeptView {
+        std::uint32_t transformChanges = 0;
+        Matrix4x4 worldToCamera;
+    };
+    mutable std::optional<KeptView> keptView_;
+    mutable std::optional<std::pair<float, float>> keptTangent_;  // field of view, tangent
 };
 
 }  // namespace wakeline

@@ -9,7 +9,7 @@ namespace wakeline {
 
 void Graphics::blit(const RenderTexture& source, RenderTexture& destination,
                     const Material& material) {
-    RenderSystem* system = Runtime::current().system<RenderSystem>();
+    RenderSystem* system = RenderSystem::of(Runtime::current());
     assert(system && "Graphics::blit needs the render system (registerRenderModule)");
     system->recordPass(source, destination, material);
 }

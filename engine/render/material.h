@@ -25,6 +25,10 @@ class Material {
     explicit Material(std::string shaderName = std::string(defaultShaderName));
     Material(const Material&) = default;
     Material& operator=(const Material&) = default;
+    // A moved material hands its tables over (a recorded pass moved between lists allocates
+    // nothing); the one moved from is left without a shader name or properties.
+    Material(Material&&) noexcept = default;
+    Material& operator=(Material&&) noexcept = default;
 
     std::string name;
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/type_cast.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics_device.h"
 
@@ -15,6 +16,18 @@ namespace wakeline {
 RenderSystem::RenderSystem(Runtime& runtime) : runtime_(runtime) {}
 
 RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::of(const Runtime& runtime) {
+    // Systems are kept in stage order and drawing is among the last stages: from the back, the
+    // look-up every Camera::main and blit makes is a probe or two, not one per system.
+    const auto& systems = runtime.systems();
+    for (auto at = systems.rbegin(); at != systems.rend(); ++at) {
+        if (auto* match = typeCast<RenderSystem>(at->get())) {
+            return match;
+        }
+    }
+    return nullptr;
+}
 
 void RenderSystem::addCamera(Camera& camera) {
     if (imagesOf(camera) == nullptr) {
@@ -69,7 +82,13 @@ void RenderSystem::collectCamerasInDrawOrder(std::vector<Camera*>& result) const
 
 void RenderSystem::recordPass(const RenderTexture& source, RenderTexture& destination,
                               const Material& material) {
-    FullScreenPass pass;
+    if (sparePasses_.empty()) {
+        passes_.emplace_back();
+    } else {
+        passes_.push_back(std::move(sparePasses_.back()));
+        sparePasses_.pop_back();
+    }
+    FullScreenPass& pass = passes_.back();
     pass.camera = Handle<Camera>(const_cast<Camera*>(currentCamera_));
     pass.source = &source;
     pass.destination = &destination;
@@ -77,31 +96,32 @@ void RenderSystem::recordPass(const RenderTexture& source, RenderTexture& destin
     if (GraphicsDevice* device = runtime_.service<GraphicsDevice>()) {
         device->runFullScreenPass(pass);
     }
-    passes_.push_back(std::move(pass));
     ++passCountTotal_;
 }
 
 void RenderSystem::render() {
+    for (FullScreenPass& pass : passes_) {
+        sparePasses_.push_back(std::move(pass));
+    }
     passes_.clear();
     presented_ = nullptr;
+    GraphicsDevice* device = runtime_.service<GraphicsDevice>();
     // Destroyed cameras drop out, their images with them.
     std::erase_if(cameras_, [](const CameraImages& images) { return !images.camera.get(); });
     collectCamerasInDrawOrder(drawOrder_);
     for (Camera* camera : drawOrder_) {
         // A hook may destroy or disable a camera drawn later; the handle check covers that.
         if (CameraImages* images = imagesOf(*camera); images && camera->isActiveAndEnabled()) {
-            renderCamera(*images);
+            renderCamera(*images, device);
         }
     }
     currentCamera_ = nullptr;
-    if (presented_ != nullptr) {
-        if (GraphicsDevice* device = runtime_.service<GraphicsDevice>()) {
-            device->present(*presented_);
-        }
+    if (presented_ != nullptr && device != nullptr) {
+        device->present(*presented_);
     }
 }
 
-void RenderSystem::renderCamera(CameraImages& images) {
+void RenderSystem::renderCamera(CameraImages& images, GraphicsDevice* device) {
     Camera& camera = *images.camera.get();
     currentCamera_ = &camera;
     for (const Handle<Behaviour>& behaviour : behavioursOf(images)) {
@@ -121,7 +141,7 @@ void RenderSystem::renderCamera(CameraImages& images) {
         }
         (*image)->resize(width, height);
     }
-    if (GraphicsDevice* device = runtime_.service<GraphicsDevice>()) {
+    if (device != nullptr) {
         device->drawCamera(camera, *images.scene);
     }
 

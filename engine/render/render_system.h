@@ -16,6 +16,7 @@ namespace wakeline {
 
 class Behaviour;
 class Camera;
+class GraphicsDevice;
 class Material;
 class Runtime;
 
@@ -34,6 +35,9 @@ class RenderSystem final : public EngineSystem {
     FrameStage stage() const override { return FrameStage::render; }
     explicit RenderSystem(Runtime& runtime);
     ~RenderSystem() override;
+
+    // The runtime's render system, if it has one (a runtime has at most one).
+    static RenderSystem* of(const Runtime& runtime);
 
     // Cameras add themselves when they wake.
     void addCamera(Camera& camera);
@@ -65,7 +69,7 @@ class RenderSystem final : public EngineSystem {
         std::vector<Handle<Behaviour>> behaviours;
         std::optional<std::uint64_t> behavioursTakenAt;
     };
-    void renderCamera(CameraImages& images);
+    void renderCamera(CameraImages& images, GraphicsDevice* device);
     // The behaviours of the camera's object besides the camera, taken again only after the
     // hierarchy changed: an object's components change only with a hierarchy change.
     const std::vector<Handle<Behaviour>>& behavioursOf(CameraImages& images) const;
@@ -78,6 +82,9 @@ class RenderSystem final : public EngineSystem {
     std::deque<CameraImages> cameras_;
     std::vector<Camera*> drawOrder_;  // this frame's, kept for its capacity
     std::vector<FullScreenPass> passes_;
+    // Earlier frames' passes, whose materials' tables a new pass is copied over: a frame's passes
+    // then allocate nothing once the first frames have run.
+    std::vector<FullScreenPass> sparePasses_;
     std::size_t passCountTotal_ = 0;
     const Camera* currentCamera_ = nullptr;
     const RenderTexture* presented_ = nullptr;

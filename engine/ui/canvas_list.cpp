@@ -1,30 +1,33 @@
 #include "engine/ui/canvas_list.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <span>
 
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/component_roles.h"
 
 namespace wakeline {
 namespace {
 
-// Sorts like a depth-first walk: the scene's place among the loaded scenes, then the sibling
-// index of every ancestor from the root down.
-std::vector<int> drawingOrderKey(const Canvas& canvas, const std::vector<Scene*>& scenes) {
-    std::vector<int> key;
+// Appends the key that sorts like a depth-first walk: the scene's place among the loaded scenes,
+// then the sibling index of every ancestor from the root down.
+void appendDrawingOrderKey(const Canvas& canvas, const std::vector<Scene*>& scenes,
+                           std::vector<int>& keys) {
+    const std::size_t begin = keys.size();
     for (const Transform* at = &canvas.transform(); at != nullptr; at = at->parent()) {
-        key.push_back(at->siblingIndex());
+        keys.push_back(at->siblingIndex());
     }
     const Scene* scene = &canvas.gameObject().scene();
-    key.push_back(
+    keys.push_back(
         static_cast<int>(std::find(scenes.begin(), scenes.end(), scene) - scenes.begin()));
-    std::reverse(key.begin(), key.end());
-    return key;
+    std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(begin), keys.end());
 }
 
 bool hasCanvasAbove(const Canvas& canvas) {
     for (const Transform* at = canvas.transform().parent(); at != nullptr; at = at->parent()) {
-        if (at->gameObject().getComponent<Canvas>() != nullptr) {
+        if (holdsCanvas(at->gameObject())) {
             return true;
         }
     }
@@ -46,8 +49,9 @@ void CanvasList::remove(Canvas& canvas) {
 }
 
 std::vector<Canvas*> CanvasList::outermostInDrawingOrder(const Runtime& runtime) const {
+    keys_.clear();
+    keyed_.clear();
     const std::vector<Scene*> scenes = runtime.loadedScenes();
-    std::vector<std::pair<std::vector<int>, Canvas*>> ordered;
     for (const Handle<Canvas>& handle : canvases_) {
         Canvas* canvas = handle.get();
         if (canvas == nullptr || !canvas->gameObject().activeInHierarchy() ||
@@ -58,14 +62,22 @@ std::vector<Canvas*> CanvasList::outermostInDrawingOrder(const Runtime& runtime)
         if (std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) {
             continue;  // a template's canvas, never drawn
         }
-        ordered.emplace_back(drawingOrderKey(*canvas, scenes), canvas);
+        const std::size_t begin = keys_.size();
+        appendDrawingOrderKey(*canvas, scenes, keys_);
+        keyed_.push_back(Keyed{canvas, begin, keys_.size()});
     }
-    std::sort(ordered.begin(), ordered.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto keyOf = [this](const Keyed& keyed) {
+        return std::span<const int>(keys_).subspan(keyed.keyBegin, keyed.keyEnd - keyed.keyBegin);
+    };
+    std::sort(keyed_.begin(), keyed_.end(), [&](const Keyed& a, const Keyed& b) {
+        const auto keyA = keyOf(a);
+        const auto keyB = keyOf(b);
+        return std::lexicographical_compare(keyA.begin(), keyA.end(), keyB.begin(), keyB.end());
+    });
     std::vector<Canvas*> result;
-    result.reserve(ordered.size());
-    for (const auto& entry : ordered) {
-        result.push_back(entry.second);
+    result.reserve(keyed_.size());
+    for (const Keyed& keyed : keyed_) {
+        result.push_back(keyed.canvas);
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -31,6 +32,15 @@ class CanvasList final : public EngineSystem {
 
   private:
     std::vector<Handle<Canvas>> canvases_;
+    // The ordering's scratch, kept for its capacity: the canvases' sort keys lie one after the
+    // other in keys_.
+    struct Keyed {
+        Canvas* canvas = nullptr;
+        std::size_t keyBegin = 0;
+        std::size_t keyEnd = 0;
+    };
+    mutable std::vector<int> keys_;
+    mutable std::vector<Keyed> keyed_;
 };
 
 // The first active canvas: from the runtime's CanvasList, else by a walk of the loaded scenes.

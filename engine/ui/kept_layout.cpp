@@ -6,7 +6,10 @@ namespace wakeline {
 
 bool KeptLayout::refresh(const Runtime& runtime) {
     if (inputs_.treeChanged(runtime) && !keepsTree(runtime)) {
-        UiLayout::layOut(runtime, placements_, links_);
+        // The tree just gathered is the one to lay out: nothing changed it since.
+        placements_.swap(gathered_);
+        links_.swap(gatheredLinks_);
+        UiLayout::layOutAgain(runtime, 0, placements_.size(), placements_, links_);
         inputs_.recordTree(runtime, placements_, links_);
         collectTargets();
         ++revision_;

@@ -53,7 +53,7 @@ class KeptLayout {
     std::vector<UiLayout::Link> links_;
     std::vector<Target> targets_;        // in drawing order, like the placements
     std::vector<std::size_t> targetOf_;  // placement for placement: its target, or noTarget
-    // Scratch for keepsTree, kept for its capacity.
+    // What keepsTree gathered, kept for its capacity; a tree that did change is laid out from it.
     std::vector<WidgetPlacement> gathered_;
     std::vector<UiLayout::Link> gatheredLinks_;
     LayoutInputs inputs_;

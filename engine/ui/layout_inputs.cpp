@@ -13,28 +13,23 @@
 
 namespace wakeline {
 
-template <class KeptValues, class Check>
-bool LayoutInputs::eachValue(const Entry& entry, KeptValues& kept, Check check) {
-    if (entry.kind == Kind::plain) {
-        return true;  // passes its parent's rect on: nothing of its own is read
-    }
-    if (const RectTransform* rect = entry.rect) {
-        if (!check(rect->anchoredPosition, kept.anchoredPosition) ||
-            !check(rect->sizeDelta, kept.sizeDelta) || !check(rect->anchorMin, kept.anchorMin) ||
-            !check(rect->anchorMax, kept.anchorMax) || !check(rect->pivot, kept.pivot)) {
+template <class KeptWatch, class Check>
+bool LayoutInputs::eachValue(KeptWatch& watch, Check check) {
+    if (const RectTransform* rect = watch.rect) {
+        if (!check(rect->anchoredPosition, watch.anchoredPosition) ||
+            !check(rect->sizeDelta, watch.sizeDelta) || !check(rect->anchorMin, watch.anchorMin) ||
+            !check(rect->anchorMax, watch.anchorMax) || !check(rect->pivot, watch.pivot)) {
             return false;
         }
     }
-    const Transform& transform = *entry.transform;
-    if (!check(transform.localPosition(), kept.localPosition) ||
-        !check(transform.localScale(), kept.localScale)) {
-        return false;
-    }
-    return entry.kind != Kind::canvas || check(transform.position(), kept.worldPosition);
+    return check(watch.transform->worldChangeCount(), watch.transformChanges);
 }
 
-void LayoutInputs::keepValues(Entry& entry) {
-    eachValue(entry, entry.values, [](const auto& now, auto& kept) {
+void LayoutInputs::keepValues(Watch& watch) {
+    // The count moves on a write only once the world placement was read since the last one:
+    // read it now, so that the next write shows.
+    watch.transform->position();
+    eachValue(watch, [](const auto& now, auto& kept) {
         kept = now;
         return true;
     });
@@ -81,20 +76,25 @@ void LayoutInputs::recordTree(const Runtime& runtime,
     screenHeight_ = runtime.screenHeight();
     entries_.clear();
     switches_.clear();
+    watches_.clear();
     for (std::size_t index = 0; index < placements.size(); ++index) {
         const WidgetPlacement& placement = placements[index];
         Entry entry;
         entry.object = placement.object->id();
         entry.componentCount = placement.object->components().size();
         entry.parent = links[index].parent;
-        entry.transform = &placement.object->transform();
-        entry.rect = placement.rectTransform;
-        entry.kind = links[index].parent < 0              ? Kind::canvas
-                     : placement.rectTransform != nullptr ? Kind::widget
-                                                          : Kind::plain;
         entry.firstSwitch = switches_.size();
         recordSwitches(placement, index, entry, true);
-        keepValues(entry);
+        entry.firstWatch = watches_.size();
+        // A plain object inside a canvas passes its parent's rect on: nothing of its own is read.
+        entry.watched = entry.parent < 0 || placement.rectTransform != nullptr;
+        if (entry.watched) {
+            Watch& watch = watches_.emplace_back();
+            watch.rect = placement.rectTransform;
+            watch.transform = &placement.object->transform();
+            watch.entry = index;
+            keepValues(watch);
+        }
         entries_.push_back(entry);
     }
 }
@@ -103,7 +103,9 @@ void LayoutInputs::recordEntries(std::size_t first, std::size_t last,
                                  const std::vector<WidgetPlacement>& placements) {
     for (std::size_t index = first; index < last; ++index) {
         Entry& entry = entries_[index];
-        keepValues(entry);
+        if (entry.watched) {
+            keepValues(watches_[entry.firstWatch]);
+        }
         recordSwitches(placements[index], index, entry, false);
     }
 }
@@ -149,9 +151,10 @@ std::size_t LayoutInputs::nextChanged(std::size_t first) const {
         }
     }
     const auto same = [](const auto& now, const auto& kept) { return sameBits(now, kept); };
-    for (std::size_t index = first; index < changed; ++index) {
-        if (!eachValue(entries_[index], entries_[index].values, same)) {
-            return index;
+    for (std::size_t at = entries_[first].firstWatch;
+         at < watches_.size() && watches_[at].entry < changed; ++at) {
+        if (!eachValue(watches_[at], same)) {
+            return watches_[at].entry;
         }
     }
     return changed;

@@ -6,7 +6,6 @@
 
 #include "engine/core/handle.h"
 #include "engine/math/vector2.h"
-#include "engine/math/vector3.h"
 #include "engine/ui/ui_layout.h"
 
 namespace wakeline {
@@ -23,12 +22,14 @@ class Transform;
 // Two kinds of input. The tree: which objects are laid out, in which order, with which
 // components, on which screen; it is checked through the runtime's hierarchy change count
 // (objects created, destroyed, re-parented, reordered, activated or deactivated, given a
-// component) and the screen size. Each entry's own values: its rect, its local position and
-// scale, the enabled states of its graphics, masks and pointer widgets, whether its graphics
-// catch the pointer; they are compared with what was read, bit for bit, so a write by any path
-// (game code setting a field, reflection from content or an input script, a Transform setter, an
-// animation clip) shows without the writer having to say so. Texts are not inputs: the layout
-// reads no text, and the draw list reads them afresh.
+// component) and the screen size. Each entry's own values: its rect, the enabled states of its
+// graphics, masks and pointer widgets, whether its graphics catch the pointer; they are compared
+// with what was read, bit for bit, so a write by any path (game code setting a field, reflection
+// from content or an input script, an animation clip) shows without the writer having to say so.
+// Its Transform (local position and scale, a canvas's place on screen) is checked through the
+// Transform's own change count, which every write goes through; a rotation moves the count too,
+// and costs no more than laying the widget out again to the same place. Texts are not inputs: the
+// layout reads no text, and the draw list reads them afresh.
 class LayoutInputs {
   public:
     // Takes down the inputs of a whole new layout.
@@ -55,28 +56,29 @@ class LayoutInputs {
     void forget() { recorded_ = false; }
 
   private:
-    enum class Kind : unsigned char { canvas, widget, plain };
-    // The values of a canvas or a widget that its placement depends on.
-    struct Values {
+    struct Entry {
+        ObjectId object;
+        std::size_t componentCount = 0;
+        int parent = -1;
+        std::size_t firstSwitch = 0;
+        std::size_t endSwitch = 0;
+        // Its watch, or the next entry's when it has none (a plain object passes its parent's
+        // rect on and has nothing of its own that is read).
+        std::size_t firstWatch = 0;
+        bool watched = false;
+    };
+    // The values of a canvas or a widget that its placement depends on, packed apart from the
+    // rest so that a frame's check walks one short array.
+    struct Watch {
+        const RectTransform* rect = nullptr;  // a canvas may have none
+        const Transform* transform = nullptr;
+        std::size_t entry = 0;
+        std::uint32_t transformChanges = 0;
         Vector2 anchorMin;
         Vector2 anchorMax;
         Vector2 pivot;
         Vector2 sizeDelta;
         Vector2 anchoredPosition;
-        Vector3 localPosition;
-        Vector3 localScale;
-        Vector3 worldPosition;  // canvases only: the layout puts them at the screen centre
-    };
-    struct Entry {
-        ObjectId object;
-        std::size_t componentCount = 0;
-        int parent = -1;
-        const Transform* transform = nullptr;
-        const RectTransform* rect = nullptr;
-        Kind kind = Kind::plain;
-        std::size_t firstSwitch = 0;
-        std::size_t endSwitch = 0;
-        Values values{};
     };
     // A component whose state decides a placement's clip or whether it catches the pointer.
     struct Switch {
@@ -89,11 +91,11 @@ class LayoutInputs {
         bool raycastTarget = false;
     };
 
-    // Calls check(value now, where it is kept) for each value the entry's placement depends on,
+    // Calls check(value now, where it is kept) for each value the watch's placement depends on,
     // the one list both keeping and comparing go by; false as soon as a check is.
-    template <class KeptValues, class Check>
-    static bool eachValue(const Entry& entry, KeptValues& kept, Check check);
-    static void keepValues(Entry& entry);
+    template <class KeptWatch, class Check>
+    static bool eachValue(KeptWatch& watch, Check check);
+    static void keepValues(Watch& watch);
     static Switch switchOf(const Behaviour& behaviour, bool isGraphic, std::size_t entry);
     void recordSwitches(const WidgetPlacement& placement, std::size_t index, Entry& entry,
                         bool appending);
@@ -103,6 +105,7 @@ class LayoutInputs {
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     std::vector<Entry> entries_;
+    std::vector<Watch> watches_;  // in entry order
     std::vector<Switch> switches_;
 };
 

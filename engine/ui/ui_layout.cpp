@@ -189,7 +189,7 @@ void UiLayout::findCanvases(GameObject& object, std::vector<WidgetPlacement>& pl
     if (!object.activeInHierarchy()) {
         return;
     }
-    if (object.getComponent<Canvas>() != nullptr) {
+    if (holdsCanvas(object)) {
         gatherCanvas(object, placements, links);
         return;
     }
@@ -249,7 +249,7 @@ std::optional<WidgetPlacement> UiLayout::placementOf(const GameObject& object) {
     bool hasCanvas = false;
     for (Transform* at = &object.transform(); at != nullptr; at = at->parent()) {
         chain.push_back(&at->gameObject());
-        if (at->gameObject().getComponent<Canvas>() != nullptr) {
+        if (holdsCanvas(at->gameObject())) {
             canvasIndex = chain.size() - 1;
             hasCanvas = true;
         }

@@ -11,7 +11,11 @@ void AutoRotate::reflect(TypeBuilder<AutoRotate>& type) {
 
 void AutoRotate::update() {
     const float degrees = m_Speed * runtime().time().deltaTime;
-    transform().rotate({degrees, degrees, 0});
+    const Quaternion& turn =
+        turn_.get({degrees}, [degrees] { return Quaternion::fromEuler(degrees, degrees, 0); });
+    // What rotate() works out, with the turn kept: the product is normalised once, on setting.
+    Transform& self = transform();
+    self.setLocalRotation(self.localRotation() * turn);
 }
 
 }  // namespace wakeline::effects

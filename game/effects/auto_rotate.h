@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/math/quaternion.h"
 #include "engine/reflect/type_builder.h"
+#include "game/common/kept_result.h"
 
 namespace wakeline::effects {
 
@@ -15,6 +17,10 @@ class AutoRotate : public Behaviour {
 
   protected:
     void update() override;
+
+  private:
+    // The turn of one frame, from the frame's degrees: the same while the frame time stays.
+    KeptResult<Quaternion, 1> turn_;
 };
 
 }  // namespace wakeline::effects

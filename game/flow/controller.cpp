@@ -97,8 +97,10 @@ void Controller::Move() {
     const float step = runtime().time().deltaTime;
     const float slider = m_Slider ? m_Slider->value() : centre;
     CameraValX = (slider - centre) / 10 * 3;
-    transform().setLocalRotation(Quaternion::lerp(
-        transform().localRotation(), Quaternion::angleAxis(slider, Vector3::up()), Speed * step));
+    const Quaternion& pivotAim =
+        pivotAim_.get({slider}, [slider] { return Quaternion::angleAxis(slider, Vector3::up()); });
+    transform().setLocalRotation(
+        Quaternion::lerp(transform().localRotation(), pivotAim, Speed * step));
     const AnimationHandler* rider = AnimationHandler::Instance.get();
     if (rider != nullptr && rider->Parabola) {
         if (CameraPos.y < cruisingHeight) {
@@ -115,9 +117,11 @@ void Controller::Move() {
     const float anchorRate = Speed / 1.25f * step;
     CameraParent->setLocalPosition(Vector3::lerp(
         CameraParent->localPosition(), {CameraValX, CameraPos.y, CameraPos.z}, anchorRate));
+    const Quaternion& anchorAim = anchorAim_.get({CameraRot.x, CameraVal, CameraValZ}, [this] {
+        return Quaternion::fromEuler(CameraRot.x, CameraVal, CameraValZ);
+    });
     CameraParent->setLocalRotation(
-        Quaternion::lerp(CameraParent->localRotation(),
-                         Quaternion::fromEuler(CameraRot.x, CameraVal, CameraValZ), anchorRate));
+        Quaternion::lerp(CameraParent->localRotation(), anchorAim, anchorRate));
 }
 
 }  // namespace wakeline

@@ -2,8 +2,10 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 #include "engine/reflect/type_builder.h"
+#include "game/common/kept_result.h"
 
 namespace wakeline {
 
@@ -48,6 +50,10 @@ class Controller : public Behaviour {
 
     bool TempAnim = false;  // the rider lookup has been done
     const SwipeDetector* swipes_ = nullptr;
+    // What the pivot and the anchor turn towards: the slider rests for most steps, so these are
+    // worked out again only when it (or the anchor's pitch) moves.
+    KeptResult<Quaternion, 1> pivotAim_;
+    KeptResult<Quaternion, 3> anchorAim_;
 };
 
 }  // namespace wakeline

@@ -55,7 +55,7 @@ void CharacterSKIN::CheckValues() {
 }
 
 void CharacterSKIN::CheckLocks() {
-    const ProgressStore& store = savedProgress(runtime());
+    const ProgressStore& store = store_.get(runtime());
     if (shopSteps::showLocks(store, SkinLocked, skinKeys_)) {
         shopSteps::setShown(BuyButton, !shopSteps::isOwned(store, skinKeys_, SkinID));
     }

@@ -102,6 +102,7 @@ class Characters final : public Behaviour {
     void keepLockImagesCurrent();
     Image* lockImage(std::size_t index);
 
+    KeptProgress store_;  // read every frame
     shopSteps::ItemKeys gunKeys_{GunPrefs};
     shopSteps::ItemKeys skinKeys_{SkinPrefs};
     struct LockImage {

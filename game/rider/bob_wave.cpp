@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/math/math_functions.h"
-#include "engine/math/same_bits.h"
 
 namespace wakeline {
 
@@ -24,7 +23,7 @@ float BobWave::keptSine(double fixedTime, float frequency) {
     return keptSine(fixedTime, frequency, place);
 }
 
-float BobWave::keptSine(double fixedTime, float frequency, Place& place) {
+float BobWave::takeSine(double fixedTime, float frequency, Place& place) {
     if (!place.found || !sameBits(place.frequency, frequency)) {
         place = {frequency, slotOf(frequency), true};
     }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/math/same_bits.h"
 
 namespace wakeline {
 
@@ -28,9 +30,20 @@ class BobWave final : public EngineSystem {
 
     // The same value as sine(), taken once per distinct clock reading and frequency.
     float keptSine(double fixedTime, float frequency);
-    float keptSine(double fixedTime, float frequency, Place& place);
+    // Inline: every floater asks each frame, and all but the first at a frequency find the
+    // sine kept at the place they kept.
+    float keptSine(double fixedTime, float frequency, Place& place) {
+        if (place.found && place.slot >= 0 && sameBits(place.frequency, frequency)) {
+            const Kept& kept = kept_[static_cast<std::size_t>(place.slot)];
+            if (kept.taken && sameBits(kept.fixedTime, fixedTime)) {
+                return kept.sine;
+            }
+        }
+        return takeSine(fixedTime, frequency, place);
+    }
 
   private:
+    float takeSine(double fixedTime, float frequency, Place& place);
     int slotOf(float frequency);
 
     struct Kept {

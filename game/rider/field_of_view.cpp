@@ -44,8 +44,12 @@ void PlayerArea::FindVisibleTargets() {
     visibleTargets.clear();
     const Vector3 origin = transform().position();
     const Vector3 forward = transform().forward();
+    // Kept from the first scan: the physics system lives as long as the runtime.
+    if (physics_ == nullptr) {
+        physics_ = &physics();
+    }
     const std::vector<Collider*> colliders =
-        physics().overlapSphere(origin, viewRadius, static_cast<LayerMask>(targetMask), true);
+        physics_->overlapSphere(origin, viewRadius, static_cast<LayerMask>(targetMask), true);
     for (const Collider* collider : colliders) {
         Transform& target = collider->transform();
         const Vector3 toTarget = target.position() - origin;
@@ -56,7 +60,7 @@ void PlayerArea::FindVisibleTargets() {
         const float distance = toTarget.length();
         // Aimed at the zone's position only: an obstacle in front of that point hides the whole
         // zone, however much of its collider shows.
-        const bool hidden = physics().raycast(origin, direction, distance,
+        const bool hidden = physics_->raycast(origin, direction, distance,
                                               static_cast<LayerMask>(obstacleMask), true);
         if (!hidden && &target != &transform() &&
             target.gameObject().getComponent<HitDetection>() != nullptr && !isListed(target)) {

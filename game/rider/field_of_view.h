@@ -9,6 +9,8 @@
 
 namespace wakeline {
 
+class PhysicsSystem;
+
 // Eyes for an object (a shark): five times a second it lists the rider's hit zones that lie
 // within viewRadius, strictly inside the cone of viewAngle around the forward axis, and not
 // hidden behind an obstacle. Readers use visibleTargets directly.
@@ -46,6 +48,8 @@ class PlayerArea : public Behaviour {
     // scan comes one delay after the start.
     Routine FindTargetsWithDelay(float delay);
     bool isListed(const Transform& target) const;
+
+    const PhysicsSystem* physics_ = nullptr;
 };
 
 }  // namespace wakeline

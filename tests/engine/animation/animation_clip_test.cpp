@@ -1,7 +1,11 @@
 #include "engine/animation/animation_clip.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -106,6 +110,64 @@ TEST(AnimationClip, KeysAtTheSameTimeMakeAStep) {
                                                            {{"time", 1}, {"value", {3, 3, 3}}}}));
     EXPECT_EQ(clip.tracks()[0].sampleVector(0.49f), (Vector3{1, 1, 1}));
     EXPECT_EQ(clip.tracks()[0].sampleVector(0.5f), (Vector3{3, 3, 3}));
+}
+
+// Playback searches for the key from where the last frame found it. Whatever key the search
+// starts from (or an index outside the track), it finds what a search from the first key finds:
+// past a step of two keys at one time, before the first and after the last key, and for a time
+// that is not a number (the last key holds, as it did before the walk).
+TEST(AnimationClip, FindsTheSameKeyFromEveryPlaceASearchStarts) {
+    AnimationClip clip =
+        clipFrom(trackClip("localPosition", {{{"time", 0.25}, {"value", {0, 0, 0}}},
+                                             {{"time", 0.5}, {"value", {10, 0, 0}}},
+                                             {{"time", 0.5}, {"value", {20, 0, 0}}},
+                                             {{"time", 1}, {"value", {40, 0, 0}}}}));
+    const AnimationTrack& track = clip.tracks()[0];
+    struct Case {
+        float time;
+        float x;
+        int place;  // where the search leaves the place
+    };
+    for (const Case& expected :
+         {Case{0, 0, 0}, Case{0.25f, 0, 0}, Case{0.375f, 5, 0}, Case{0.5f, 20, 2},
+          Case{0.75f, 30, 2}, Case{1, 40, 3}, Case{2, 40, 3}, Case{std::nanf(""), 40, 3}}) {
+        for (int start : {-1, 0, 1, 2, 3, 7}) {
+            SCOPED_TRACE(::testing::Message() << "time " << expected.time << " from " << start);
+            int place = start;
+            EXPECT_EQ(track.sampleVector(expected.time, place).x, expected.x);
+            EXPECT_EQ(place, expected.place);
+            EXPECT_EQ(track.sampleVector(expected.time).x, expected.x);
+        }
+    }
+}
+
+std::uint32_t bitsOf(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Wrapped time is worked out without fmod where the quotient allows; it must be fmod's, bit for
+// bit, on both sides of every loop's end, for lengths that are no simple fraction of a second,
+// and for times too long or not a number, which fmod still takes.
+TEST(AnimationClip, WrapsLoopingTimeExactlyAsTheRemainder) {
+    for (double lengthSeconds : {0.7, 1.0 / 3, 1.6, 0.05}) {
+        AnimationClip looping =
+            clipFrom({{"name", "Wave"}, {"lengthSeconds", lengthSeconds}, {"loop", true}});
+        const double length = looping.lengthSeconds();
+        std::vector<double> played = {0.0, 1e9, 1e300, std::numeric_limits<double>::infinity(),
+                                      std::nan("")};
+        for (int loops = 1; loops < 3000; loops += loops < 20 ? 1 : 7) {
+            const double end = loops * length;
+            played.insert(played.end(), {std::nextafter(end, 0.0), end, std::nextafter(end, 1e9),
+                                         end + length * 0.37});
+        }
+        for (double time : played) {
+            SCOPED_TRACE(::testing::Message() << "length " << length << ", played " << time);
+            EXPECT_EQ(bitsOf(looping.clipTimeSeconds(time)),
+                      bitsOf(static_cast<float>(std::fmod(time, length))));
+        }
+    }
 }
 
 TEST(AnimationClip, InterpolatesRotationsFromEulerKeysTheShorterWay) {
@@ -266,8 +328,7 @@ TEST_F(AnimationClipFile, LoadsFromTheContentFolder) {
 }
 
 TEST_F(AnimationClipFile, ReportsMissingFilesAndBrokenJson) {
-    EXPECT_EQ(errorOf("animation/absent.json"),
-              "content/animation/absent.json: cannot be opened");
+    EXPECT_EQ(errorOf("animation/absent.json"), "content/animation/absent.json: cannot be opened");
     content_.write("animation/broken.json", R"({"name": "Idle",)");
     EXPECT_EQ(errorOf("animation/broken.json")
                   .rfind("content/animation/broken.json: not valid JSON: ", 0),

@@ -180,6 +180,39 @@ TEST(MixerVoices, StaleIdsReadAsEndedAndChangeNothing) {
     EXPECT_FALSE(mixer.isPlaying(current)) << "the stale setLoop did not reach the new voice";
 }
 
+// Voices take the lowest free slots and a frame visits only the slots in use: whichever slots
+// end or stop around it, every playing voice moves on and ends on time.
+TEST(MixerVoices, EveryPlayingVoiceMovesOnWhateverEndsAroundIt) {
+    for (const Driver& driver : drivers) {
+        SCOPED_TRACE(driver.name);
+        Mixer mixer(4);
+        const VoiceId shortest = mixer.play(constantClip(0.1f, 0.25));
+        const VoiceId middle = mixer.play(constantClip(0.1f, 0.75));
+        const VoiceId highest = mixer.play(constantClip(0.1f, 1.25));
+        driver.step(mixer, 0.5);
+        EXPECT_FALSE(mixer.isPlaying(shortest));
+        mixer.stop(highest);
+        EXPECT_EQ(mixer.playingVoiceCount(), 1);
+        driver.step(mixer, 0.5);
+        EXPECT_FALSE(mixer.isPlaying(middle));
+        EXPECT_EQ(mixer.playingVoiceCount(), 0);
+
+        VoiceId voices[4];
+        for (int slot = 0; slot < 4; ++slot) {
+            voices[slot] = mixer.play(constantClip(0.1f, 0.25 * (4 - slot)));
+            EXPECT_EQ(voices[slot].index, static_cast<std::uint32_t>(slot));
+        }
+        for (int slot = 3; slot >= 0; --slot) {
+            EXPECT_EQ(mixer.playingVoiceCount(), slot + 1);
+            driver.step(mixer, 0.25);
+            EXPECT_FALSE(mixer.isPlaying(voices[slot])) << "slot " << slot;
+            for (int lower = 0; lower < slot; ++lower) {
+                EXPECT_TRUE(mixer.isPlaying(voices[lower])) << "slot " << lower;
+            }
+        }
+    }
+}
+
 TEST(MixerVoices, PlaysNothingWhenFullOrGivenAnEmptyClip) {
     Mixer mixer(2);
     const auto clip = constantClip(0.1f, 1.0);

@@ -80,6 +80,34 @@ TEST_F(DecodeAheadTest, AssetsDecodedAheadAreTheOnesLoadWouldMakeEachDecodedOnce
         << "a, b, bad and the missing file, once each";
 }
 
+// However content spells a path, it names one asset, kept under one spelling; a spelling that
+// leaves the content folder is refused whatever its form.
+TEST_F(DecodeAheadTest, EverySpellingOfAPathNamesOneAsset) {
+    auto assets = database(false);
+    const auto alpha = assets->load<Note>("notes/a.note");
+    for (const char* spelling : {"notes/./a.note", "./notes/a.note", "notes//a.note",
+                                 "notes/b/../a.note", "notes/../notes/a.note"}) {
+        EXPECT_EQ(assets->load<Note>(spelling), alpha) << spelling;
+    }
+    EXPECT_EQ(assets->pathOf(alpha.get()), "notes/a.note");
+    EXPECT_EQ(assets->loadedCount(), 1u);
+    EXPECT_EQ(loads.load(), 1);
+
+    const struct {
+        const char* spelling;
+        const char* error;
+    } refused[] = {
+        {"", "\"\" is not a path under the content folder"},
+        {"/notes/a.note", "\"/notes/a.note\" is not a path under the content folder"},
+        {"../a.note", "\"../a.note\" leaves the content folder"},
+        {"notes/../../a.note", "\"../a.note\" leaves the content folder"},
+        {"..", "\"..\" leaves the content folder"},
+    };
+    for (const auto& test : refused) {
+        EXPECT_EQ(errorOf(*assets, test.spelling), test.error) << test.spelling;
+    }
+}
+
 TEST_F(DecodeAheadTest, ErrorsComeFromLoadWordForWordAsWithoutDecodingAhead) {
     auto ahead = database(true);
     auto plain = database(false);

@@ -105,6 +105,8 @@ TEST(JsonDocument, ReadsEveryKindOfValueAsNlohmannDoes) {
         "{}",
         " \n\t[ 1 , [ 2 , { } ] ] \r\n",
         "{\"a\": 1, \"a\": 2}",
+        "{\"a\": [1, {\"b\": 2}], \"a\": {\"c\": 3}, \"a\": \"x\", \"a\": [true]}",
+        "{\"d\": 1, \"c\": 2, \"a\": 3, \"b\": {}, \"e\": 4, \"c\": null, \"f\": []}",
         "{\"b\": [1, {\"c\": null}], \"a\": \"x\"}",
         "{\"long key that does not fit inline\": \"and a long value that does not either\"}"};
     for (const char* text : texts) {
@@ -117,8 +119,16 @@ TEST(JsonDocument, LeavesFaultsToNlohmann) {
                            "1e400",  "-1e400",       "\"\\ud800\"", "\"\x01\"", "\"\xff\"",
                            "[1, 2",  "{\"a\": tru}", "nul",         "'text'",   "{1: 2}",
                            "\"open", "[-]",          "NaN",         "/* c */ 1"};
+    const bool fast = readsFast();
+    const std::string after = "{\"after\": [1, \"fault\"]}";
     for (const char* text : texts) {
         expectAsNlohmann(text);
+        // The parser is kept from one text to the next: a fault must not spoil the next read.
+        const std::optional<nlohmann::json> next = parseValidJson(after, deepEnough);
+        ASSERT_EQ(fast, next.has_value()) << "after " << text;
+        if (next) {
+            expectSameValue(nlohmann::json::parse(after), *next, "after " + std::string(text));
+        }
     }
 }
 
@@ -132,6 +142,25 @@ TEST(JsonDocument, LeavesTextNestedTooDeepToTheCaller) {
     EXPECT_FALSE(parseValidJson("{\"a\": {\"b\": {\"c\": {}}}}", 3).has_value());
     EXPECT_TRUE(parseValidJson("{\"a\": {\"b\": {\"c\": 1}}}", 3).has_value());
     EXPECT_FALSE(parseValidJson(nested(100'000), 200).has_value());
+}
+
+// Texts of every size read the same, the small ones after a large one as well (the parser's
+// buffers are kept between texts up to a size).
+TEST(JsonDocument, ReadsLargeAndSmallTextsInTurn) {
+    if (!readsFast()) {
+        GTEST_SKIP() << "this build parses JSON with nlohmann's parser alone";
+    }
+    std::string large = "[";
+    for (int item = 0; item < 300'000; ++item) {
+        large += (item > 0 ? ",\"" : "\"") + std::to_string(item) + "\"";
+    }
+    large += "]";
+    for (const std::string& text :
+         {std::string("[1, {\"a\": 2.5}]"), large, std::string("{\"b\": [\"x\"]}"), large}) {
+        const std::optional<nlohmann::json> parsed = parseValidJson(text, deepEnough);
+        ASSERT_TRUE(parsed.has_value()) << text.substr(0, 40);
+        expectSameValue(nlohmann::json::parse(text), *parsed, text.substr(0, 40));
+    }
 }
 
 // The shipped content is what the game runs on: every file reads the same either way.

@@ -116,6 +116,69 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
     }
 }
 
+// An object that only moves keeps its world rotation without working it out again: a turn above
+// it, or a new parent, must still reach it, whether it was read in between or not.
+TEST_F(TransformTest, MovingOnlyItselfKeepsItsRotationUntilSomethingAboveTurns) {
+    struct Case {
+        const char* name;
+        void (*change)(Transform& root, Transform& middle, Transform& leaf, Transform& other);
+        Vector3 expectedForward;  // the leaf's afterwards
+    };
+    const Case cases[] = {
+        {"moved, then the root turned",
+         [](Transform& root, Transform&, Transform& leaf, Transform&) {
+             leaf.setLocalPosition({0, 1, 1});
+             root.setLocalRotation(Quaternion::fromEuler(0, 90, 0));
+         },
+         {1, 0, 0}},
+        {"moved and read, then the middle turned",
+         [](Transform&, Transform& middle, Transform& leaf, Transform&) {
+             leaf.setPosition({0, 1, 2});
+             (void)leaf.rotation();
+             middle.setLocalRotation(Quaternion::fromEuler(0, 90, 0));
+         },
+         {1, 0, 0}},
+        {"moved, the middle moved too, then the root turned",
+         [](Transform& root, Transform& middle, Transform& leaf, Transform&) {
+             leaf.setLocalPosition({0, 1, 1});
+             middle.setLocalPosition({0, 2, 1});
+             root.setLocalRotation(Quaternion::fromEuler(0, 90, 0));
+         },
+         {1, 0, 0}},
+        {"the middle moved and read, the leaf moved, then the root turned",
+         [](Transform& root, Transform& middle, Transform& leaf, Transform&) {
+             middle.setLocalPosition({0, 2, 1});
+             (void)middle.rotation();
+             leaf.setLocalPosition({0, 1, 1});
+             root.setLocalRotation(Quaternion::fromEuler(0, 90, 0));
+         },
+         {1, 0, 0}},
+        {"moved, then put under a turned parent",
+         [](Transform&, Transform&, Transform& leaf, Transform& other) {
+             leaf.setLocalPosition({0, 1, 1});
+             leaf.setParent(&other, false);
+         },
+         {0, 0, -1}},
+        {"moved twice with a read between, nothing above turned",
+         [](Transform&, Transform&, Transform& leaf, Transform&) {
+             leaf.setLocalPosition({0, 1, 1});
+             (void)leaf.position();
+             leaf.setLocalPosition({0, 2, 1});
+         },
+         {0, 0, 1}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto [root, middle, leaf] = freshChain(each.name);
+        Transform& other = root.gameObject().scene().createObject("Other").transform();
+        other.setLocalRotation(Quaternion::fromEuler(0, 180, 0));
+        expectNear(leaf.forward(), {0, 0, 1});
+        each.change(root, middle, leaf, other);
+        expectNear(leaf.forward(), each.expectedForward);
+        expectNear(leaf.transformDirection({0, 0, 1}), each.expectedForward);
+    }
+}
+
 // Each kept value is brought up to date on its own (a matrix asked for without the pose, a pose
 // without the object's own matrix): whichever was read before a move, both must follow it.
 TEST_F(TransformTest, MatrixAndPoseReadSeparatelyBothFollowLaterMoves) {

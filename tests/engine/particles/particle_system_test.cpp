@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/transform.h"
+#include "engine/math/math_functions.h"
+#include "engine/math/random.h"
 #include "engine/particles/particle_system_updater.h"
 #include "engine/particles/particles_module.h"
 #include "tests/engine/content/content_fixture.h"
@@ -254,6 +256,41 @@ TEST_F(ParticleSystemTest, TheStartDirectionComesFromTheShapeAndSpeed) {
     for (const Particle& particle : effect.particles()) {
         EXPECT_LE(particle.position.length(), 1 + 1e-5f);
         EXPECT_NEAR(particle.velocity.length(), 3, 1e-4f);
+    }
+}
+
+// One emission draws its particles one after the other, each particle's values in their order,
+// and no more: the game's other random draws come after it unchanged.
+TEST_F(ParticleSystemTest, AnEmissionDrawsParticleAfterParticle) {
+    for (ParticleShapeKind kind : {ParticleShapeKind::cone, ParticleShapeKind::sphere}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        json fields = stillParticles({{"startSpeed", 2}});
+        fields["shape"] = {{"kind", static_cast<int>(kind)}, {"angleDegrees", 20}, {"radius", 3}};
+        ParticleSystem& effect = loadEffect(fields);
+        engine.runtime.random().setSeed(5);
+        effect.emit(4);
+        Random reference(5);
+        ParticleShapeSampler sampler;
+        const ParticleLaunch launch = [&] {
+            ParticleLaunch made = sampler.launchFrom(effect.shape);
+            made.startSpeed = 2;
+            return made;
+        }();
+        std::vector<Particle> expected;
+        for (int index = 0; index < 4; ++index) {
+            ParticleDraw draw;
+            if (kind == ParticleShapeKind::cone) {
+                draw.first = reference.range(0.0f, 2 * math::pi);
+                draw.second = reference.value01();
+            } else {
+                const Vector3 point = reference.insideUnitSphere();
+                draw = {point.x, point.y, point.z};
+            }
+            Particle& particle = expected.emplace_back(effect.particles()[index]);
+            launch.launch(draw, particle.position, particle.velocity);
+        }
+        EXPECT_EQ(bitsOf(effect.particles()), bitsOf(expected));
+        EXPECT_EQ(engine.runtime.random().nextUint(), reference.nextUint());
     }
 }
 

@@ -266,7 +266,7 @@ TEST_F(SphereQueryAgainstBullet, FindsWhatBulletsContactTestFinds) {
             body.addShape(shape);
         }
         if (kind == BodyKind::Static && index % 4 == 1) {
-            body.place(position + Vector3{0.1f, 0.05f, 0}, turn());
+            body.place({position + Vector3{0.1f, 0.05f, 0}, turn()});
         }
     }
     ShapeDesc floor;

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/physics/physics_world.h"
 #include "tests/engine/physics/physics_test_support.h"
 
@@ -181,6 +185,57 @@ TEST_P(PhysicsTwoShapes, EachShapeOfOneBodyMakesItsOwnPair) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PhysicsTwoShapes,
                          ::testing::Values(BodyKind::Kinematic, BodyKind::Dynamic));
+
+// A body that is placed and has shapes moved on it in the same step (a rider whose hit zones
+// are animated): handed over in one call or in two, the world goes the same way.
+class PhysicsBodyAndShapeMoves : public ::testing::TestWithParam<BodyKind> {};
+
+TEST_P(PhysicsBodyAndShapeMoves, InOneCallAsPlacedThenShapesMoved) {
+    struct Side {
+        PhysicsWorld world;
+        BodyId body;
+        std::vector<std::string> log;
+    };
+    Side sides[2];
+    for (Side& side : sides) {
+        addGround(side.world);
+        addBody(side.world, BodyKind::Kinematic, {1.5f, 0.6f, 0}, {sphereShape(50, 0.4f)});
+        side.body =
+            addBody(side.world, GetParam(), {0, 0.6f, 0},
+                    {sphereShape(1, 0.3f, {-0.5f, 0, 0}), sphereShape(2, 0.3f, {0.5f, 0, 0}),
+                     asTrigger(sphereShape(3, 0.2f, {0, 0.5f, 0}))});
+    }
+    Side& twoCalls = sides[0];
+    Side& oneCall = sides[1];
+    for (int step = 0; step < 60; ++step) {
+        const auto at = static_cast<float>(step);
+        const BodyPose pose{{0.02f * at, 0.6f + 0.1f * std::sin(0.3f * at), 0},
+                            Quaternion::fromEuler(0, 3 * at, 0)};
+        const std::vector<ShapePose> shapes{
+            {2, {0.5f + 0.4f * std::sin(0.2f * at), 0, 0}, Quaternion::fromEuler(0, 0, 5 * at)},
+            {3, {0, 0.5f + 0.3f * std::cos(0.2f * at), 0}, {}}};
+        twoCalls.world.setBodyTransform(twoCalls.body, pose.position, pose.rotation);
+        twoCalls.world.setShapeLocalPoses(shapes);
+        oneCall.world.moveBody(oneCall.body, &pose, shapes);
+        for (Side& side : sides) {
+            for (std::string& line : stepAndDescribe(side.world)) {
+                side.log.push_back(std::to_string(step) + ": " + line);
+            }
+        }
+        ASSERT_EQ(oneCall.world.bodyPosition(oneCall.body),
+                  twoCalls.world.bodyPosition(twoCalls.body))
+            << "step " << step;
+        ASSERT_EQ(oneCall.world.bodyRotation(oneCall.body),
+                  twoCalls.world.bodyRotation(twoCalls.body))
+            << "step " << step;
+    }
+    EXPECT_EQ(oneCall.log, twoCalls.log);
+    EXPECT_THAT(oneCall.log, ::testing::Contains(::testing::HasSubstr("-50")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PhysicsBodyAndShapeMoves,
+                         ::testing::Values(BodyKind::Kinematic, BodyKind::Dynamic,
+                                           BodyKind::Static));
 
 TEST(PhysicsContacts, EventsOfOneStepAreSortedByShapePair) {
     PhysicsWorld world;

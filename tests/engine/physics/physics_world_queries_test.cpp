@@ -160,6 +160,7 @@ struct StaticMotionCase {
     Vector3 driftUnits;  // per move
     float turnDegrees;   // per move, about y and half as much about x
     bool withTrigger;
+    int turnEvery = 1;  // moves between turns, each turning all the moves' worth at once
 };
 
 class PhysicsStaticMotion : public ::testing::TestWithParam<StaticMotionCase> {};
@@ -182,8 +183,9 @@ TEST_P(PhysicsStaticMotion, QueriesFindEveryFaceAfterEachMove) {
         const Vector3 position = motion.start +
                                  Vector3::scale(motion.bobUnits, {sway, sway, sway}) +
                                  motion.driftUnits * at;
-        const Quaternion rotation =
-            Quaternion::fromEuler({0.5f * motion.turnDegrees * at, motion.turnDegrees * at, 0});
+        const auto turnAt = static_cast<float>(move / motion.turnEvery * motion.turnEvery);
+        const Quaternion rotation = Quaternion::fromEuler(
+            {0.5f * motion.turnDegrees * turnAt, motion.turnDegrees * turnAt, 0});
         world.setBodyTransform(body, position, rotation);
         if (move % 5 == 0) {
             world.step();
@@ -210,6 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
         StaticMotionCase{"Bobs", {0, 0, 0}, {}, {0, 0.2f, 0}, {}, 0, false},
         StaticMotionCase{"DriftsAway", {0, 0, 0}, {}, {}, {0.03f, 0.01f, -0.02f}, 0, false},
         StaticMotionCase{"TurnsOffItsOrigin", {0, 0, 0}, {1.5f, 0, 0}, {}, {}, 1.5f, false},
+        // Bobs with one rotation for a while, then turns at once.
+        StaticMotionCase{
+            "HoldsItsTurnThenTurns", {0, 0, 0}, {1.5f, 0, 0}, {0, 0.1f, 0}, {}, 1.5f, false, 20},
         StaticMotionCase{"SwaysTurnsAndDriftsWithATrigger",
                          {0, 0, 0},
                          {0.5f, 0, 0.5f},

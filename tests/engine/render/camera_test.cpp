@@ -101,6 +101,53 @@ TEST_F(CameraTest, ScreenPointsRaysAndMatricesAgree) {
     }
 }
 
+// Projections keep what they share between calls; every change to the camera, its object or a
+// parent shows in the next one all the same, as a camera made afresh at the new place projects.
+TEST_F(CameraTest, AProjectionFollowsEveryChangeToTheCamera) {
+    struct Case {
+        const char* what;
+        void (*change)(Camera& camera, Transform& rig);
+    };
+    const Case cases[] = {
+        {"moved",
+         [](Camera& camera, Transform&) {
+             camera.transform().setPosition({3, 1, -2});
+         }},
+        {"turned",
+         [](Camera& camera, Transform&) {
+             camera.transform().setLocalEulerAngles({0, 30, 0});
+         }},
+        {"rig moved",
+         [](Camera&, Transform& rig) {
+             rig.setPosition({-4, 2, 6});
+         }},
+        {"rig turned",
+         [](Camera&, Transform& rig) {
+             rig.setLocalEulerAngles({10, 0, 20});
+         }},
+        {"rig left", [](Camera& camera, Transform&) { camera.transform().setParent(nullptr); }},
+        {"field of view", [](Camera& camera, Transform&) { camera.fieldOfView = 40; }},
+    };
+    const Vector3 point{2, -1, 15};
+    for (const Case& testCase : cases) {
+        GameObject& rig = scene().createObject("Rig");
+        rig.transform().setPosition({1, 0, -5});
+        Camera& camera = makeCamera({1, 0, -5}, {0, -10, 0});
+        camera.transform().setParent(&rig.transform());
+        camera.worldToScreenPoint(point);
+        camera.screenPointToRay({100, 100});
+
+        testCase.change(camera, rig.transform());
+        Camera& fresh = makeCamera(camera.transform().position(), {0, 0, 0}, "Fresh");
+        fresh.transform().setRotation(camera.transform().rotation());
+        fresh.fieldOfView = camera.fieldOfView;
+        expectNear(camera.worldToScreenPoint(point), fresh.worldToScreenPoint(point),
+                   testCase.what);
+        expectNear(camera.screenPointToRay({100, 100}).direction,
+                   fresh.screenPointToRay({100, 100}).direction, testCase.what);
+    }
+}
+
 TEST_F(CameraTest, RaysStartOnTheNearPlaneAlongTheView) {
     Camera& camera = makeCamera({0, 0, 0}, {0, 0, 0});
     camera.nearClipPlane = 0.5f;

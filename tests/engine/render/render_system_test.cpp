@@ -135,6 +135,38 @@ TEST_F(RenderSystemTest, EffectsAddedLaterJoinTheChain) {
     EXPECT_EQ(renderSystem().passesLastFrame().size(), 2u);
 }
 
+// A frame's passes take over the storage of earlier frames' passes: each holds its own material's
+// values, none left from a pass that stood in its place before.
+TEST_F(RenderSystemTest, APassHoldsOnlyItsOwnMaterialsValues) {
+    Camera& camera = makeCamera("Main");
+    auto& first = camera.gameObject().addComponent<TintEffect>();
+    auto& second = camera.gameObject().addComponent<TintEffect>();
+    first.material->setShaderName("First");
+    first.material->setColor({1, 0, 0, 1});
+    first.strength = 3;
+    second.material->setShaderName("Second");
+    second.material->setMainTexture(std::make_shared<Texture2D>(2, 2));
+    frame();
+    first.setEnabled(false);
+    frame();
+    ASSERT_EQ(renderSystem().passesLastFrame().size(), 1u);
+    const Material& alone = renderSystem().passesLastFrame().front().material;
+    EXPECT_EQ(alone.shaderName(), "Second");
+    EXPECT_EQ(alone.floats(), second.material->floats());
+    EXPECT_TRUE(alone.colors().empty());
+    EXPECT_EQ(alone.mainTexture(), second.material->mainTexture());
+
+    first.setEnabled(true);
+    second.setEnabled(false);
+    frame();
+    ASSERT_EQ(renderSystem().passesLastFrame().size(), 1u);
+    const Material& back = renderSystem().passesLastFrame().front().material;
+    EXPECT_EQ(back.shaderName(), "First");
+    EXPECT_EQ(back.getFloat("_Strength"), 3);
+    EXPECT_EQ(back.color(), (Color{1, 0, 0, 1}));
+    EXPECT_TRUE(back.textures().empty());
+}
+
 TEST_F(RenderSystemTest, PreRenderAndEffectsReachOnlyTheCamerasObjectInDepthOrder) {
     std::vector<std::string> log;
     Camera& late = makeCamera("Late", 1);

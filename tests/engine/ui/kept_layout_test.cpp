@@ -169,6 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
                    [](KeptLayoutFixture& f) {
                        f.icon.transform().setLocalPosition({300, 0, 0});
                    }},
+        ChangeCase{"TransformMovedInTwoFramesInARow",
+                   [](KeptLayoutFixture& f) {
+                       f.icon.transform().setLocalPosition({300, 0, 0});
+                       f.frame();
+                       f.icon.transform().setLocalPosition({-300, 0, 0});
+                   }},
         ChangeCase{"ParentScaled",
                    [](KeptLayoutFixture& f) {
                        f.panel.transform().setLocalScale({0.5f, 0.5f, 1});

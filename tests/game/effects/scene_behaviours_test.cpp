@@ -85,6 +85,13 @@ TEST_F(SceneBehavioursTest, AutoRotateTurnsAboutItsOwnXAndYAxes) {
     const Quaternion frozen = spinner.rotation();
     runFrames(10);
     EXPECT_EQ(spinner.rotation(), frozen);
+
+    // A new rate turns by the new step at once.
+    runtime().setTimeScale(1);
+    component<effects::AutoRotate>("Spinner").m_Speed = 90;
+    runFrames(1);
+    EXPECT_TRUE(Quaternion::approximatelyEqual(spinner.rotation(),
+                                               frozen * Quaternion::fromEuler(3, 3, 0), 1e-4f));
 }
 
 TEST_F(SceneBehavioursTest, TheWalkerSwingsAlongXAndSaysWhichWayItGoes) {

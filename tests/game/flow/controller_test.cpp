@@ -47,25 +47,37 @@ TEST_F(ControllerTest, WorkedCameraValues) {
 TEST_F(ControllerTest, PivotAndAnchorEaseTowardsTheSteeringEveryPhysicsStep) {
     startRide();
     ski().BoostSpeed = true;
-    slider().setValue(195);
-    for (int frame = 0; frame < 5; ++frame) {
-        const Quaternion turn = pivot().localRotation();
-        const Vector3 place = anchor().localPosition();
-        const Quaternion look = anchor().localRotation();
-        const float t = 0.02f;
-        // The step sinks the height first (no ramp); the frame's clamps come after it.
-        const Vector3 band = controller().CameraPos;
-        const Vector3 target{4.5f, band.y > 3.5f ? band.y - t : band.y, band.z};
-        step();
-        EXPECT_TRUE(Quaternion::approximatelyEqual(
-            pivot().localRotation(),
-            Quaternion::lerp(turn, Quaternion::angleAxis(195, Vector3::up()), 4 * t), 1e-3f));
-        EXPECT_NEAR(Vector3::distance(anchor().localPosition(),
-                                      Vector3::lerp(place, target, 4 / 1.25f * t)),
-                    0, 1e-4);
-        EXPECT_TRUE(Quaternion::approximatelyEqual(
-            anchor().localRotation(),
-            Quaternion::lerp(look, Quaternion::fromEuler(12, 172.5f, 6), 4 / 1.25f * t), 1e-3f));
+    // Held for a few steps, then moved: the aims follow the slider's new place.
+    const struct {
+        float slider, sideways, yaw, roll;
+    } holds[] = {{195, 4.5f, 172.5f, 6}, {165, -4.5f, 187.5f, -6}};
+    for (const auto& hold : holds) {
+        slider().setValue(hold.slider);
+        for (int frame = 0; frame < 3; ++frame) {
+            const Quaternion turn = pivot().localRotation();
+            const Vector3 place = anchor().localPosition();
+            const Quaternion look = anchor().localRotation();
+            const float t = 0.02f;
+            // The step sinks the height first (no ramp); the frame's clamps come after it.
+            const Vector3 band = controller().CameraPos;
+            const Vector3 target{hold.sideways, band.y > 3.5f ? band.y - t : band.y, band.z};
+            step();
+            EXPECT_TRUE(Quaternion::approximatelyEqual(
+                pivot().localRotation(),
+                Quaternion::lerp(turn, Quaternion::angleAxis(hold.slider, Vector3::up()), 4 * t),
+                1e-3f))
+                << hold.slider;
+            EXPECT_NEAR(Vector3::distance(anchor().localPosition(),
+                                          Vector3::lerp(place, target, 4 / 1.25f * t)),
+                        0, 1e-4)
+                << hold.slider;
+            EXPECT_TRUE(Quaternion::approximatelyEqual(
+                anchor().localRotation(),
+                Quaternion::lerp(look, Quaternion::fromEuler(12, hold.yaw, hold.roll),
+                                 4 / 1.25f * t),
+                1e-3f))
+                << hold.slider;
+        }
     }
 }
 
