@@ -368,6 +368,7 @@ void Runtime::destroyNow(GameObject& object) {
                 behaviours_[behaviour->updateSlot_] = nullptr;
                 behaviour->updateSlot_ = Behaviour::noSlot;
                 behavioursDirty_ = true;
+                ++emptySlots_;
             }
         }
     }
@@ -405,6 +406,12 @@ void Runtime::compactBehaviours() {
         behavioursDirty_ = true;
         return;
     }
+    // A few destroyed behaviours (a coin collected, an effect done) leave their slots empty
+    // until they add up to a quarter of all, as each compaction walks every behaviour; the
+    // loops skip empty slots.
+    if (emptySlots_ * 4 < behaviours_.size()) {
+        return;
+    }
     std::vector<std::size_t> movedTo(behaviours_.size(), Behaviour::noSlot);
     std::size_t kept = 0;
     for (std::size_t index = 0; index < behaviours_.size(); ++index) {
@@ -428,6 +435,7 @@ void Runtime::compactBehaviours() {
     }
     noteActivityChange();
     behavioursDirty_ = false;
+    emptySlots_ = 0;
 }
 
 void Runtime::dontDestroyOnLoad(GameObject& object) {

@@ -84,8 +84,8 @@ class Runtime {
     // runtime has the same systems, which are only ever added.
     template <class S>
     S* system() const {
-        static KeptSystem<S> kept;
-        if (kept.runtime != serial_ || kept.systemCount != systems_.size()) {
+        static KeptLookUp<S> kept;
+        if (kept.runtime != serial_ || kept.stamp != systems_.size()) {
             kept = {serial_, systems_.size(), findSystem<S>()};
         }
         return kept.found;
@@ -97,11 +97,18 @@ class Runtime {
     template <class T>
     void setService(T* service) {
         services_[std::type_index(typeid(T))] = service;
+        ++serviceChanges_;
     }
+    // Kept, as a system look-up is, until a service is set again.
     template <class T>
     T* service() const {
-        auto found = services_.find(std::type_index(typeid(T)));
-        return found == services_.end() ? nullptr : static_cast<T*>(found->second);
+        static KeptLookUp<T> kept;
+        if (kept.runtime != serial_ || kept.stamp != serviceChanges_) {
+            auto found = services_.find(std::type_index(typeid(T)));
+            kept = {serial_, serviceChanges_,
+                    found == services_.end() ? nullptr : static_cast<T*>(found->second)};
+        }
+        return kept.found;
     }
 
     // Removes the object and its descendants at the end of this frame, or after delaySeconds of
@@ -139,11 +146,13 @@ class Runtime {
     friend class Scene;
     friend class SceneManager;
 
-    template <class S>
-    struct KeptSystem {
-        std::uint64_t runtime = 0;  // the serial_ of the runtime that found it
-        std::size_t systemCount = 0;
-        S* found = nullptr;
+    // The answer of a look-up, with what it was found in: the runtime (its serial_) and a
+    // stamp of what it looked through (the number of systems, the service changes).
+    template <class T>
+    struct KeptLookUp {
+        std::uint64_t runtime = 0;
+        std::size_t stamp = 0;
+        T* found = nullptr;
     };
     template <class S>
     S* findSystem() const {
@@ -161,7 +170,8 @@ class Runtime {
     void objectDeactivated(GameObject& object);
     void destroyNow(GameObject& object);
     void removeDestroyed();
-    // Drops the entries of destroyed behaviours, keeping the order of the rest.
+    // Drops the entries of destroyed behaviours, keeping the order of the rest, once they are
+    // many enough.
     void compactBehaviours();
     void runPhysicsSteps();
     void runStarts();
@@ -197,6 +207,7 @@ class Runtime {
     Scheduler scheduler_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, void*> services_;
+    std::size_t serviceChanges_ = 0;
     std::vector<Behaviour*> behaviours_;  // awake order; destroyed ones are null until compacted
     // Slot for slot with behaviours_: the hooks (Behaviour::Hook bits) each one left empty.
     std::vector<unsigned char> emptyHooks_;
@@ -223,7 +234,8 @@ class Runtime {
     std::size_t updateCalls_ = 0;
     std::uint64_t hierarchyChanges_ = 0;
     bool behavioursDirty_ = false;
-    SceneManager scenes_;  // last: its scenes' objects call back into the members above
+    std::size_t emptySlots_ = 0;  // null entries of behaviours_
+    SceneManager scenes_;         // last: its scenes' objects call back into the members above
 };
 
 template <class T>

@@ -111,5 +111,24 @@ TEST(EngineSystemTest, ALookUpFollowsAddedSystemsAndTheRuntimeAsked) {
     EXPECT_EQ(runtime->system<OtherSystem>(), &second);
 }
 
+// A service look-up gives what was set last, and nothing in a later runtime until it is set.
+TEST(EngineSystemTest, AServiceLookUpFollowsWhatIsSet) {
+    struct Store {
+        int number;
+    };
+    Store first{1};
+    Store second{2};
+    std::optional<Runtime> runtime;
+    runtime.emplace();
+    EXPECT_EQ(runtime->service<Store>(), nullptr);
+    runtime->setService(&first);
+    EXPECT_EQ(runtime->service<Store>(), &first);
+    runtime->setService(&second);
+    EXPECT_EQ(runtime->service<Store>(), &second);
+    runtime.reset();
+    runtime.emplace();
+    EXPECT_EQ(runtime->service<Store>(), nullptr);
+}
+
 }  // namespace
 }  // namespace wakeline::testing
