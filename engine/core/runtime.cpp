@@ -215,12 +215,14 @@ void Runtime::rebuildHookLists() {
     if (!hookResumedSinceRebuild_) {
         // Only drops since the lists were made: each list that lost a member is swept once, in
         // place; it keeps its order, and is by now much shorter than the behaviours.
-        for (auto [list, hook] : {std::pair{&updaters_, Behaviour::updateHook},
-                                  std::pair{&lateUpdaters_, Behaviour::lateUpdateHook},
-                                  std::pair{&physicsSteppers_, Behaviour::physicsStepHook}}) {
+        for (const auto& [list, hook] :
+             {std::pair{&updaters_, Behaviour::updateHook},
+              std::pair{&lateUpdaters_, Behaviour::lateUpdateHook},
+              std::pair{&physicsSteppers_, Behaviour::physicsStepHook}}) {
             if ((leftEmpty & hook) != 0) {
-                std::erase_if(list->slots, [&](std::size_t slot) {
-                    return behaviours_[slot] == nullptr || (emptyHooks_[slot] & hook) != 0;
+                const unsigned char bit = hook;  // a lambda may not name a structured binding
+                std::erase_if(list->slots, [this, bit](std::size_t slot) {
+                    return behaviours_[slot] == nullptr || (emptyHooks_[slot] & bit) != 0;
                 });
             }
         }
