@@ -267,10 +267,12 @@ void Autoplay::playLevel(GameHandler& handler, const Runtime& runtime) {
         }
         return;
     }
-    if (holding_ && (!isShowing(Press::ride) || isShowing(Press::tutorialDismiss))) {
+    // Asked twice below; the scene does not change in between.
+    const bool lesson = isShowing(Press::tutorialDismiss);
+    if (holding_ && (!isShowing(Press::ride) || lesson)) {
         // The controls went from under the finger, or a lesson wants the screen.
         liftRideFinger(runtime);
-    } else if (isShowing(Press::tutorialDismiss)) {
+    } else if (lesson) {
         act(widgetAction(ScriptVerb::click, names_.tutorialDismiss), runtime,
             control(Press::tutorialDismiss));
     } else if (isShowing(Press::play)) {

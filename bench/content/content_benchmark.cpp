@@ -25,17 +25,22 @@ std::size_t objectsIn(const GameObject& root) {
     return count;
 }
 
-void copyLevelTemplate(benchmark::State& state) {
+// keptPlan: the plan of the copy kept between copies, as a scene load keeps one per template
+// (the template copied again on every load); otherwise worked out afresh, as a copy made
+// during play is.
+void copyLevel(benchmark::State& state, bool keptPlan) {
     ScratchGame game("content");
     const std::string file = "templates/levels/level" + std::to_string(state.range(0)) + ".json";
     const GameObject& level = game.context().loader.loadTemplate(file);
     const ComponentRegistry& registry = game.context().registry;
     SceneManager& scenes = game.runtime().scenes();
+    CopyPlan plan;
     for (auto _ : state) {
         state.PauseTiming();
         Scene& scene = scenes.loadEmpty("Copies");
         state.ResumeTiming();
-        benchmark::DoNotOptimize(&copyObject(level, scene, nullptr, registry));
+        benchmark::DoNotOptimize(keptPlan ? &copyObject(level, scene, nullptr, registry, plan)
+                                          : &copyObject(level, scene, nullptr, registry));
         state.PauseTiming();
         scenes.loadEmpty("Empty");
         state.ResumeTiming();
@@ -45,7 +50,14 @@ void copyLevelTemplate(benchmark::State& state) {
     state.counters["perObject"] = benchmark::Counter(
         objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+void copyLevelTemplate(benchmark::State& state) {
+    copyLevel(state, false);
+}
 BENCHMARK(copyLevelTemplate)->Arg(0)->Arg(7)->Unit(benchmark::kMicrosecond);
+void copyLevelTemplateKeptPlan(benchmark::State& state) {
+    copyLevel(state, true);
+}
+BENCHMARK(copyLevelTemplateKeptPlan)->Arg(0)->Arg(7)->Unit(benchmark::kMicrosecond);
 
 // A fresh session over the shipped content: every file read, parsed and decoded the first time,
 // the first scene built, as a run of the game starts. Wall time, since the images, sounds and

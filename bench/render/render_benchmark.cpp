@@ -51,6 +51,22 @@ void BM_WorldToScreenPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldToScreenPoint);
 
+// A ride frame as the framing monitor sees it: the camera follows the rider, then two points
+// (the rider's head and feet) are projected through it.
+void BM_TwoPointsThroughAMovingCamera(benchmark::State& state) {
+    Engine engine;
+    const Camera& camera = engine.camera();
+    Transform& placement = engine.scene->findByPath("Main Camera")->transform();
+    Vector3 position = placement.position();
+    for (auto _ : state) {
+        position.z += 1e-3f;
+        placement.setPosition(position);
+        benchmark::DoNotOptimize(camera.worldToViewportPoint({0, 1.8f, position.z + 8}));
+        benchmark::DoNotOptimize(camera.worldToViewportPoint({0, 0, position.z + 8}));
+    }
+}
+BENCHMARK(BM_TwoPointsThroughAMovingCamera);
+
 // The main camera among many objects and a few cameras, as behaviours ask for it per frame.
 void BM_CameraMain(benchmark::State& state) {
     Engine engine;

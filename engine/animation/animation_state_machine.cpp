@@ -190,7 +190,9 @@ void AnimationStateMachine::update(float deltaSeconds) {
     firedEvents_.clear();
     for (std::size_t layer = 0; layer < layers_.size(); ++layer) {
         layers_[layer].advance(deltaSeconds, layerWeights_[layer] > 0 ? &firedEvents_ : nullptr);
-        runTransitions(static_cast<int>(layer));
+        if (needsLook(static_cast<int>(layer))) {
+            runTransitions(static_cast<int>(layer));
+        }
     }
 }
 
@@ -218,42 +220,63 @@ bool AnimationStateMachine::holds(const AnimationGraph::Condition& condition) co
     return false;
 }
 
-bool AnimationStateMachine::isReady(const AnimationGraph::Transition& transition,
-                                    const LayerPlayback& layer) const {
+int AnimationStateMachine::whyNotReady(const AnimationGraph::Transition& transition,
+                                       const LayerPlayback& layer) const {
     if (layer.isCrossfading() && !transition.interrupts) {
-        return false;
+        return blocked;
     }
     if (transition.exitTime && layer.normalizedTime() < *transition.exitTime) {
-        return false;
+        return lookAgain;
     }
-    return std::all_of(
-        transition.conditions.begin(), transition.conditions.end(),
-        [this](const AnimationGraph::Condition& condition) { return holds(condition); });
+    for (const AnimationGraph::Condition& condition : transition.conditions) {
+        if (!holds(condition)) {
+            return condition.parameter < 64 ? condition.parameter : lookAgain;
+        }
+    }
+    return ready;
+}
+
+bool AnimationStateMachine::needsLook(int layer) const {
+    const LayerPlayback& playback = layers_[layer];
+    const LayerCheck& check = checks_[layer];
+    const StateWatch& watch = check.watchOfState[playback.state()];
+    return !check.settled || check.state != playback.state() ||
+           check.crossfading != playback.isCrossfading() || watch.everyUpdate ||
+           (check.changed & watch.parameters) != 0;
 }
 
 void AnimationStateMachine::runTransitions(int layer) {
     LayerPlayback& playback = layers_[layer];
     LayerCheck& check = checks_[layer];
-    const StateWatch& watch = check.watchOfState[playback.state()];
-    if (check.settled && check.state == playback.state() &&
-        check.crossfading == playback.isCrossfading() && !watch.everyUpdate &&
-        (check.changed & watch.parameters) == 0) {
-        return;
+    const bool sameLook =
+        check.state == playback.state() && check.crossfading == playback.isCrossfading();
+    const std::vector<AnimationGraph::Transition>& anyState = playback.layer().anyStateTransitions;
+    const std::vector<AnimationGraph::Transition>& own =
+        playback.layer().states[playback.state()].transitions;
+    if (!sameLook) {
+        check.failedOn.assign(anyState.size() + own.size(), lookAgain);
     }
+    // The first candidate that can fire, skipping those that failed on a value unchanged since.
+    const auto tryCandidate = [&](const AnimationGraph::Transition& transition, int& failed) {
+        if (failed == blocked ||
+            (failed >= 0 && (check.changed & (std::uint64_t{1} << failed)) == 0)) {
+            return false;
+        }
+        failed = whyNotReady(transition, playback);
+        return failed == ready;
+    };
     const AnimationGraph::Transition* chosen = nullptr;
-    for (const AnimationGraph::Transition& transition : playback.layer().anyStateTransitions) {
-        if (transition.targetState != playback.state() && isReady(transition, playback)) {
-            chosen = &transition;
-            break;
+    for (std::size_t index = 0; index < anyState.size() && !chosen; ++index) {
+        int& failed = check.failedOn[index];
+        if (anyState[index].targetState == playback.state()) {
+            failed = blocked;
+        } else if (tryCandidate(anyState[index], failed)) {
+            chosen = &anyState[index];
         }
     }
-    if (!chosen) {
-        for (const AnimationGraph::Transition& transition :
-             playback.layer().states[playback.state()].transitions) {
-            if (isReady(transition, playback)) {
-                chosen = &transition;
-                break;
-            }
+    for (std::size_t index = 0; index < own.size() && !chosen; ++index) {
+        if (tryCandidate(own[index], check.failedOn[anyState.size() + index])) {
+            chosen = &own[index];
         }
     }
     check.changed = 0;
@@ -263,6 +286,8 @@ void AnimationStateMachine::runTransitions(int layer) {
     if (!chosen) {
         return;
     }
+    // The candidates after the one taken were not looked at: the next look tries them all.
+    std::fill(check.failedOn.begin(), check.failedOn.end(), lookAgain);
     for (const AnimationGraph::Condition& condition : chosen->conditions) {
         if (condition.test == AnimationGraph::Test::isSet) {
             if (values_[condition.parameter].flag) {

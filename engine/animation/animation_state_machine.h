@@ -98,13 +98,28 @@ class AnimationStateMachine {
         int state = -1;
         bool crossfading = false;
         std::uint64_t changed = 0;
+        // Per candidate of the state looked at (its layer's any-state transitions, then its
+        // own), why the last look did not take it: the index of the parameter whose condition
+        // failed, or one of the marks below. While that parameter has not changed the candidate
+        // fails again, so a look with some value changed tries only the candidates it may free.
+        // Kept while the state and crossfade stay those of the last look.
+        std::vector<int> failedOn;
     };
+    // Marks in failedOn: look at the candidate again (an exit time, a parameter past the bits,
+    // or not looked at yet), or it cannot be taken while state and crossfade stay.
+    static constexpr int lookAgain = -1;
+    static constexpr int blocked = -2;
+    static constexpr int ready = -3;
 
     // Index of a parameter of the kind wanted, or -1 after reporting.
     int findParameter(std::string_view name, ParameterKind kind) const;
     bool hasLayer(int layer) const;
+    // Whether the layer must look at its transitions: a look like its last one (same state and
+    // crossfade, no value it tests changed, no exit time to wait for) would find the same.
+    bool needsLook(int layer) const;
     void runTransitions(int layer);
-    bool isReady(const AnimationGraph::Transition& transition, const LayerPlayback& layer) const;
+    // ready, or why the transition cannot fire now (see LayerCheck::failedOn).
+    int whyNotReady(const AnimationGraph::Transition& transition, const LayerPlayback& layer) const;
     bool holds(const AnimationGraph::Condition& condition) const;
     void watchLayer(const AnimationGraph::Layer& layer);
     // Called when the value at index changes, so every layer looks at its transitions again.

@@ -20,7 +20,8 @@ void LayerPlayback::advance(Playing& playing, float deltaSeconds,
     const AnimationGraph::State& state = layer_->states[playing.state];
     double fromSeconds = playing.playedSeconds;
     playing.playedSeconds += static_cast<double>(deltaSeconds) * state.speed;
-    if (fired) {
+    // Most clips have no events: those skip the call.
+    if (fired && !state.clip->events().empty()) {
         state.clip->collectEvents(fromSeconds, playing.playedSeconds, !playing.hasAdvanced, *fired);
     }
     playing.hasAdvanced = true;

@@ -33,6 +33,12 @@ bool isInstance(const nlohmann::json& object) {
     return object.contains("template");
 }
 
+// The value under key in a JSON object, or null: one look-up where contains() and [] make two.
+const nlohmann::json* member(const nlohmann::json& object, const char* key) {
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
 std::size_t countObjects(const GameObject& root) {
     std::size_t count = 1;
     for (const Transform* child : root.transform().children()) {
@@ -279,6 +285,28 @@ class FileBuild final : public SceneBuild, public ReadContext {
         FieldCodec<T>::read(value, json, *this, path);
         return value;
     }
+    // The same for the value at path + step. The place is spelt out only for a value that
+    // needs more than a type check, into one kept buffer: most loads read thousands of names
+    // and flags whose places are never shown.
+    template <class T>
+    T read(const nlohmann::json& json, const std::string& path, std::string_view step) {
+        if constexpr (std::is_same_v<T, std::string>) {
+            if (json.is_string()) {
+                return json.get_ref<const std::string&>();
+            }
+        } else if constexpr (std::is_same_v<T, bool>) {
+            if (json.is_boolean()) {
+                return json.get<bool>();
+            }
+        }
+        return read<T>(json, placeOf(path, step));
+    }
+    // path + step in the kept buffer, valid until the next call.
+    const std::string& placeOf(const std::string& path, std::string_view step) {
+        place_.assign(path);
+        place_.append(step);
+        return place_;
+    }
 
     void addId(const nlohmann::json& json, const std::string& path, ReferenceTarget target) {
         addId(read<std::string>(json, path), path, target);
@@ -316,32 +344,33 @@ class FileBuild final : public SceneBuild, public ReadContext {
                 entry.copies != nullptr && entry.copies->root ? entry.copies
                                                               : &loadTemplateOf(json, entry.path);
             const GameObject& original = *loaded->root;
-            object = &copyObject(original, target_, parent, loader_.registry_);
+            object = &copyObject(original, target_, parent, loader_.registry_, loaded->plan);
             object->setActive(false);  // woken below, once its placement is set
             wantedActive_.push_back(original.activeSelf());
             created_.push_back(object);
-            if (json.contains("id")) {
-                lendIds(*loaded, original, *object, json["id"], entry.path + "/id");
+            if (const nlohmann::json* id = member(json, "id")) {
+                lendIds(*loaded, original, *object, *id, placeOf(entry.path, "/id"));
             }
         } else {
-            if (!json.contains("name")) {
+            const nlohmann::json* name = member(json, "name");
+            if (name == nullptr) {
                 fail(entry.path, "an object needs a \"name\"");
             }
-            object = &target_.createObject(read<std::string>(json["name"], entry.path + "/name"),
-                                           parent, false);
+            object =
+                &target_.createObject(read<std::string>(*name, entry.path, "/name"), parent, false);
             wantedActive_.push_back(true);
             created_.push_back(object);
         }
-        applyObjectSettings(json, entry.path, *object, &wantedActive_.back());
-        if (json.contains("components")) {
-            createComponents(*object, json["components"], entry.path + "/components");
+        applyObjectSettings(json, entry.path, *object, &wantedActive_.back(), instance);
+        if (const nlohmann::json* components = member(json, "components")) {
+            createComponents(*object, *components, entry.path + "/components");
         }
         if (instance) {
-            if (json.contains("overrides")) {
-                applyOverrides(json["overrides"], entry.path + "/overrides", *object, index);
+            if (const nlohmann::json* overrides = member(json, "overrides")) {
+                applyOverrides(*overrides, entry.path + "/overrides", *object, index);
             }
-            if (json.contains("addComponents")) {
-                createComponents(*object, json["addComponents"], entry.path + "/addComponents");
+            if (const nlohmann::json* components = member(json, "addComponents")) {
+                createComponents(*object, *components, entry.path + "/addComponents");
             }
         }
     }
@@ -349,38 +378,38 @@ class FileBuild final : public SceneBuild, public ReadContext {
     // Name, id, active, layer and placement; active goes to wantedActive when given (an object
     // this file creates wakes only once everything is in place).
     void applyObjectSettings(const nlohmann::json& json, const std::string& path,
-                             GameObject& object, bool* wantedActive) {
-        if (json.contains("name")) {
-            object.setName(read<std::string>(json["name"], path + "/name"));
+                             GameObject& object, bool* wantedActive, bool instance) {
+        if (const nlohmann::json* name = member(json, "name")) {
+            object.setName(read<std::string>(*name, path, "/name"));
         }
-        if (json.contains("active")) {
-            const bool active = read<bool>(json["active"], path + "/active");
+        if (const nlohmann::json* activeJson = member(json, "active")) {
+            const bool active = read<bool>(*activeJson, path, "/active");
             if (wantedActive != nullptr) {
                 *wantedActive = active;
             } else {
                 object.setActive(active);
             }
         }
-        if (json.contains("layer")) {
-            const int layer = read<int>(json["layer"], path + "/layer");
+        if (const nlohmann::json* layerJson = member(json, "layer")) {
+            const int layer = read<int>(*layerJson, path, "/layer");
             if (layer < 0 || layer > 31) {
                 fail(path + "/layer", "expected a layer 0..31, found " + std::to_string(layer));
             }
             object.setLayer(layer);
         }
         Transform& transform = object.transform();
-        if (json.contains("position")) {
-            transform.setLocalPosition(read<Vector3>(json["position"], path + "/position"));
+        if (const nlohmann::json* position = member(json, "position")) {
+            transform.setLocalPosition(read<Vector3>(*position, path, "/position"));
         }
-        if (json.contains("rotation")) {
-            transform.setLocalRotation(read<Quaternion>(json["rotation"], path + "/rotation"));
+        if (const nlohmann::json* rotation = member(json, "rotation")) {
+            transform.setLocalRotation(read<Quaternion>(*rotation, path, "/rotation"));
         }
-        if (json.contains("scale")) {
-            transform.setLocalScale(read<Vector3>(json["scale"], path + "/scale"));
+        if (const nlohmann::json* scale = member(json, "scale")) {
+            transform.setLocalScale(read<Vector3>(*scale, path, "/scale"));
         }
         // An instance's own id is taken with the ids it lends.
-        if (json.contains("id") && !isInstance(json)) {
-            addId(json["id"], path + "/id", ReferenceTarget{&object, nullptr});
+        if (const nlohmann::json* id = member(json, "id"); id != nullptr && !instance) {
+            addId(*id, placeOf(path, "/id"), ReferenceTarget{&object, nullptr});
         }
     }
 
@@ -417,13 +446,14 @@ class FileBuild final : public SceneBuild, public ReadContext {
                 }
             }
             GameObject& target = *targets.at(childPath);
+            // An override's id names the object it overrides, as a plain object's does.
             applyObjectSettings(override, at, target,
-                                &target == &instance ? &wantedActive_[index] : nullptr);
-            if (override.contains("components")) {
-                overrideComponents(target, override["components"], at + "/components");
+                                &target == &instance ? &wantedActive_[index] : nullptr, false);
+            if (const nlohmann::json* components = member(override, "components")) {
+                overrideComponents(target, *components, at + "/components");
             }
-            if (override.contains("addComponents")) {
-                createComponents(target, override["addComponents"], at + "/addComponents");
+            if (const nlohmann::json* components = member(override, "addComponents")) {
+                createComponents(target, *components, at + "/addComponents");
             }
         }
     }
@@ -481,10 +511,11 @@ class FileBuild final : public SceneBuild, public ReadContext {
                 }
             }
         }
-        if (!json.contains("type")) {
+        const nlohmann::json* typeJson = member(json, "type");
+        if (typeJson == nullptr) {
             fail(path, "a component needs a \"type\"");
         }
-        const std::string typeName = read<std::string>(json["type"], path + "/type");
+        const std::string typeName = read<std::string>(*typeJson, path, "/type");
         const ComponentType* type = loader_.registry_.find(typeName);
         if (type == nullptr || !type->create) {
             fail(path + "/type", "unknown component type \"" + typeName + "\"");
@@ -495,19 +526,19 @@ class FileBuild final : public SceneBuild, public ReadContext {
 
     void applyComponentSettings(GameObject& object, Component& component, const ComponentType& type,
                                 const nlohmann::json& json, const std::string& path) {
-        if (json.contains("id")) {
-            addId(json["id"], path + "/id", ReferenceTarget{&object, &component});
+        if (const nlohmann::json* id = member(json, "id")) {
+            addId(*id, placeOf(path, "/id"), ReferenceTarget{&object, &component});
         }
-        if (json.contains("enabled")) {
-            const bool enabled = read<bool>(json["enabled"], path + "/enabled");
+        if (const nlohmann::json* enabledJson = member(json, "enabled")) {
+            const bool enabled = read<bool>(*enabledJson, path, "/enabled");
             if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
                 behaviour->setEnabled(enabled);
             } else if (!enabled) {
                 fail(path + "/enabled", type.name + " cannot be disabled");
             }
         }
-        if (json.contains("fields")) {
-            const nlohmann::json& fields = json["fields"];
+        if (const nlohmann::json* fieldsJson = member(json, "fields")) {
+            const nlohmann::json& fields = *fieldsJson;
             if (!fields.is_object()) {
                 fail(path + "/fields",
                      "expected an object of field values, found " + describeJson(fields));
@@ -576,6 +607,7 @@ class FileBuild final : public SceneBuild, public ReadContext {
     // False while building from a walk whose keys an earlier build already checked.
     bool checkKeys_ = true;
     std::shared_ptr<ContentLoader::FlatFile> flat_;
+    std::string place_;  // see placeOf
     std::vector<GameObject*> created_;
     std::size_t objectsCreated_ = 0;  // copies of templates included
     std::size_t objectBudget_ = 0;

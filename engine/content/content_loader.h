@@ -11,6 +11,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/scene_manager.h"
 #include "engine/reflect/contexts.h"
+#include "engine/reflect/instantiate.h"
 
 namespace wakeline {
 
@@ -89,6 +90,8 @@ class ContentLoader final : public SceneSource {
         Handle<GameObject> root;
         std::vector<std::pair<std::string, ReferenceTarget>> ids;
         std::size_t objectCount = 0;
+        // How to copy it, worked out on its first copy; every load copies it again.
+        mutable CopyPlan plan;
     };
     const LoadedTemplate& loadTemplateFile(const std::string& contentPath);
     struct FlatFile;

@@ -33,9 +33,12 @@ const Touch* Input::findTouch(int fingerId) const {
 }
 
 void Input::beginFrame() {
-    for (ButtonState& key : keys_) {
-        key.down = false;
-        key.up = false;
+    if (keyEdges_) {
+        for (ButtonState& key : keys_) {
+            key.down = false;
+            key.up = false;
+        }
+        keyEdges_ = false;
     }
     pointer_.held.down = false;
     pointer_.held.up = false;
@@ -93,6 +96,7 @@ void Input::apply(const InputEvent& event) {
             if (!key.held && event.key != Key::none) {
                 key.held = true;
                 key.down = true;
+                keyEdges_ = true;
             }
             break;
         }
@@ -101,6 +105,7 @@ void Input::apply(const InputEvent& event) {
             if (key.held) {
                 key.held = false;
                 key.up = true;
+                keyEdges_ = true;
             }
             break;
         }

@@ -113,6 +113,9 @@ class Input final : public EngineSystem {
     std::deque<InputEvent> pending_;
     Observer observer_;
     std::array<ButtonState, keyCount> keys_{};
+    // Whether a key went down or up since the frame began: most frames none did, and clearing
+    // the edges of every key is then left out.
+    bool keyEdges_ = false;
     PointerState pointer_;
     std::vector<Touch> touches_;
 };

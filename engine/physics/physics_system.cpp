@@ -510,9 +510,11 @@ void PhysicsSystem::pushTransforms() {
                                         localRotation * collider->shapeRotation_});
             }
         }
-        if (placement || !movedShapes_.empty()) {
+        if (!movedShapes_.empty()) {
             world_->moveBody(body.body_, placement ? &*placement : nullptr, movedShapes_);
             movedShapes_.clear();
+        } else if (placement) {
+            world_->setBodyTransform(body.body_, placement->position, placement->rotation);
         }
     });
     // Most static colliders neither move nor change layers: the scan reads what tells it so from

@@ -6,7 +6,23 @@ namespace wakeline {
 
 namespace codec {
 
+namespace {
+
+// A number that fits a float, checked without building the place a message would name.
+bool fitsFloat(const nlohmann::json& value) {
+    if (!value.is_number()) {
+        return false;
+    }
+    const double number = value.get<double>();
+    return std::isfinite(number) && std::abs(number) <= std::numeric_limits<float>::max();
+}
+
+}  // namespace
+
 float readNumber(const nlohmann::json& value, ReadContext& context, const std::string& path) {
+    if (fitsFloat(value)) {
+        return static_cast<float>(value.get<double>());
+    }
     if (!value.is_number()) {
         context.fail(path, "expected a number, found " + describeJson(value));
     }
@@ -27,8 +43,13 @@ std::vector<float> readNumbers(const nlohmann::json& value, std::size_t minimum,
                      "expected a list of " + count + " numbers, found " + describeJson(value));
     }
     std::vector<float> numbers;
-    for (std::size_t index = 0; index < value.size(); ++index) {
-        numbers.push_back(readNumber(value[index], context, path + "/" + std::to_string(index)));
+    numbers.reserve(value.size());
+    for (const nlohmann::json& element : value) {
+        // The element's place is spelt out only for the message of a number that does not fit.
+        numbers.push_back(
+            fitsFloat(element)
+                ? static_cast<float>(element.get<double>())
+                : readNumber(element, context, path + "/" + std::to_string(numbers.size())));
     }
     return numbers;
 }

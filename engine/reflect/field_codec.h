@@ -248,17 +248,23 @@ struct FieldCodec<std::vector<T>> {
         return result;
     }
     static void copy(const std::vector<T>& from, std::vector<T>& to, const CopyContext& context) {
-        to.clear();
-        to.resize(from.size());
-        for (std::size_t index = 0; index < from.size(); ++index) {
-            FieldCodec<T>::copy(from[index], to[index], context);
+        // Lists of plain values (materials, points) are copied whole: one allocation, no
+        // default-made elements overwritten one by one.
+        if constexpr (std::is_base_of_v<CopyByValue<T>, FieldCodec<T>>) {
+            to = from;
+        } else {
+            to.clear();
+            to.resize(from.size());
+            for (std::size_t index = 0; index < from.size(); ++index) {
+                FieldCodec<T>::copy(from[index], to[index], context);
+            }
         }
     }
 };
 
 // Assets (textures, sounds, materials, meshes, animation graphs...) by their path under content/.
 template <class A>
-struct FieldCodec<std::shared_ptr<A>> {
+struct FieldCodec<std::shared_ptr<A>> : CopyByValue<std::shared_ptr<A>> {
     static std::string typeName() { return "asset " + readableTypeName(typeid(A)); }
     static void read(std::shared_ptr<A>& value, const nlohmann::json& json, ReadContext& context,
                      const std::string& path) {
@@ -275,9 +281,6 @@ struct FieldCodec<std::shared_ptr<A>> {
     }
     static nlohmann::json write(const std::shared_ptr<A>& value, const WriteContext& context) {
         return context.describeAsset(value.get());
-    }
-    static void copy(const std::shared_ptr<A>& from, std::shared_ptr<A>& to, const CopyContext&) {
-        to = from;
     }
 };
 

@@ -16,36 +16,38 @@ namespace wakeline {
 
 namespace {
 
-// Originals and their copies in one open-addressed table sized for the whole copy: one
-// allocation per copy, where a node-based map makes one per object and per component, and no
-// sort, which costs more than the copying itself for a tree of thousands of objects.
-class Remapping final : public CopyContext {
+// Where each original sits among the objects and components of its tree, in one
+// open-addressed table sized for the whole tree: one allocation, where a node-based map makes
+// one per object and per component, and no sort, which costs more than the copying itself for
+// a tree of thousands of objects.
+class OrdinalTable {
   public:
-    explicit Remapping(std::size_t count) {
+    static constexpr std::uint32_t none = 0xFFFFFFFFu;
+
+    void reset(std::size_t count) {
         std::size_t capacity = 16;
         while (capacity < 2 * count) {
             capacity *= 2;
         }
-        // Value-initialised: zeroed at once rather than filled slot by slot.
-        slots_ = std::make_unique<Slot[]>(capacity);
+        slots_.assign(capacity, Slot{});
         mask_ = capacity - 1;
     }
 
-    void add(const Object* original, Object* copy) {
+    void add(const Object* original, std::uint32_t ordinal) {
         std::size_t at = first(original);
         while (slots_[at].original != nullptr) {
             at = (at + 1) & mask_;
         }
-        slots_[at] = Slot{original, copy};
+        slots_[at] = Slot{original, ordinal};
     }
 
-    Object* remap(Object* original) const override {
+    std::uint32_t find(const Object* original) const {
         for (std::size_t at = first(original);; at = (at + 1) & mask_) {
             if (slots_[at].original == original) {
-                return slots_[at].copy;
+                return slots_[at].ordinal;
             }
             if (slots_[at].original == nullptr) {
-                return original;
+                return none;
             }
         }
     }
@@ -53,8 +55,8 @@ class Remapping final : public CopyContext {
   private:
     // Empty while original is null.
     struct Slot {
-        const Object* original;
-        Object* copy;
+        const Object* original = nullptr;
+        std::uint32_t ordinal = 0;
     };
     // Fibonacci hashing of the address; the table is never more than half full.
     std::size_t first(const Object* original) const {
@@ -62,11 +64,11 @@ class Remapping final : public CopyContext {
         return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
     }
 
-    std::unique_ptr<Slot[]> slots_;
+    std::vector<Slot> slots_;
     std::size_t mask_ = 0;
 };
 
-// The registered types met so far in one copy. A tree is made of a handful of component types
+// The registered types met so far in one plan. A tree is made of a handful of component types
 // used over and over, so the last few types seen answer most look-ups with a pointer compare or
 // two, where the registry hashes every time.
 class RecentTypes {
@@ -103,17 +105,34 @@ class RecentTypes {
 struct Source {
     const GameObject* object;
     int parent;
+
+    bool operator==(const Source&) const = default;
 };
 
-void collect(const GameObject& object, int parent, std::vector<Source>& out,
-             std::size_t& componentCount) {
+void collect(const GameObject& object, int parent, std::vector<Source>& out) {
     const int index = static_cast<int>(out.size());
     out.push_back(Source{&object, parent});
-    componentCount += object.components().size();
     for (const Transform* child : object.transform().children()) {
-        collect(child->gameObject(), index, out, componentCount);
+        collect(child->gameObject(), index, out);
     }
 }
+
+// The copy's counterparts of the original's objects and components, by their place in the
+// plan; anything outside the original is kept.
+class Remapping final : public CopyContext {
+  public:
+    Remapping(const OrdinalTable& ordinals, const std::vector<Object*>& copies)
+        : ordinals_(ordinals), copies_(copies) {}
+
+    Object* remap(Object* original) const override {
+        const std::uint32_t ordinal = ordinals_.find(original);
+        return ordinal == OrdinalTable::none ? original : copies_[ordinal];
+    }
+
+  private:
+    const OrdinalTable& ordinals_;
+    const std::vector<Object*>& copies_;
+};
 
 Scene& sceneForCopies(const GameObject& original) {
     Scene& own = original.scene();
@@ -132,26 +151,109 @@ const ComponentRegistry& registryOf(const Runtime& runtime) {
 
 }  // namespace
 
+struct CopyPlan::Details {
+    std::vector<Source> sources;
+    // Every component but the transforms, in creation order, with its type as it was seen.
+    std::vector<const Component*> components;
+    std::vector<const std::type_info*> typeInfos;
+    std::vector<const ComponentType*> types;
+    // Each object, its transform, then its other components, numbered in that order.
+    OrdinalTable ordinals;
+    std::size_t entries = 0;
+    // Kept between copies so that a copy allocates nothing of its own bookkeeping.
+    std::vector<Source> walked;
+    std::vector<Object*> copies;
+    std::vector<GameObject*> copiedObjects;
+
+    // Walks the original into walked, and says whether the plan still describes it: the same
+    // objects in the same places with the same components of the same types.
+    bool fits(const GameObject& original) {
+        walked.clear();
+        collect(original, -1, walked);
+        if (walked != sources) {
+            return false;
+        }
+        std::size_t index = 0;
+        for (const Source& source : sources) {
+            const auto& list = source.object->components();
+            for (std::size_t at = 1; at < list.size(); ++at, ++index) {
+                const Component& component = *list[at];
+                if (index >= components.size() || components[index] != &component ||
+                    typeInfos[index] != &typeid(component)) {
+                    return false;
+                }
+            }
+        }
+        return index == components.size();
+    }
+
+    // The plan for the tree fits() has just walked.
+    void workOut(const ComponentRegistry& registry) {
+        sources.swap(walked);
+        components.clear();
+        typeInfos.clear();
+        types.clear();
+        RecentTypes recentTypes(registry);
+        for (const Source& source : sources) {
+            const auto& list = source.object->components();
+            assert(list.front().get() == &source.object->transform());
+            for (std::size_t at = 1; at < list.size(); ++at) {
+                const Component& component = *list[at];
+                const ComponentType* type = recentTypes.typeOf(component);
+                assert(type && type->create &&
+                       "every component of a template has a registered type");
+                components.push_back(&component);
+                typeInfos.push_back(&typeid(component));
+                types.push_back(type);
+            }
+        }
+        entries = 2 * sources.size() + components.size();
+        ordinals.reset(entries);
+        std::uint32_t ordinal = 0;
+        std::size_t index = 0;
+        for (const Source& source : sources) {
+            ordinals.add(source.object, ordinal++);
+            ordinals.add(&source.object->transform(), ordinal++);
+            for (std::size_t at = 1; at < source.object->components().size(); ++at) {
+                ordinals.add(components[index++], ordinal++);
+            }
+        }
+    }
+};
+
+CopyPlan::CopyPlan() : details_(std::make_unique<Details>()) {}
+
+CopyPlan::~CopyPlan() = default;
+
 GameObject& copyObject(const GameObject& original, Scene& target, Transform* parent,
                        const ComponentRegistry& registry) {
-    std::vector<Source> sources;
-    std::size_t componentCount = 0;
-    collect(original, -1, sources, componentCount);
+    CopyPlan plan;
+    return copyObject(original, target, parent, registry, plan);
+}
+
+GameObject& copyObject(const GameObject& original, Scene& target, Transform* parent,
+                       const ComponentRegistry& registry, CopyPlan& plan) {
+    CopyPlan::Details& details = *plan.details_;
+    if (!details.fits(original)) {
+        details.workOut(registry);
+    }
 
     // Objects and components first, inactive at the root so nothing wakes half-filled. Every
     // object's transform is its first component, the copy's as the original's, so the two
-    // component lists match index by index.
-    Remapping remapping(sources.size() + componentCount);
-    std::vector<GameObject*> copies;
-    copies.reserve(sources.size());
-    std::vector<const ComponentType*> types;
-    types.reserve(componentCount);
-    RecentTypes recentTypes(registry);
-    for (const Source& source : sources) {
+    // component lists match index by index. The copies are listed in the plan's order.
+    std::vector<Object*>& copies = details.copies;
+    copies.clear();
+    copies.reserve(details.entries);
+    std::vector<GameObject*>& copiedObjects = details.copiedObjects;
+    copiedObjects.clear();
+    copiedObjects.reserve(details.sources.size());
+    std::size_t componentIndex = 0;
+    for (const Source& source : details.sources) {
         const GameObject& from = *source.object;
-        Transform* copyParent = source.parent < 0
-                                    ? parent
-                                    : &copies[static_cast<std::size_t>(source.parent)]->transform();
+        Transform* copyParent =
+            source.parent < 0
+                ? parent
+                : &copiedObjects[static_cast<std::size_t>(source.parent)]->transform();
         GameObject& copy = target.createObject(from.name(), copyParent,
                                                source.parent < 0 ? false : from.activeSelf());
         copy.setLayer(from.layer());
@@ -161,30 +263,25 @@ GameObject& copyObject(const GameObject& original, Scene& target, Transform* par
         transform.setLocalPosition(fromTransform.localPosition());
         transform.setLocalRotation(fromTransform.localRotation());
         transform.setLocalScale(fromTransform.localScale());
-        remapping.add(&from, &copy);
-        remapping.add(&fromTransform, &transform);
-        const auto& components = from.components();
-        assert(components.front().get() == &fromTransform);
-        for (std::size_t index = 1; index < components.size(); ++index) {
-            const ComponentType* type = recentTypes.typeOf(*components[index]);
-            assert(type && type->create && "every component of a template has a registered type");
-            Component& added = copy.addComponent(type->create());
-            remapping.add(components[index].get(), &added);
-            types.push_back(type);
-        }
         copies.push_back(&copy);
+        copies.push_back(&transform);
+        for (std::size_t index = 1; index < from.components().size(); ++index) {
+            copies.push_back(&copy.addComponent(details.types[componentIndex++]->create()));
+        }
+        copiedObjects.push_back(&copy);
     }
 
     // Then the field values, now that every internal reference has its counterpart.
-    std::size_t typeIndex = 0;
-    for (std::size_t object = 0; object < sources.size(); ++object) {
-        const auto& components = sources[object].object->components();
-        const auto& copied = copies[object]->components();
+    const Remapping remapping(details.ordinals, copies);
+    componentIndex = 0;
+    for (std::size_t object = 0; object < details.sources.size(); ++object) {
+        const auto& components = details.sources[object].object->components();
+        const auto& copied = copiedObjects[object]->components();
         assert(copied.size() == components.size());
         for (std::size_t index = 1; index < components.size(); ++index) {
             const Component& from = *components[index];
             Component& copy = *copied[index];
-            const ComponentType& type = *types[typeIndex++];
+            const ComponentType& type = *details.types[componentIndex++];
             for (const FieldInfo& field : type.fields) {
                 field.copy(from, copy, remapping);
             }
@@ -195,7 +292,7 @@ GameObject& copyObject(const GameObject& original, Scene& target, Transform* par
         }
     }
 
-    GameObject& root = *copies.front();
+    GameObject& root = *copiedObjects.front();
     root.setActive(original.activeSelf());
     return root;
 }

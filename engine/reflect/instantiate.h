@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <type_traits>
 
 #include "engine/core/game_object.h"
@@ -51,8 +52,30 @@ T& matchingComponent(const T& original, GameObject& copy) {
     return static_cast<T&>(detail::matchingComponent(original, copy));
 }
 
+// What copying one original takes: its objects in creation order, its components' registered
+// types and where each of its objects and components sits in that order. Worked out on the
+// first copy and kept by whoever copies the same original again and again (the content loader
+// keeps one per template, copied on every load); each copy checks the plan still fits the
+// original, object by object and component by component, and works it out again if not.
+class CopyPlan {
+  public:
+    CopyPlan();
+    ~CopyPlan();
+    CopyPlan(const CopyPlan&) = delete;
+    CopyPlan& operator=(const CopyPlan&) = delete;
+
+  private:
+    friend GameObject& copyObject(const GameObject& original, Scene& target, Transform* parent,
+                                  const ComponentRegistry& registry, CopyPlan& plan);
+    struct Details;
+    std::unique_ptr<Details> details_;
+};
+
 // Copying with an explicit registry and target scene (the content loader and tests use this).
 GameObject& copyObject(const GameObject& original, Scene& target, Transform* parent,
                        const ComponentRegistry& registry);
+// The same with a kept plan for this original.
+GameObject& copyObject(const GameObject& original, Scene& target, Transform* parent,
+                       const ComponentRegistry& registry, CopyPlan& plan);
 
 }  // namespace wakeline

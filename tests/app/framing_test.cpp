@@ -8,10 +8,14 @@
 #include "app/game_session.h"
 #include "app/input_script.h"
 #include "app/script_player.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "engine/ui/slider.h"
 #include "game/flow/controller.h"
 #include "game/flow/game_handler.h"
 #include "game/flow/ski_controller.h"
+#include "game/rider/animation_handler.h"
 
 namespace wakeline {
 namespace {
@@ -94,6 +98,33 @@ TEST_F(FramingTest, TheRiderStaysFramedAtFullLockBothWays) {
         EXPECT_GT(framing.rideFrames(), 60);
         EXPECT_EQ(framing.framedFrames(), framing.rideFrames());
     }
+}
+
+// The check keeps the head it found: one put in its place, out of the picture, is the one it
+// then watches.
+TEST_F(FramingTest, AHeadPutInPlaceOfTheOldOneIsTheOneWatched) {
+    GameSession session(game(1));
+    auto monitor = std::make_unique<FramingMonitor>();
+    const FramingMonitor& framing = *monitor;
+    session.addDriver(std::move(monitor));
+    session.addDriver(std::make_unique<ScriptPlayer>(
+        session.context(), parseInputScript("wait click #GameHandler.Started\n", "start")));
+    ASSERT_TRUE(session.runUntil([&] { return framing.lastWasRide(); }, 30 * 60));
+    session.runFrames(10);
+    ASSERT_TRUE(framing.lastWasRide());
+    ASSERT_TRUE(framing.lastWasFramed());
+
+    Transform* body = AnimationHandler::Instance->transform().find("Body");
+    ASSERT_NE(body, nullptr);
+    Transform* head = body->find("HeadMesh");
+    ASSERT_NE(head, nullptr);
+    session.runtime().destroyImmediate(head->gameObject());
+    const Transform& view = Camera::main(session.runtime())->transform();
+    GameObject& stranger = body->gameObject().scene().createObject("HeadMesh", body);
+    stranger.transform().setPosition(view.position() - view.forward() * 50.0f);
+    session.runFrames(1);
+    EXPECT_TRUE(framing.lastWasRide());
+    EXPECT_FALSE(framing.lastWasFramed());
 }
 
 }  // namespace

@@ -189,6 +189,40 @@ TEST_F(StateMachineTest, ALayerLooksAgainWhenItsStateOrCrossfadeChangesWithNoVal
     EXPECT_EQ(machine.currentStateName(0), "Flip");
 }
 
+// A look tries again only the transitions a changed value may free; one that failed on another
+// value is passed over until that value changes.
+TEST_F(StateMachineTest, ATransitionThatFailedOnOneValueWaitsForThatValueWhileOthersChange) {
+    AnimationStateMachine& machine = start(oneLayer(
+        {{"Idle",
+          {{{"to", "Run"}, {"conditions", {on("IsSlide", "true"), on("Speed", "greater", 0.5)}}},
+           {{"to", "Hit"}, {"conditions", {on("Speed", "greater", 2)}}}}}}));
+    update(0.125f);
+    for (float speed : {1.0f, 1.5f, 0.75f}) {
+        machine.setFloat("Speed", speed);
+        update(0.125f);
+        ASSERT_EQ(machine.currentStateName(0), "Idle") << speed;
+    }
+    machine.setBool("IsSlide", true);
+    update(0.125f);
+    EXPECT_EQ(machine.currentStateName(0), "Run");
+}
+
+// A transition that fires back into its own state ends the look before the ones after it: those
+// are looked at afresh next time, with the values changed meanwhile.
+TEST_F(StateMachineTest, TransitionsPassedOverByOneIntoTheSameStateAreLookedAtNextTime) {
+    AnimationStateMachine& machine =
+        start(oneLayer({{"Idle",
+                         {{{"to", "Idle"}, {"conditions", {on("IsFlipping", "set")}}},
+                          {{"to", "Run"}, {"conditions", {on("Speed", "greater", 0.5)}}}}}}));
+    update(0.125f);
+    machine.setTrigger("IsFlipping");
+    machine.setFloat("Speed", 1);
+    update(0.125f);
+    ASSERT_EQ(machine.currentStateName(0), "Idle") << "the trigger restarts Idle first";
+    update(0.125f);
+    EXPECT_EQ(machine.currentStateName(0), "Run");
+}
+
 TEST_F(StateMachineTest, AllConditionsOfATransitionMustHold) {
     AnimationStateMachine& machine = start(
         oneLayer({{"Idle",

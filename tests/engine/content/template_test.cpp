@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/reflect/instantiate.h"
 #include "tests/engine/content/content_fixture.h"
 
@@ -100,6 +103,54 @@ TEST_F(TemplateTest, DeepCopiesMirrorEveryObjectComponentAndReference) {
     EXPECT_EQ(scene.findByPath("Root/Quiet")->getComponent<DerivedSample>()->extra, 7);
     EXPECT_FALSE(scene.findByPath("Root/Quiet")->activeInHierarchy());
     EXPECT_TRUE(leaf.activeInHierarchy());
+}
+
+// Names and component types of a tree, depth first, for comparing a copy with its original.
+std::string shapeOf(const GameObject& object) {
+    std::string shape = object.name() + "(";
+    for (const auto& component : object.components()) {
+        const Component& held = *component;
+        shape += readableTypeName(typeid(held)) + " ";
+    }
+    for (const Transform* child : object.transform().children()) {
+        shape += shapeOf(child->gameObject());
+    }
+    return shape + ")";
+}
+
+// A plan kept between copies (as the loader keeps one per template) must notice every change
+// to its original, or a copy would miss an object or give a component the wrong type.
+TEST_F(TemplateTest, AKeptPlanFollowsItsOriginalThroughChanges) {
+    write("templates/tree.json", R"({"object": {"name": "Root", "components": [
+            {"type": "Sample", "fields": {"target": {"ref": "leaf"}}}],
+        "children": [
+            {"name": "Mid", "children": [{"name": "Leaf", "id": "leaf"}]},
+            {"name": "Quiet", "components": [{"type": "Sample"}]}]}})");
+    Scene& scene = engine.runtime.scenes().loadEmpty("Live");
+    GameObject& original = engine.loader.loadTemplate("templates/tree.json");
+    GameObject& mid = original.transform().child(0)->gameObject();
+    GameObject& quiet = original.transform().child(1)->gameObject();
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"a child added", [&] { original.scene().createObject("Extra", &mid.transform(), false); }},
+        {"a component added", [&] { quiet.addComponent<DerivedSample>(); }},
+        {"children reordered", [&] { quiet.transform().setSiblingIndex(0); }},
+    };
+    CopyPlan plan;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        GameObject& copy = copyObject(original, scene, nullptr, engine.registry, plan);
+        EXPECT_EQ(shapeOf(copy), shapeOf(original));
+        GameObject* leaf = scene.findByPath("Root/Mid/Leaf");
+        ASSERT_NE(leaf, nullptr);
+        EXPECT_EQ(copy.getComponent<Sample>()->target.get(), leaf) << "repointed into the copy";
+        engine.runtime.destroyImmediate(copy);
+    }
 }
 
 TEST_F(TemplateTest, CopyUnderAParentKeepsLocalPlacementAndComponentCopiesMatch) {
