@@ -135,9 +135,11 @@ void BM_TemplateCopy50Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_TemplateCopy50Objects)->Unit(benchmark::kMicrosecond);
 
-// A scene of N objects made as a level load makes them (copies of a template), woken by a
-// frame, then left for an empty scene: building and tearing down should both grow in step with N.
-void BM_CopiedSceneBuildAndTearDown(benchmark::State& state) {
+// A scene of N objects made as a level load makes them (copies of a template), one copy in
+// activeEvery activated and the rest left as the layouts a level does not play, woken by a
+// frame, then left for an empty scene: building and tearing down should both grow in step with
+// N.
+void copiedSceneBuildAndTearDown(benchmark::State& state, std::int64_t activeEvery) {
     EngineContext context(contentRoot());
     context.registry.add<Counter>("Counter");
     context.registry.add<Pointer>("Pointer");
@@ -145,15 +147,45 @@ void BM_CopiedSceneBuildAndTearDown(benchmark::State& state) {
     const auto copies = state.range(0) / 50;
     timeBuildAndTearDown(state, context.runtime, 1.0f / 60.0f, [&](Scene& scene) {
         for (std::int64_t copy = 0; copy < copies; ++copy) {
-            copyObject(root, scene, nullptr, context.registry).setActive(true);
+            copyObject(root, scene, nullptr, context.registry).setActive(copy % activeEvery == 0);
         }
     });
+}
+
+void BM_CopiedSceneBuildAndTearDown(benchmark::State& state) {
+    copiedSceneBuildAndTearDown(state, 1);
 }
 BENCHMARK(BM_CopiedSceneBuildAndTearDown)
     ->Arg(5000)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Nine copies in ten inactive: what the never-woken objects still cost.
+void BM_MostlyInactiveSceneBuildAndTearDown(benchmark::State& state) {
+    copiedSceneBuildAndTearDown(state, 10);
+}
+BENCHMARK(BM_MostlyInactiveSceneBuildAndTearDown)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A component looked up by type on an object of six, as behaviours do every frame: the type
+// test of each component it passes.
+void BM_ComponentLookUp(benchmark::State& state) {
+    Runtime runtime;
+    GameObject& object = runtime.scenes().loadEmpty("Bench").createObject("Object");
+    object.addComponent<Pointer>();
+    object.addComponent<DemoBlinker>();
+    object.addComponent<Pointer>();
+    object.addComponent<DemoBlinker>();
+    object.addComponent<Counter>();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(object.getComponent<Counter>());
+    }
+}
+BENCHMARK(BM_ComponentLookUp);
 
 void BM_LoadDemoScene(benchmark::State& state) {
     EngineContext context(contentRoot());

@@ -20,6 +20,8 @@ class RenderTexture;  // defined by engine/render
 // camera's object only).
 class Behaviour : public Component {
   public:
+    Behaviour() { isBehaviour_ = true; }
+
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     // Enabled and on an object active in the hierarchy.

@@ -21,6 +21,10 @@ class Component : public Object {
     Transform& transform() const;
     Runtime& runtime() const;
 
+    // A Behaviour: answered from a flag, as the runtime asks it of every component it wakes
+    // and destroys.
+    bool isBehaviour() const { return isBehaviour_; }
+
     // Extra state for the runner's report and debugging, beyond the reflected fields.
     virtual void reportState(nlohmann::json& out) const;
 
@@ -36,7 +40,9 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Runtime;
+    friend class Behaviour;
     GameObject* gameObject_ = nullptr;
+    bool isBehaviour_ = false;
     bool awoken_ = false;
     bool enableSent_ = false;  // onEnable delivered and not yet matched by onDisable
 };

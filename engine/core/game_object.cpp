@@ -43,6 +43,7 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
         return;
     }
     activeInHierarchy_ = active;
+    everActive_ = everActive_ || active;
     Runtime& runtime = scene_->runtime();
     runtime.noteHierarchyChange();
     runtime.noteActivityChange();

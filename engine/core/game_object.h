@@ -80,6 +80,8 @@ class GameObject final : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // false until the scene activates it
     bool beingDestroyed_ = false;
+    // Has been active in the hierarchy: only then can any of its components have woken.
+    bool everActive_ = false;
     // In the object's own memory, one allocation for both where a scene load makes thousands.
     // Made after the object's own id is taken and freed before it, as when it was held apart.
     Transform transform_;

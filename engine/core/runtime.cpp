@@ -3,8 +3,17 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <utility>
 
 namespace wakeline {
+
+namespace {
+
+Behaviour* asBehaviour(Component& component) {
+    return component.isBehaviour() ? static_cast<Behaviour*>(&component) : nullptr;
+}
+
+}  // namespace
 
 Runtime::Runtime(std::uint64_t seed) : random_(seed), scenes_(*this) {
     assert(current_ == nullptr && "only one runtime may exist at a time");
@@ -146,10 +155,17 @@ std::size_t Runtime::runHook(HookList& list, bool joinWhileRunning, void (Behavi
     const std::uint64_t changesAtStart = activityChanges_;
     const std::size_t count = list.slots.size();
     std::size_t nextSlot = 0;  // slots below it are done
+    // While no activity changes, every listed behaviour is still there, enabled and active, as
+    // when the list was counted: only whether it has started is left to ask.
     for (std::size_t index = 0; index < list.live.size() && activityChanges_ == changesAtStart;
          ++index) {
-        nextSlot = list.live[index] + 1;
-        calls += callHook(nextSlot - 1, hook) ? 1 : 0;
+        const std::size_t slot = list.live[index];
+        nextSlot = slot + 1;
+        Behaviour* behaviour = behaviours_[slot];
+        if (behaviour != nullptr && behaviour->started_) {
+            (behaviour->*hook)();
+            ++calls;
+        }
     }
     if (activityChanges_ != changesAtStart) {
         // A hook activated or enabled something: the rest of the pass walks every listed slot,
@@ -181,17 +197,40 @@ bool Runtime::callHook(std::size_t slot, void (Behaviour::*hook)()) {
 
 void Runtime::hookLeftEmpty(std::size_t slot, unsigned char hook) {
     emptyHooks_[slot] |= hook;
+    hooksLeftEmpty_ |= hook;
     hookListsStale_ = true;
 }
 
 void Runtime::hookResumed(std::size_t slot, unsigned char hook) {
     if ((emptyHooks_[slot] & hook) != 0) {
         emptyHooks_[slot] &= static_cast<unsigned char>(~hook);
+        hookResumedSinceRebuild_ = true;
         hookListsStale_ = true;
     }
 }
 
 void Runtime::rebuildHookLists() {
+    const unsigned char leftEmpty = hooksLeftEmpty_;
+    hooksLeftEmpty_ = 0;
+    if (!hookResumedSinceRebuild_) {
+        // Only drops since the lists were made: each list that lost a member is swept once, in
+        // place; it keeps its order, and is by now much shorter than the behaviours.
+        for (const auto& [list, hook] :
+             {std::pair{&updaters_, Behaviour::updateHook},
+              std::pair{&lateUpdaters_, Behaviour::lateUpdateHook},
+              std::pair{&physicsSteppers_, Behaviour::physicsStepHook}}) {
+            if ((leftEmpty & hook) != 0) {
+                const unsigned char bit = hook;  // a lambda may not name a structured binding
+                std::erase_if(list->slots, [this, bit](std::size_t slot) {
+                    return behaviours_[slot] == nullptr || (emptyHooks_[slot] & bit) != 0;
+                });
+            }
+        }
+        noteActivityChange();
+        hookListsStale_ = false;
+        return;
+    }
+    hookResumedSinceRebuild_ = false;
     updaters_.slots.clear();
     lateUpdaters_.slots.clear();
     physicsSteppers_.slots.clear();
@@ -233,7 +272,7 @@ void Runtime::runStarts() {
 void Runtime::componentActivated(Component& component) {
     if (!component.awoken_) {
         component.awoken_ = true;
-        if (auto* behaviour = typeCast<Behaviour>(&component)) {
+        if (Behaviour* behaviour = asBehaviour(component)) {
             behaviour->updateSlot_ = behaviours_.size();
             behaviours_.push_back(behaviour);
             emptyHooks_.push_back(0);
@@ -247,7 +286,7 @@ void Runtime::componentActivated(Component& component) {
     if (component.isSelfEnabled() && !component.enableSent_) {
         component.enableSent_ = true;
         component.onEnable();
-        if (auto* behaviour = typeCast<Behaviour>(&component); behaviour && !behaviour->started_) {
+        if (Behaviour* behaviour = asBehaviour(component); behaviour && !behaviour->started_) {
             pendingStart_.emplace_back(behaviour);
         }
     }
@@ -298,8 +337,12 @@ void Runtime::destroyImmediate(GameObject& object) {
 void Runtime::destroyNow(GameObject& object) {
     // Children first see their disable hooks through the deactivation of the subtree.
     object.refreshActiveInHierarchy(false);
-    std::vector<GameObject*> subtree;
-    std::vector<Transform*> stack{&object.transform()};
+    // Kept between calls, so that a scene torn down root by root grows them once; a destroy
+    // hook that destroys at once takes fresh ones.
+    std::vector<GameObject*> subtree = std::exchange(doomedScratch_, {});
+    std::vector<Transform*> stack = std::exchange(walkScratch_, {});
+    subtree.clear();
+    stack.assign(1, &object.transform());
     while (!stack.empty()) {
         Transform* at = stack.back();
         stack.pop_back();
@@ -313,21 +356,26 @@ void Runtime::destroyNow(GameObject& object) {
         doomed->activeInHierarchy_ = false;
         doomed->beingDestroyed_ = true;
         scheduler_.stopRoutinesOf(*doomed);
+        if (!doomed->everActive_) {
+            continue;  // none of its components woke (most of a scene's: levels not played)
+        }
         for (const auto& component : doomed->components_) {
-            // Only an awoken behaviour holds a place in the update order; most of a scene's
-            // objects never woke (levels not played), so the type test is left to the rest.
+            // Only an awoken behaviour holds a place in the update order.
             if (!component->awoken_) {
                 continue;
             }
             component->onDestroy();
-            if (auto* behaviour = typeCast<Behaviour>(component.get());
+            if (Behaviour* behaviour = asBehaviour(*component);
                 behaviour != nullptr && behaviour->updateSlot_ != Behaviour::noSlot) {
                 behaviours_[behaviour->updateSlot_] = nullptr;
                 behaviour->updateSlot_ = Behaviour::noSlot;
                 behavioursDirty_ = true;
+                ++emptySlots_;
             }
         }
     }
+    doomedScratch_ = std::move(subtree);
+    walkScratch_ = std::move(stack);
 }
 
 void Runtime::removeDestroyed() {
@@ -360,6 +408,12 @@ void Runtime::compactBehaviours() {
         behavioursDirty_ = true;
         return;
     }
+    // A few destroyed behaviours (a coin collected, an effect done) leave their slots empty
+    // until they add up to a quarter of all, as each compaction walks every behaviour; the
+    // loops skip empty slots.
+    if (emptySlots_ * 4 < behaviours_.size()) {
+        return;
+    }
     std::vector<std::size_t> movedTo(behaviours_.size(), Behaviour::noSlot);
     std::size_t kept = 0;
     for (std::size_t index = 0; index < behaviours_.size(); ++index) {
@@ -383,6 +437,7 @@ void Runtime::compactBehaviours() {
     }
     noteActivityChange();
     behavioursDirty_ = false;
+    emptySlots_ = 0;
 }
 
 void Runtime::dontDestroyOnLoad(GameObject& object) {

@@ -80,14 +80,15 @@ class Runtime {
         systems_.push_back(std::move(system));
         return result;
     }
+    // Asked for every frame (cameras, inputs, colliders waking): the answer is kept while this
+    // runtime has the same systems, which are only ever added.
     template <class S>
     S* system() const {
-        for (const auto& system : systems_) {
-            if (auto* match = typeCast<S>(system.get())) {
-                return match;
-            }
+        static KeptLookUp<S> kept;
+        if (kept.runtime != serial_ || kept.stamp != systems_.size()) {
+            kept = {serial_, systems_.size(), findSystem<S>()};
         }
-        return nullptr;
+        return kept.found;
     }
     const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
 
@@ -96,11 +97,18 @@ class Runtime {
     template <class T>
     void setService(T* service) {
         services_[std::type_index(typeid(T))] = service;
+        ++serviceChanges_;
     }
+    // Kept, as a system look-up is, until a service is set again.
     template <class T>
     T* service() const {
-        auto found = services_.find(std::type_index(typeid(T)));
-        return found == services_.end() ? nullptr : static_cast<T*>(found->second);
+        static KeptLookUp<T> kept;
+        if (kept.runtime != serial_ || kept.stamp != serviceChanges_) {
+            auto found = services_.find(std::type_index(typeid(T)));
+            kept = {serial_, serviceChanges_,
+                    found == services_.end() ? nullptr : static_cast<T*>(found->second)};
+        }
+        return kept.found;
     }
 
     // Removes the object and its descendants at the end of this frame, or after delaySeconds of
@@ -138,6 +146,23 @@ class Runtime {
     friend class Scene;
     friend class SceneManager;
 
+    // The answer of a look-up, with what it was found in: the runtime (its serial_) and a
+    // stamp of what it looked through (the number of systems, the service changes).
+    template <class T>
+    struct KeptLookUp {
+        std::uint64_t runtime = 0;
+        std::size_t stamp = 0;
+        T* found = nullptr;
+    };
+    template <class S>
+    S* findSystem() const {
+        for (const auto& system : systems_) {
+            if (auto* match = typeCast<S>(system.get())) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
     void checkStageOrder(const EngineSystem& system) const;
     void componentActivated(Component& component);
     void componentDeactivated(Component& component);
@@ -145,7 +170,8 @@ class Runtime {
     void objectDeactivated(GameObject& object);
     void destroyNow(GameObject& object);
     void removeDestroyed();
-    // Drops the entries of destroyed behaviours, keeping the order of the rest.
+    // Drops the entries of destroyed behaviours, keeping the order of the rest, once they are
+    // many enough.
     void compactBehaviours();
     void runPhysicsSteps();
     void runStarts();
@@ -168,6 +194,9 @@ class Runtime {
     void listHooks(std::size_t slot);
 
     static inline Runtime* current_ = nullptr;
+    // Tells this runtime from an earlier one made at the same address (tests make many).
+    static inline std::uint64_t lastSerial_ = 0;
+    const std::uint64_t serial_ = ++lastSerial_;
     Time time_;
     float masterVolume_ = 1;
     bool screenSleepAllowed_ = true;
@@ -178,6 +207,7 @@ class Runtime {
     Scheduler scheduler_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, void*> services_;
+    std::size_t serviceChanges_ = 0;
     std::vector<Behaviour*> behaviours_;  // awake order; destroyed ones are null until compacted
     // Slot for slot with behaviours_: the hooks (Behaviour::Hook bits) each one left empty.
     std::vector<unsigned char> emptyHooks_;
@@ -190,15 +220,22 @@ class Runtime {
     // or the slots change: the hook lists' live parts are counted afresh then.
     std::uint64_t activityChanges_ = 0;
     bool hookListsStale_ = false;
+    // Since the lists were last made: the hooks some behaviour was found to leave empty, and
+    // whether one resumed a hook (which only a full rebuild puts back in its place).
+    unsigned char hooksLeftEmpty_ = 0;
+    bool hookResumedSinceRebuild_ = false;
     int hookLoops_ = 0;  // hook loops running (runHook)
     std::vector<Handle<Behaviour>> pendingStart_;
     std::vector<Handle<GameObject>> pendingDestroy_;
+    std::vector<GameObject*> doomedScratch_;  // destroyNow's, between calls
+    std::vector<Transform*> walkScratch_;
     std::vector<std::pair<int, std::function<void()>>> beforeRender_;
     int nextSubscription_ = 1;
     std::size_t updateCalls_ = 0;
     std::uint64_t hierarchyChanges_ = 0;
     bool behavioursDirty_ = false;
-    SceneManager scenes_;  // last: its scenes' objects call back into the members above
+    std::size_t emptySlots_ = 0;  // null entries of behaviours_
+    SceneManager scenes_;         // last: its scenes' objects call back into the members above
 };
 
 template <class T>

@@ -42,7 +42,7 @@ void Scheduler::resume(RoutineEntry& entry, const Time& time) {
     entry.running = false;
     --depth_;
     if (entry.coroutine.done()) {
-        entry.dead = true;
+        markDead(entry);
         return;
     }
     const WaitRequest& wait = entry.coroutine.promise().wait;
@@ -69,7 +69,7 @@ bool Scheduler::isDue(const RoutineEntry& entry, const Time& time) const {
 void Scheduler::stopRoutines(const Behaviour& owner) {
     for (auto& entry : routines_) {
         if (entry->owner.get() == &owner) {
-            entry->dead = true;
+            markDead(*entry);
         }
     }
     sweep();
@@ -78,10 +78,15 @@ void Scheduler::stopRoutines(const Behaviour& owner) {
 void Scheduler::stopRoutinesOf(const GameObject& object) {
     for (auto& entry : routines_) {
         if (entry->ownerObject == &object) {
-            entry->dead = true;
+            markDead(*entry);
         }
     }
     sweep();
+}
+
+void Scheduler::markDead(RoutineEntry& entry) {
+    entry.dead = true;
+    sweepDue_ = true;
 }
 
 void Scheduler::invokeRepeating(Behaviour& owner, std::function<void()> action, float delaySeconds,
@@ -95,6 +100,7 @@ void Scheduler::cancelInvoke(const Behaviour& owner) {
     for (TimerEntry& timer : timers_) {
         if (timer.owner.get() == &owner) {
             timer.cancelled = true;
+            sweepDue_ = true;
         }
     }
 }
@@ -109,7 +115,7 @@ std::vector<Handle<GameObject>> Scheduler::runDue(const Time& time) {
     for (std::size_t index = 0; index < routineCount; ++index) {
         RoutineEntry& entry = *routines_[index];
         if (entry.dead || !entry.owner) {
-            entry.dead = true;
+            markDead(entry);
             continue;
         }
         if (isDue(entry, time)) {
@@ -139,6 +145,7 @@ std::vector<Handle<GameObject>> Scheduler::runDue(const Time& time) {
         }
         if (!timers_[index].owner) {
             timers_[index].cancelled = true;
+            sweepDue_ = true;
         }
     }
 
@@ -155,11 +162,16 @@ std::vector<Handle<GameObject>> Scheduler::runDue(const Time& time) {
 }
 
 void Scheduler::sweep() {
-    if (depth_ > 0) {
+    if (depth_ > 0 || !sweepDue_) {
         return;
     }
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& entry) {
-        if (!entry->dead || entry->running) {
+    sweepDue_ = false;
+    std::erase_if(routines_, [this](const std::unique_ptr<RoutineEntry>& entry) {
+        if (!entry->dead) {
+            return false;
+        }
+        if (entry->running) {
+            sweepDue_ = true;  // goes once it has returned
             return false;
         }
         entry->coroutine.destroy();

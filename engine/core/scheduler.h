@@ -62,12 +62,17 @@ class Scheduler {
     };
     void resume(RoutineEntry& entry, const Time& time);
     bool isDue(const RoutineEntry& entry, const Time& time) const;
+    void markDead(RoutineEntry& entry);
+    // Removes the ended routines and cancelled timers, unless entries are being run.
     void sweep();
 
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<TimerEntry> timers_;
     std::vector<DestroyEntry> destroys_;
     int depth_ = 0;  // > 0 while entries are being run: removals are deferred to sweep()
+    // A routine ended or a timer was cancelled since the last sweep. Every object destroyed or
+    // deactivated asks for a sweep, and most have nothing to sweep.
+    bool sweepDue_ = false;
 };
 
 }  // namespace wakeline

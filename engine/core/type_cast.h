@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
+
+#include "engine/core/type_offset_table.h"
 
 namespace wakeline {
 
@@ -12,7 +13,7 @@ namespace wakeline {
 // behaviours among components). The library's dynamic_cast compares type names as strings at
 // each step of the class tree; its answer depends only on the object's most-derived type, so
 // typeCast works it out once per (most-derived type, T) and keeps the distance between the two
-// pointers. Main thread only, like every look-up in the engine.
+// pointers (see TypeOffsetTable). Main thread only, like every look-up in the engine.
 template <class T, class Base>
 T* typeCast(Base* object) {
     static_assert(std::is_polymorphic_v<Base>, "typeCast needs a polymorphic base");
@@ -26,22 +27,19 @@ T* typeCast(Base* object) {
         return object;
     } else {
         constexpr std::ptrdiff_t notA = PTRDIFF_MIN;
-        // Keyed by the type_info object itself: one per type in the program, so the key costs a
-        // pointer compare, never a name compare.
-        static std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+        static TypeOffsetTable offsets;
         auto* bytes = reinterpret_cast<const char*>(object);
         const std::type_info* type = &typeid(*object);
-        auto found = offsets.find(type);
-        if (found == offsets.end()) {
+        std::ptrdiff_t offset = offsets.find(type);
+        if (offset == TypeOffsetTable::unknown) {
             auto* match = dynamic_cast<const Target*>(object);
-            const std::ptrdiff_t offset =
-                match == nullptr ? notA : reinterpret_cast<const char*>(match) - bytes;
-            found = offsets.emplace(type, offset).first;
+            offset = match == nullptr ? notA : reinterpret_cast<const char*>(match) - bytes;
+            offsets.add(type, offset);
         }
-        if (found->second == notA) {
+        if (offset == notA) {
             return nullptr;
         }
-        return reinterpret_cast<T*>(const_cast<char*>(bytes + found->second));
+        return reinterpret_cast<T*>(const_cast<char*>(bytes + offset));
     }
 }
 

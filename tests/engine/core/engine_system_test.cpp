@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,50 @@ TEST(EngineSystemTest, TheOrderIsCheckedAgainstTheLatestStageNotOnlyTheLastNeigh
     // A second system of the latest stage is still welcome.
     runtime.addSystem(std::make_unique<StagedSystem>("Overlay", FrameStage::render));
     EXPECT_EQ(runtime.systems().size(), 3u);
+}
+
+class OtherSystem final : public EngineSystem {
+  public:
+    std::string_view name() const override { return "Other"; }
+    FrameStage stage() const override { return FrameStage::render; }
+};
+
+// A look-up answers for the runtime asked and its systems as they are now: one added after a
+// failed look-up is found, and a later runtime, made where the last one was, finds its own.
+TEST(EngineSystemTest, ALookUpFollowsAddedSystemsAndTheRuntimeAsked) {
+    std::optional<Runtime> runtime;
+    runtime.emplace();
+    EXPECT_EQ(runtime->system<OtherSystem>(), nullptr);
+    auto& first = runtime->addSystem(std::make_unique<StagedSystem>("Keys", FrameStage::input));
+    EXPECT_EQ(runtime->system<StagedSystem>(), &first);
+    EXPECT_EQ(runtime->system<OtherSystem>(), nullptr);
+    auto& other = runtime->addSystem(std::make_unique<OtherSystem>());
+    EXPECT_EQ(runtime->system<OtherSystem>(), &other);
+    runtime.reset();
+    runtime.emplace();
+    // As many systems as the first runtime had when it found its StagedSystem.
+    auto& second = runtime->addSystem(std::make_unique<OtherSystem>());
+    EXPECT_EQ(runtime->system<StagedSystem>(), nullptr);
+    EXPECT_EQ(runtime->system<OtherSystem>(), &second);
+}
+
+// A service look-up gives what was set last, and nothing in a later runtime until it is set.
+TEST(EngineSystemTest, AServiceLookUpFollowsWhatIsSet) {
+    struct Store {
+        int number;
+    };
+    Store first{1};
+    Store second{2};
+    std::optional<Runtime> runtime;
+    runtime.emplace();
+    EXPECT_EQ(runtime->service<Store>(), nullptr);
+    runtime->setService(&first);
+    EXPECT_EQ(runtime->service<Store>(), &first);
+    runtime->setService(&second);
+    EXPECT_EQ(runtime->service<Store>(), &second);
+    runtime.reset();
+    runtime.emplace();
+    EXPECT_EQ(runtime->service<Store>(), nullptr);
 }
 
 }  // namespace

@@ -190,6 +190,46 @@ class PhysicsStepper final : public HookUser {
 };
 class Idle final : public Behaviour {};
 
+// One object destroyed and one created each frame, over enough frames that the runtime's list
+// of behaviours is compacted more than once in between: every frame updates exactly the
+// living ones, in creation order.
+TEST_F(LifecycleTest, ObjectsComingAndGoingFrameByFrameKeepTheUpdateOrder) {
+    std::vector<std::pair<std::string, GameObject*>> living;
+    int created = 0;
+    const auto create = [&] {
+        const std::string tag = std::to_string(created++);
+        GameObject& object = scene.createObject(tag);
+        object.addComponent<Updater>(log, tag);
+        living.emplace_back(tag, &object);
+    };
+    for (int index = 0; index < 12; ++index) {
+        create();
+    }
+    runtime.runFrame(frame);
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE(round);
+        // From the middle, then the front, then the back of the order.
+        const std::size_t going = round % 3 == 0   ? living.size() / 2
+                                  : round % 3 == 1 ? 0
+                                                   : living.size() - 1;
+        if (round % 2 == 0) {
+            runtime.destroy(*living[going].second);
+        } else {
+            runtime.destroyImmediate(*living[going].second);
+        }
+        living.erase(living.begin() + static_cast<std::ptrdiff_t>(going));
+        create();
+        runtime.runFrame(frame);  // the new one starts
+        log.clear();
+        runtime.runFrame(frame);
+        std::vector<std::string> expected;
+        for (const auto& [tag, object] : living) {
+            expected.push_back(tag + ".update");
+        }
+        EXPECT_EQ(log, expected);
+    }
+}
+
 // Behaviours that leave a per-frame hook empty stop costing a call once they are found to; the
 // ones that use it keep being called in creation order, frame after frame, among idle ones
 // created before, between and after them, and after others come and go.

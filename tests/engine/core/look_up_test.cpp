@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/child_lookup.h"
 #include "engine/core/runtime.h"
@@ -45,6 +47,32 @@ TEST(TypeCastTest, AnswersAsDynamicCastDoes) {
     EXPECT_EQ(dynamic_cast<Pressable&>(pressable).presses, 2);
     EXPECT_EQ(object.getComponents<Marker>().size(), 3u);
     EXPECT_EQ(object.getComponent<SpecialMarker>(), &special);
+}
+
+// More most-derived types than the kept table first has room for: it grows, and every answer,
+// kept before the growth or after, stays that of dynamic_cast.
+template <int Number>
+class NumberedMarker final : public Marker {};
+template <int Number>
+class NumberedPlain final : public Component {};
+
+TEST(TypeCastTest, KeepsItsAnswersForManyTypes) {
+    Runtime runtime;
+    GameObject& object = runtime.scenes().loadEmpty("Test").createObject("Object");
+    std::vector<Component*> components;
+    [&]<int... Numbers>(std::integer_sequence<int, Numbers...>) {
+        (components.push_back(&object.addComponent<NumberedMarker<Numbers>>()), ...);
+        (components.push_back(&object.addComponent<NumberedPlain<Numbers>>()), ...);
+    }
+    (std::make_integer_sequence<int, 40>{});
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t index = 0; index < components.size(); ++index) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", component " << index);
+            EXPECT_EQ(typeCast<Marker>(components[index]),
+                      dynamic_cast<Marker*>(components[index]));
+        }
+    }
+    EXPECT_EQ(object.getComponents<Marker>().size(), 40u);
 }
 
 // A kept look-up must give what a fresh getComponentInChildren (or getComponent) gives after

@@ -97,6 +97,36 @@ TEST_F(TimingTest, SequencesEndWhenTheirObjectIsDeactivatedOrDestroyed) {
     EXPECT_EQ(runtime.scheduler().routineCount(), 0u);
 }
 
+// A stopped sequence is freed (its locals destroyed) by the end of the frame, whether it was
+// stopped from outside or stopped itself while running.
+TEST_F(TimingTest, StoppedSequencesAreFreedByTheEndOfTheFrame) {
+    class Guarded final : public Behaviour {
+      public:
+        int freed = 0;
+        struct Guard {
+            int* freed;
+            ~Guard() { ++*freed; }
+        };
+        Routine wait(bool stopItself) {
+            Guard guard{&freed};
+            co_await nextFrame();
+            if (stopItself) {
+                stopAllRoutines();
+            }
+            co_await waitSeconds(100);
+        }
+    };
+    auto& guarded = object.addComponent<Guarded>();
+    runFrames(1);
+    guarded.startRoutine(guarded.wait(false));
+    guarded.stopAllRoutines();
+    EXPECT_EQ(guarded.freed, 1);
+    guarded.startRoutine(guarded.wait(true));
+    runFrames(1);
+    EXPECT_EQ(guarded.freed, 2);
+    EXPECT_EQ(runtime.scheduler().routineCount(), 0u);
+}
+
 TEST_F(TimingTest, RepeatingTimersCatchUpAndCancel) {
     runFrames(1);
     int calls = 0;
