@@ -99,7 +99,7 @@ class Runtime {
         services_[std::type_index(typeid(T))] = service;
         ++serviceChanges_;
     }
-    // Kept, as a system look-up is, until a service is set again.
+    // Kept, as a system look-up is, until a service is set again; main thread only.
     template <class T>
     T* service() const {
         static KeptLookUp<T> kept;
