@@ -6,7 +6,6 @@
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_system.h"
 #include "game/flow/game_handler.h"
 #include "game/flow/ski_controller.h"
 #include "game/rider/animation_handler.h"
@@ -24,17 +23,6 @@ bool insidePicture(const Camera& camera, Vector3 world) {
 
 }  // namespace
 
-const Transform* FramingMonitor::KeptFind::find(const Transform& from, std::string_view path) {
-    const std::uint64_t changes = from.gameObject().scene().runtime().hierarchyChanges();
-    if (!lookedUp_ || changes != lookedUpAt_ || from.id() != from_) {
-        found_ = Handle<Transform>(from.find(path));
-        lookedUp_ = true;
-        lookedUpAt_ = changes;
-        from_ = from.id();
-    }
-    return found_.get();
-}
-
 double FramingMonitor::framedFraction() const {
     return rideFrames_ == 0 ? 1.0 : static_cast<double>(framedFrames_) / rideFrames_;
 }
@@ -51,11 +39,7 @@ void FramingMonitor::beforeFrame(Runtime& runtime) {
         !rider->isActiveAndEnabled()) {
         return;
     }
-    if (render_ == nullptr || renderRuntime_ != &runtime) {
-        renderRuntime_ = &runtime;
-        render_ = runtime.system<RenderSystem>();
-    }
-    const Camera* camera = render_ ? render_->mainCamera() : nullptr;
+    const Camera* camera = Camera::main(runtime);
     // The rider model's head, and the hull the tow line runs from.
     const Transform* head = head_.find(rider->transform(), "Body/HeadMesh");
     const Transform* jetSki = jetSki_.find(rig->transform(), "JetSki");

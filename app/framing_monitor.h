@@ -1,18 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
 
 #include "app/game_session.h"
-#include "engine/core/handle.h"
-#include "engine/core/object.h"
+#include "engine/core/child_lookup.h"
 
 namespace wakeline {
-
-class RenderSystem;
-class Transform;
 
 // Watches the main camera through every ride frame (the ride runs, the level is neither done nor
 // failed, the rider is still on): a frame is framed when the rider's head and the towing jet ski
@@ -37,24 +30,9 @@ class FramingMonitor final : public FrameDriver {
     void report(nlohmann::json& section) const;
 
   private:
-    // A transform found by its path under another, kept until the hierarchy changes (the check
-    // asks every frame, and a path walk compares names all the way down).
-    class KeptFind {
-      public:
-        const Transform* find(const Transform& from, std::string_view path);
-
-      private:
-        Handle<Transform> found_;
-        ObjectId from_{};
-        std::uint64_t lookedUpAt_ = 0;
-        bool lookedUp_ = false;
-    };
-
-    KeptFind head_;
-    KeptFind jetSki_;
-    // Systems are only ever added to a runtime, so the one found stays its render system.
-    const Runtime* renderRuntime_ = nullptr;
-    const RenderSystem* render_ = nullptr;
+    // The check asks every frame.
+    PathLookup head_;
+    PathLookup jetSki_;
     long rideFrames_ = 0;
     long framedFrames_ = 0;
     long firstUnframedFrame_ = -1;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/runtime.h"
+#include "engine/core/transform.h"
 
 namespace wakeline {
 
@@ -38,6 +40,28 @@ class KeptLookup {
     std::uint64_t lookedUpAt_ = 0;
     bool lookedUp_ = false;
     bool includeInactive_ = false;
+};
+
+// A transform found by its path under another (Transform::find), kept the same way: a path walk
+// compares names all the way down, and a rename counts as a hierarchy change.
+class PathLookup {
+  public:
+    const Transform* find(const Transform& from, std::string_view path) {
+        const std::uint64_t changes = from.gameObject().scene().runtime().hierarchyChanges();
+        if (!lookedUp_ || changes != lookedUpAt_ || from.id() != from_) {
+            found_ = Handle<Transform>(from.find(path));
+            lookedUp_ = true;
+            lookedUpAt_ = changes;
+            from_ = from.id();
+        }
+        return found_.get();
+    }
+
+  private:
+    Handle<Transform> found_;
+    ObjectId from_{};
+    std::uint64_t lookedUpAt_ = 0;
+    bool lookedUp_ = false;
 };
 
 template <class T>

@@ -37,6 +37,14 @@ void GameObject::setActive(bool active) {
     refreshActiveInHierarchy(parent == nullptr || parent->gameObject().activeInHierarchy());
 }
 
+void GameObject::setName(std::string name) {
+    if (name == name_) {
+        return;
+    }
+    name_ = std::move(name);
+    scene_->runtime().noteHierarchyChange();
+}
+
 void GameObject::refreshActiveInHierarchy(bool parentActive) {
     const bool active = parentActive && activeSelf_ && !beingDestroyed_;
     if (active == activeInHierarchy_) {

@@ -22,7 +22,8 @@ class GameObject final : public Object {
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    // A rename is a hierarchy change: look-ups by path kept across frames must see it.
+    void setName(std::string name);
     int layer() const { return layer_; }
     void setLayer(int layer);
 

@@ -131,9 +131,9 @@ class Runtime {
     int subscribeBeforeRender(std::function<void()> callback);
     void unsubscribeBeforeRender(int subscription);
 
-    // Goes up whenever an object is created, destroyed, re-parented, moved among its siblings,
-    // activated or deactivated, or given a component: a look-up through the hierarchy
-    // (getComponentInChildren and the like) gives the same answer while it stays.
+    // Goes up whenever an object is created, destroyed, renamed, re-parented, moved among its
+    // siblings, activated or deactivated, or given a component: a look-up through the hierarchy
+    // (getComponentInChildren, a find by path and the like) gives the same answer while it stays.
     std::uint64_t hierarchyChanges() const { return hierarchyChanges_; }
     void noteHierarchyChange() { ++hierarchyChanges_; }
 

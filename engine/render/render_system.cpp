@@ -7,7 +7,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
-#include "engine/core/type_cast.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics_device.h"
 
@@ -18,15 +17,7 @@ RenderSystem::RenderSystem(Runtime& runtime) : runtime_(runtime) {}
 RenderSystem::~RenderSystem() = default;
 
 RenderSystem* RenderSystem::of(const Runtime& runtime) {
-    // Systems are kept in stage order and drawing is among the last stages: from the back, the
-    // look-up every Camera::main and blit makes is a probe or two, not one per system.
-    const auto& systems = runtime.systems();
-    for (auto at = systems.rbegin(); at != systems.rend(); ++at) {
-        if (auto* match = typeCast<RenderSystem>(at->get())) {
-            return match;
-        }
-    }
-    return nullptr;
+    return runtime.system<RenderSystem>();
 }
 
 void RenderSystem::addCamera(Camera& camera) {

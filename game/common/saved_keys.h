@@ -33,19 +33,4 @@ std::string characterSkinKey(int index);
 // before any scene loads; a game scene without one is a programmer error.
 ProgressStore& savedProgress(const Runtime& runtime);
 
-// The same store, looked up on first use and kept, for a behaviour that reads it every frame:
-// the service is set before the scenes load and stays for the runtime's life.
-class KeptProgress {
-  public:
-    ProgressStore& get(const Runtime& runtime) {
-        if (store_ == nullptr) {
-            store_ = &savedProgress(runtime);
-        }
-        return *store_;
-    }
-
-  private:
-    ProgressStore* store_ = nullptr;
-};
-
 }  // namespace wakeline

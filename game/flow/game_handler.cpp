@@ -142,7 +142,7 @@ void GameHandler::start() {
 }
 
 void GameHandler::update() {
-    const ProgressStore& store = store_.get(runtime());
+    const ProgressStore& store = savedProgress(runtime());
     if (totalReadFrom_ != &store || totalReadAt_ != store.changeCount()) {
         totalRead_ = store.getInt(savedKeys::totalCoins);
         totalReadFrom_ = &store;

@@ -123,7 +123,6 @@ class GameHandler final : public LevelPlay {
     // The skins not owned yet, the pool of the free skin reward.
     void askForLockedSkins();
 
-    KeptProgress store_;  // read every frame
     ChildLookup<Text> coinCounter_;
     ChildLookup<AnimationHandler> rigRider_;
     // The balance as last read, with the store and its change count then: read again only once

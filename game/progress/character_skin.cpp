@@ -55,7 +55,7 @@ void CharacterSKIN::CheckValues() {
 }
 
 void CharacterSKIN::CheckLocks() {
-    const ProgressStore& store = store_.get(runtime());
+    const ProgressStore& store = savedProgress(runtime());
     if (shopSteps::showLocks(store, SkinLocked, skinKeys_)) {
         shopSteps::setShown(BuyButton, !shopSteps::isOwned(store, skinKeys_, SkinID));
     }

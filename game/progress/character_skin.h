@@ -56,7 +56,6 @@ class CharacterSKIN final : public Behaviour {
     // Shows the rider model of the saved skin now.
     static void showSelectedRider();
 
-    KeptProgress store_;  // read every frame
     shopSteps::ItemKeys skinKeys_{SkinPrefs};
 };
 

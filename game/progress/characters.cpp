@@ -141,7 +141,7 @@ void Characters::SetValues(UIState TargetSet) {
 }
 
 void Characters::CheckLocks() {
-    const ProgressStore& store = store_.get(runtime());
+    const ProgressStore& store = savedProgress(runtime());
     if (SetState == UIState::GunState) {
         if (shopSteps::showLocks(store, GunLocked, gunKeys_)) {
             shopSteps::setShown(BuyButton, false);

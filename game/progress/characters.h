@@ -113,7 +113,6 @@ class Characters final : public Behaviour {
     }
     Image* lookUpLockImage(std::size_t index);
 
-    KeptProgress store_;  // read every frame
     shopSteps::ItemKeys gunKeys_{GunPrefs};
     shopSteps::ItemKeys skinKeys_{SkinPrefs};
     struct LockImage {

@@ -137,5 +137,38 @@ TEST(ChildLookupTest, FollowsEveryChangeOfTheHierarchy) {
     }
 }
 
+// A find by path compares names, so a rename is a change a kept answer must follow.
+TEST(PathLookupTest, FollowsRenamesAndMoves) {
+    struct Case {
+        const char* name;
+        std::function<void(Runtime&, GameObject& body, GameObject& head, GameObject& other)> change;
+    };
+    const Case cases[] = {
+        {"the target renamed away",
+         [](Runtime&, GameObject&, GameObject& head, GameObject&) { head.setName("Hat"); }},
+        {"its parent renamed",
+         [](Runtime&, GameObject& body, GameObject&, GameObject&) { body.setName("Torso"); }},
+        {"another object renamed into the path, earlier among siblings",
+         [](Runtime&, GameObject&, GameObject&, GameObject& other) { other.setName("Head"); }},
+        {"the target destroyed",
+         [](Runtime& r, GameObject&, GameObject& head, GameObject&) { r.destroyImmediate(head); }},
+        {"renamed to the name it has",
+         [](Runtime&, GameObject&, GameObject& head, GameObject&) { head.setName("Head"); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Runtime runtime;
+        Scene& scene = runtime.scenes().loadEmpty("Test");
+        GameObject& rider = scene.createObject("Rider");
+        GameObject& body = scene.createObject("Body", &rider.transform());
+        GameObject& other = scene.createObject("Other", &body.transform());
+        GameObject& head = scene.createObject("Head", &body.transform());
+        PathLookup lookup;
+        ASSERT_EQ(lookup.find(rider.transform(), "Body/Head"), &head.transform());
+        each.change(runtime, body, head, other);
+        EXPECT_EQ(lookup.find(rider.transform(), "Body/Head"), rider.transform().find("Body/Head"));
+    }
+}
+
 }  // namespace
 }  // namespace wakeline
