@@ -107,19 +107,10 @@ std::size_t ParticleStore::appendLaunched(const Particle& common, std::size_t co
     // Velocities zero until launched only so that nothing unset is ever copied; the positions
     // get the draws straight after.
     const std::size_t first = end_;
-    float* const at = values_.get();
-    const std::size_t stride = capacity_;
+    Particle waiting = common;
+    waiting.velocity = {0, 0, 0};
     for (std::size_t index = first; index < first + count; ++index) {
-        at[velocityX * stride + index] = 0;
-        at[velocityY * stride + index] = 0;
-        at[velocityZ * stride + index] = 0;
-        at[colorR * stride + index] = common.color.r;
-        at[colorG * stride + index] = common.color.g;
-        at[colorB * stride + index] = common.color.b;
-        at[colorA * stride + index] = common.color.a;
-        at[sizeAcross * stride + index] = common.size;
-        at[ageSeconds * stride + index] = common.ageSeconds;
-        at[lifetimeSeconds * stride + index] = common.lifetimeSeconds;
+        write(index, waiting);
     }
     if (count > 0) {
         starts_.push_back({launch, first, first + count});
