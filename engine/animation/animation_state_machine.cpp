@@ -26,12 +26,11 @@ AnimationStateMachine::AnimationStateMachine(std::shared_ptr<const AnimationGrap
 }
 
 void AnimationStateMachine::watchLayer(const AnimationGraph::Layer& layer) {
-    constexpr int bitCount = 64;
     auto watch = [](StateWatch& into, const std::vector<AnimationGraph::Transition>& transitions) {
         for (const AnimationGraph::Transition& transition : transitions) {
             into.everyUpdate = into.everyUpdate || transition.exitTime.has_value();
             for (const AnimationGraph::Condition& condition : transition.conditions) {
-                if (condition.parameter < bitCount) {
+                if (condition.parameter < watchedParameters) {
                     into.parameters |= std::uint64_t{1} << condition.parameter;
                 } else {
                     into.everyUpdate = true;
@@ -48,7 +47,7 @@ void AnimationStateMachine::watchLayer(const AnimationGraph::Layer& layer) {
 }
 
 void AnimationStateMachine::markChanged(int index) {
-    const std::uint64_t bit = index < 64 ? std::uint64_t{1} << index : 0;
+    const std::uint64_t bit = index < watchedParameters ? std::uint64_t{1} << index : 0;
     for (LayerCheck& check : checks_) {
         check.changed |= bit;
     }
@@ -230,7 +229,7 @@ int AnimationStateMachine::whyNotReady(const AnimationGraph::Transition& transit
     }
     for (const AnimationGraph::Condition& condition : transition.conditions) {
         if (!holds(condition)) {
-            return condition.parameter < 64 ? condition.parameter : lookAgain;
+            return condition.parameter < watchedParameters ? condition.parameter : lookAgain;
         }
     }
     return ready;

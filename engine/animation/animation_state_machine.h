@@ -82,6 +82,8 @@ class AnimationStateMachine {
     void evaluate(std::span<const TargetPose> restPose, std::span<TargetPose> pose);
 
   private:
+    // Parameters watched by a bit each; those past it are looked at every update.
+    static constexpr int watchedParameters = 64;
     // What the transitions a layer may take from one state read: the parameters (a bit per
     // index) and whether they need a fresh look every update regardless (an exit time, or a
     // parameter past the bits).

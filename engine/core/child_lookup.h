@@ -10,25 +10,40 @@
 
 namespace wakeline {
 
-// A component look-up for a behaviour that asks every frame: the answer is kept and looked up
-// again only once the hierarchy changed (Runtime::hierarchyChanges, which also counts added
-// components), so it is always the one a fresh look-up would give. ChildLookup is
-// getComponentInChildren<T>, ComponentLookup is getComponent<T> on the object alone.
+// When a kept answer about an object was found: it stands while the object is the same and the
+// hierarchy has not changed since (Runtime::hierarchyChanges, which also counts added components
+// and renames), so it is always the one a fresh look-up would give.
+class HierarchyStamp {
+  public:
+    bool stands(const GameObject& from) const {
+        return taken_ && from.id() == from_ &&
+               from.scene().runtime().hierarchyChanges() == changes_;
+    }
+    void take(const GameObject& from) {
+        taken_ = true;
+        from_ = from.id();
+        changes_ = from.scene().runtime().hierarchyChanges();
+    }
+
+  private:
+    ObjectId from_{};
+    std::uint64_t changes_ = 0;
+    bool taken_ = false;
+};
+
+// A component look-up for a behaviour that asks every frame, kept while its stamp stands.
+// ChildLookup is getComponentInChildren<T>, ComponentLookup is getComponent<T> on the object alone.
 template <class T, bool inChildren>
 class KeptLookup {
   public:
     T* find(const GameObject& from, bool includeInactive = false) {
-        const std::uint64_t changes = from.scene().runtime().hierarchyChanges();
-        if (!lookedUp_ || changes != lookedUpAt_ || from.id() != from_ ||
-            includeInactive != includeInactive_) {
+        if (!stamp_.stands(from) || includeInactive != includeInactive_) {
             if constexpr (inChildren) {
                 found_ = Handle<T>(from.getComponentInChildren<T>(includeInactive));
             } else {
                 found_ = Handle<T>(from.getComponent<T>());
             }
-            lookedUp_ = true;
-            lookedUpAt_ = changes;
-            from_ = from.id();
+            stamp_.take(from);
             includeInactive_ = includeInactive;
         }
         return found_.get();
@@ -36,32 +51,25 @@ class KeptLookup {
 
   private:
     Handle<T> found_;
-    ObjectId from_{};
-    std::uint64_t lookedUpAt_ = 0;
-    bool lookedUp_ = false;
+    HierarchyStamp stamp_;
     bool includeInactive_ = false;
 };
 
-// A transform found by its path under another (Transform::find), kept the same way: a path walk
-// compares names all the way down, and a rename counts as a hierarchy change.
+// A transform found by one path under another (Transform::find), kept the same way: a path walk
+// compares names all the way down. Each keeper serves a single path.
 class PathLookup {
   public:
     const Transform* find(const Transform& from, std::string_view path) {
-        const std::uint64_t changes = from.gameObject().scene().runtime().hierarchyChanges();
-        if (!lookedUp_ || changes != lookedUpAt_ || from.id() != from_) {
+        if (!stamp_.stands(from.gameObject())) {
             found_ = Handle<Transform>(from.find(path));
-            lookedUp_ = true;
-            lookedUpAt_ = changes;
-            from_ = from.id();
+            stamp_.take(from.gameObject());
         }
         return found_.get();
     }
 
   private:
     Handle<Transform> found_;
-    ObjectId from_{};
-    std::uint64_t lookedUpAt_ = 0;
-    bool lookedUp_ = false;
+    HierarchyStamp stamp_;
 };
 
 template <class T>
